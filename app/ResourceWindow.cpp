@@ -506,8 +506,8 @@ HGLOBAL CObjectList::PackObjectFile(const CString& path)
         char* buffer = scan.GetBuffer(0);
         CTokenizer tok;
         tok.Init(buffer);
-        tok.SkipWhite(false);
-        start = static_cast<int>(tok.GetPosition() - buffer);
+        MapToken first;
+        start = tok.Peek(first) ? static_cast<int>(first.start - buffer) : scan.GetLength();
     }
     int brace = text.Find('{', start);
     if (brace < 0) {

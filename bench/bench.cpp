@@ -127,26 +127,24 @@ size_t TokeniseAndParse(std::vector<char>& buffer)
     tok.Init(buffer.data(), buffer.size() - 2); // the text, without the two NULs after it
     size_t pairs = 0, faces = 0;
     int depth = 0;
-    while (char* t = tok.NextToken()) {
-        if (t[0] == '{') {
+    MapToken t;
+    while (tok.Next(t)) {
+        if (t.Is('{')) {
             ++depth;
-        } else if (t[0] == '}') {
+        } else if (t.Is('}')) {
             --depth;
-        } else if (t[0] == '"') {
-            // Back up: the pair starts at the quote.
-            tok.SetPosition(t);
-            CKeyValue kv(tok);
+        } else if (depth == 1) {
+            MapToken value;
+            tok.Next(value, false);
             ++pairs;
-        } else if (t[0] == '(' && depth == 2) {
-            char* rest = tok.RestOfLine();
-            if (!rest)
-                break;
-            short v;
-            char* p = rest;
-            for (int i = 0; i < 9; ++i) {
-                while (*p == ' ' || *p == '(' || *p == ')' || *p == '\t')
-                    ++p;
-                ParseCoord(&p, v);
+        } else if (t.Is('(') && depth == 2) {
+            // The rest of the face: its tokens, the numbers of its points read.
+            MapToken field;
+            for (int k = 0; tok.Next(field, k == 4 || k == 9); ++k) {
+                short v;
+                char* p = field.start;
+                if (k < 13 && k != 3 && k != 4 && k != 8 && k != 9)
+                    ParseCoord(&p, v);
             }
             ++faces;
         }

@@ -34,39 +34,6 @@ void FreeMissingTextureSet(CMapStringToPtr& set)
     set.RemoveAll();
 }
 
-static bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
-// A blank between the tokens of a face line, as the map compilers take it: any byte up to the
-// blank's code and any from 0x80 on (a CR too, alone or not), but the LF that ends the line and a
-// NUL (for the compilers the end of the file; the reader takes it for damage). The byte after p is
-// there to be read (the text is followed by a NUL). Most bytes asked about are digits, letters and
-// parentheses: the first test sends them back.
-static inline bool IsBlankAt(const char* p)
-{
-    const unsigned char c = static_cast<unsigned char>(*p);
-    if (c - 1u < static_cast<unsigned>(' '))
-        return c != '\n';
-    return c >= 0x80;
-}
-
-// Inline: a face line's reader passes over its blanks fifteen times. Nearly all are one space;
-// others (a tab, a CR, a control byte) set others, as a CR alone among them is a line end that the
-// reader's caller counts.
-static inline void SkipBlanks(char*& p, bool& others)
-{
-    while (*p == ' ')
-        ++p;
-    if (IsBlankAt(p)) {
-        others = true;
-        do
-            ++p;
-        while (IsBlankAt(p));
-    }
-}
-
 // Equal when the bytes are equal or differ only in the case of ASCII letters.
 static bool SameLettersIgnoringCase(const char* a, const char* b, size_t n)
 {
@@ -208,28 +175,11 @@ bool ReadFloatField(char*& p, float& value, bool& fits)
     return true;
 }
 
-// Whether the line holds nothing more to read from p on: blanks and braces up to its end (a CR
-// alone ends it too), the text's end or a comment.
-static bool OnlyBracesLeftOnLine(const char* p, const char* textEnd)
-{
-    for (; p < textEnd; ++p)
-        if (*p != ' ' && *p != '\t' && *p != '{' && *p != '}')
-            return *p == '\r' || *p == '\n' || (textEnd - p >= 2 && p[0] == '/' && p[1] == '/');
-    return true;
-}
-
-// Whether a face line's fields end at p (after their blanks): at the line's end, the text's end or
-// a comment, the map compilers find the line incomplete.
-static inline bool EndsFields(const char* p, const char* textEnd)
-{
-    return p >= textEnd || *p == '\n' || (p[0] == '/' && p[1] == '/');
-}
-
-// Passes over blanks within the line; a NUL among them is damage.
+// Passes over blanks within the compilers' line; a NUL among them is damage.
 static inline void SkipFieldBlanks(char*& p, const char* textEnd, bool& damaged, bool& others)
 {
     for (;;) {
-        SkipBlanks(p, others);
+        p = CTokenizer::SkipLineBlanks(p, others);
         if (*p != 0 || p >= textEnd)
             return;
         damaged = true;
@@ -237,77 +187,56 @@ static inline void SkipFieldBlanks(char*& p, const char* textEnd, bool& damaged,
     }
 }
 
-// The end of the token at p, as the map compilers split it: a quoted token runs to its closing
-// quote, any other to the next separator.
-static char* TokenEnd(char* p, const char* textEnd)
+// The tokens of a face after its first "(", as the map compilers read them: three numbers and ")"
+// (0 to 3), "(" (looked for over line ends and comments), three numbers and ")" twice (4 to 13),
+// the texture name (14) and five numbers (15 to 19), each number in whatever bytes its token holds,
+// all but the two "(" within the line.
+enum
 {
-    if (*p == '"') {
-        ++p;
-        while (p < textEnd && *p != '"')
-            ++p;
-        return p < textEnd ? p + 1 : p;
-    }
-    while (p < textEnd && !CTokenizer::IsSeparator(*p))
-        ++p;
-    return p;
+    FACE_NAME_TOKEN = 14,
+    FACE_TOKENS = 20
+};
+
+static inline bool OpensPoint(int k)
+{
+    return k == 4 || k == 9;
 }
 
-// Where the map compilers' read of a face ends, from p on, where token `from` of the face stands
-// (0: the first number after its first "("). They read three numbers and ")", then "(" (looked for
-// over line ends and comments), three numbers and ")" twice, then the texture name and five numbers,
-// each in whatever bytes its token holds, all within the line. The read stops before a "(" or ")"
-// that is not there, and at a line end, a comment or the text's end where a token of the line
-// should stand: there the compilers give up, and what follows is the brush's to read.
+static inline bool ClosesPoint(int k)
+{
+    return k == 3 || k == 8 || k == 13;
+}
+
+// Where the map compilers' read of a face ends, from p on, where its token `from` stands (see
+// above). The read stops before a "(" or ")" that is not there, and at a line end, a comment or the
+// text's end where a token of the line should stand: there the compilers give up, and what follows
+// is the brush's to read.
 static char* EndOfFaceAsCompiled(char* p, const char* textEnd, int from)
 {
-    for (int k = from; k < 20; ++k) {
-        const bool open = k == 4 || k == 9, close = k == 3 || k == 8 || k == 13;
+    for (int k = from; k < FACE_TOKENS; ++k) {
         char* q = p;
         bool nul = false, others = false;
         for (;;) {
             SkipFieldBlanks(q, textEnd, nul, others);
-            if (!open || q >= textEnd)
+            if (!OpensPoint(k) || q >= textEnd)
                 break;
             if (*q == '\n') {
                 ++q;
-            } else if (q[0] == '/' && q[1] == '/') {
+            } else if (CTokenizer::BeginsComment(q)) {
                 while (q < textEnd && *q != '\n')
                     ++q;
             } else {
                 break;
             }
         }
-        if (EndsFields(q, textEnd))
+        if (CTokenizer::EndsCompilersLine(q, textEnd))
             return p;
-        char* end = TokenEnd(q, textEnd);
-        const char mark = open ? '(' : ')';
-        if ((open || close) && !((end - q == 1 && *q == mark) || (end - q == 3 && CTokenizer::IsQuotedMark(q, mark))))
+        char* end = CTokenizer::TokenEnd(q, textEnd);
+        if ((OpensPoint(k) && !CTokenizer::IsMark(q, end, '(')) || (ClosesPoint(k) && !CTokenizer::IsMark(q, end, ')')))
             return p;
         p = end;
     }
     return p;
-}
-
-// The "}" that ends the brush on a line that holds some text after a face that is no face: a "}"
-// token of its own with nothing after it on the line but blanks, braces or a comment. The map
-// compilers refuse such a line; a brace there is taken for the brush's end so that the braces of
-// the file stay paired. Null when the line (to its LF or a CR alone) holds no such brace.
-static char* BraceEndingLine(char* p, const char* textEnd)
-{
-    while (p < textEnd && !CTokenizer::IsLineEnd(p, textEnd)) {
-        if (CTokenizer::IsSeparator(*p)) {
-            ++p;
-            continue;
-        }
-        if (p[0] == '/' && p[1] == '/')
-            return nullptr;
-        char* token = p;
-        while (p < textEnd && !CTokenizer::IsSeparator(*p))
-            ++p;
-        if (p - token == 1 && *token == '}' && OnlyBracesLeftOnLine(p, textEnd))
-            return token;
-    }
-    return nullptr;
 }
 
 // Whether the line goes on from p with a texture axis of the Valve 220 format: "[", four numbers
@@ -319,9 +248,9 @@ static bool BeginsTextureAxis(char* p, const char* textEnd)
     for (int k = 0; k < 6; ++k) {
         bool nul = false, others = false;
         SkipFieldBlanks(p, textEnd, nul, others);
-        if (EndsFields(p, textEnd))
+        if (CTokenizer::EndsCompilersLine(p, textEnd))
             return false;
-        char* end = TokenEnd(p, textEnd);
+        char* end = CTokenizer::TokenEnd(p, textEnd);
         if ((k == 0 || k == 5) && (end - p != 1 || *p != (k == 0 ? '[' : ']')))
             return false;
         p = end;
@@ -345,32 +274,7 @@ char* Brush::ReadFaceLine(Face& face, char* line, const Face* pPrevious, int lin
 {
     char* p = line;
     bool& others = otherBlanks;
-    bool ok = true;
     bool fits = true;
-    for (int k = 0; k < 3 && ok; ++k) {
-        if (k > 0) {
-            SkipBlanks(p, others);
-            if (*p != '(') {
-                ok = false;
-                break;
-            }
-            ++p;
-        }
-        for (int a = 0; a < 3; ++a) {
-            SkipBlanks(p, others);
-            char* end = ShortField(p, face.pt[k][a], fits);
-            if (!end) {
-                ok = false;
-                break;
-            }
-            p = end;
-        }
-        SkipBlanks(p, others);
-        if (ok && *p != ')')
-            ok = false;
-        if (ok)
-            ++p;
-    }
     auto damaged = [&](char* end) {
         face.texture = GetEditorServices()->GetDefaultTexture();
         unreadable = true;
@@ -379,12 +283,36 @@ char* Brush::ReadFaceLine(Face& face, char* line, const Face* pPrevious, int lin
             badNumber = true;
         return end;
     };
-    if (!ok)
-        return damaged(EndOfFaceAsCompiled(line, textEnd, 0));
+    // The points, token by token: a number must be its whole token ("256)" is one token, a number
+    // that cannot be read as the compilers read it), a parenthesis a token of its own. At the first
+    // token that is not so, the face is one that cannot be read, framed on from that token as the
+    // compilers frame it (a "(" on a later line, one in quotes, a token that is no number).
+    int k = 0; // the token
+    for (int point = 0; point < 3; ++point) {
+        if (point > 0) {
+            char* q = CTokenizer::SkipLineBlanks(p, others);
+            if (q[0] != '(' || !CTokenizer::IsSeparator(q[1]))
+                return damaged(EndOfFaceAsCompiled(p, textEnd, k));
+            p = q + 1;
+            ++k;
+        }
+        for (int a = 0; a < 3; ++a, ++k) {
+            char* q = CTokenizer::SkipLineBlanks(p, others);
+            char* end = ShortField(q, face.pt[point][a], fits);
+            if (!end || !CTokenizer::IsSeparator(*end))
+                return damaged(EndOfFaceAsCompiled(p, textEnd, k));
+            p = end;
+        }
+        char* q = CTokenizer::SkipLineBlanks(p, others);
+        if (q[0] != ')' || !CTokenizer::IsSeparator(q[1]))
+            return damaged(EndOfFaceAsCompiled(p, textEnd, k));
+        p = q + 1;
+        ++k;
+    }
     char* const afterPoints = p;
     bool nul = false;
     SkipFieldBlanks(p, textEnd, nul, others);
-    if (EndsFields(p, textEnd))
+    if (CTokenizer::EndsCompilersLine(p, textEnd))
         return damaged(afterPoints);
     char* const name = p;
     while (!CTokenizer::IsSeparator(*p))
@@ -393,7 +321,7 @@ char* Brush::ReadFaceLine(Face& face, char* line, const Face* pPrevious, int lin
     // A quoted name, or a "}" where the name would be: the face would be made of other bytes than
     // the compilers read, and written back so.
     if (nul || *name == '"' || *name == '}')
-        return damaged(EndOfFaceAsCompiled(afterPoints, textEnd, 14));
+        return damaged(EndOfFaceAsCompiled(afterPoints, textEnd, FACE_NAME_TOKEN));
     // The faces of a brush mostly share their texture: the same name as the face before gets
     // its record without another lookup. Records are found by the upper-case name, and a WAD's
     // names are upper case while maps mostly write them in lower case: letters are compared
@@ -426,7 +354,7 @@ char* Brush::ReadFaceLine(Face& face, char* line, const Face* pPrevious, int lin
         SkipFieldBlanks(q, textEnd, damage, others);
         char* end = read < 3 ? ShortField(q, whole[read], fits) : FloatField(q, scales[read - 3], fits);
         if (!end) {
-            if (EndsFields(q, textEnd))
+            if (CTokenizer::EndsCompilersLine(q, textEnd))
                 break;
             // Texture axes in square brackets after the name: the Valve 220 format, whose numbers
             // this reader would take for others.
@@ -436,7 +364,7 @@ char* Brush::ReadFaceLine(Face& face, char* line, const Face* pPrevious, int lin
         // The number must be the whole token: "1}" or "8x" is a token the compilers read as one.
         if (!end || !CTokenizer::IsSeparator(*end)) {
             damage = true;
-            end = TokenEnd(q, textEnd);
+            end = CTokenizer::TokenEnd(q, textEnd);
         }
         p = end;
     }
@@ -483,75 +411,71 @@ static inline void CopyBytes(char* to, const char* from, size_t n)
         to[i] = from[i];
 }
 
-// Whether the text from p to the line's end (end: its terminator, or the end of the text) holds
-// nothing but blanks or a comment.
-static bool OnlyBlanksOrComment(const char* p, const char* end)
+// Whether a token holds nothing but braces ("}", "}{"): after a brush's "}" on its line, they are
+// read as if they began a line.
+static bool OnlyBraces(const MapToken& t)
 {
-    while (p < end && IsBlank(*p))
-        ++p;
-    return p == end || (end - p >= 2 && p[0] == '/' && p[1] == '/');
+    if (t.quoted)
+        return false;
+    for (const char* p = t.start; p < t.end; ++p)
+        if (*p != '{' && *p != '}')
+            return false;
+    return true;
 }
 
-// Passes over the blanks that the line holds from p on (a CR alone ends it, as a NUL ends them).
-static void SkipBlanksInLine(char*& p, const char* textEnd)
+// The "}" that ends the brush on a line that holds some text after a face that is no face: a "}"
+// token of its own with nothing after it on the line but braces or a comment. The map compilers
+// refuse such a line; a brace there is taken for the brush's end so that the braces of the file
+// stay paired. False when the rest of the line (from the tokenizer's position) holds no such brace.
+static bool BraceEndingLine(CTokenizer line, MapToken& brace)
 {
-    while (p < textEnd && *p != 0 && CTokenizer::IsSeparator(*p) && !CTokenizer::IsLineEnd(p, textEnd))
-        ++p;
+    MapToken t;
+    while (line.Next(t, false)) {
+        if (t.quoted || t.Length() != 1 || *t.start != '}')
+            continue;
+        CTokenizer rest = line;
+        MapToken after;
+        bool only = true;
+        while (only && rest.Next(after, false))
+            only = OnlyBraces(after);
+        if (only) {
+            brace = t;
+            return true;
+        }
+    }
+    return false;
 }
 
-// Whether a "(" of its own, or one in quotes, stands at p (before the text's end), as the compilers'
-// faces begin.
-static bool BeginsFace(const char* p)
+// Whether the bytes from p to the next token of the compilers' line, or to its end, are white space
+// alone: any other separator there is not written back.
+static bool OnlyWhiteSpaceFrom(const char* p, const char* textEnd)
 {
-    return (p[0] == '(' && CTokenizer::IsSeparator(p[1])) || CTokenizer::IsQuotedMark(p, '(');
+    for (; p < textEnd && CTokenizer::IsSeparator(*p) && *p != '\n'; ++p)
+        if (!CTokenizer::IsWhiteSpace(*p))
+            return false;
+    return true;
 }
 
-// Whether a "}" stands at p (before the text's end), or one in quotes, which ends a brush as well.
-static bool BeginsBrace(const char* p)
+// Whether a token begins a face: a "(" of its own or in quotes, or a "(" with a number stuck to it.
+static bool BeginsFace(const MapToken& t)
 {
-    return p[0] == '}' || CTokenizer::IsQuotedMark(p, '}');
+    return t.BeginsWith('(');
 }
 
-// The byte after the "}" at p, or after its closing quote.
-static char* AfterBrace(char* p)
-{
-    return p + (p[0] == '"' ? 3 : 1);
-}
-
-// Whether a comment begins at p (before the text's end): it runs to its LF, as the tokenizer and
-// the compilers read it, whatever the line holds after a CR alone.
-static bool BeginsComment(const char* p)
-{
-    return p[0] == '/' && p[1] == '/';
-}
-
-// Whether the line ends at p: its line end, the text's end or a comment.
-static bool EndsLine(const char* p, const char* textEnd)
-{
-    return p >= textEnd || CTokenizer::IsLineEnd(p, textEnd) || (p[0] == '/' && p[1] == '/');
-}
-
-// Thrown when the geometry of a read brush fails; carries the line of the face.
 Brush::Brush(CTokenizer& tok, bool brace, bool* pEndedInside, bool clipLater) : SThing(0, true, false)
 {
     char* const textEnd = tok.GetEnd();
     if (brace) {
-        char* open = tok.NextToken();
-        const int braceLine = tok.GetLine();
+        MapToken open;
+        tok.Next(open);
+        // A "{" with bytes stuck to it: they are read as what follows it.
+        tok.SetPosition(open.Is('{') ? open.end : open.AfterMark());
         // A face, the "}" or a comment after the "{" on its line is read as the compilers read it;
-        // anything else there is not read. A "{" in quotes ends at its closing quote.
-        tok.SetPosition(open && CTokenizer::IsQuotedMark(open, '{') ? open + 3 : tok.GetPosition());
-        char* next = tok.GetPosition();
-        SkipBlanksInLine(next, textEnd);
-        if (next >= textEnd || (!BeginsFace(next) && !BeginsBrace(next) && !BeginsComment(next))) {
-            char* rest = tok.RestOfLine();
-            const char* lineEnd = rest ? tok.GetPosition() - 1 : textEnd;
-            if (!rest) {
-                rest = tok.GetPosition();
-                tok.SetPosition(textEnd);
-            }
-            if (!OnlyBlanksOrComment(rest, lineEnd))
-                CMapReadReport::Note(READ_NOT_READ, braceLine);
+        // anything else there is not read.
+        MapToken next;
+        if (tok.Peek(next, false) && !BeginsFace(next) && !next.BeginsWith('}')) {
+            tok.SkipRestOfLine();
+            CMapReadReport::Note(READ_NOT_READ, open.line);
         }
     }
     // The face lines are read straight into the brush: room for eight faces (nearly every brush
@@ -598,7 +522,7 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pEndedInside, bool clipLater) : 
         if (unreadable && unreadableFace < 0)
             unreadableFace = static_cast<int>(count - 1);
         char* stop = end;
-        while (end > text && IsBlank(end[-1]))
+        while (end > text && CTokenizer::IsLineBlank(end[-1]))
             --end;
         if (filled <= MAX_FACES) {
             lines[filled] = line;
@@ -610,75 +534,55 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pEndedInside, bool clipLater) : 
     // The lines of the brush that are no face, or hold more than a face, told once the brush is read.
     std::vector<int> notRead;
     bool closed = false;
-    for (;;) {
-        char* t = tok.NextToken(true);
-        if (!t)
-            break;
-        if (BeginsBrace(t)) {
-            if (t[0] == '"')
-                tok.SetPosition(AfterBrace(t));
+    MapToken t;
+    while (tok.Next(t)) {
+        if (t.BeginsWith('}')) {
+            tok.SetPosition(t.AfterMark());
             closed = true;
             break;
         }
-        int line = tok.GetLine();
-        char* more;
-        if (t[0] == '(' || CTokenizer::IsQuotedMark(t, '(')) {
-            // The face line is read from the token on with the text as it is (the byte after the
-            // token put back); the line end is then looked for from where the read stopped, which
-            // is nearly always at it.
-            tok.SetPosition(tok.GetPosition());
-            bool unreadable = false, otherBlanks = false;
-            char* stop = readFace(t, line, unreadable, otherBlanks);
-            // The face ends where the compilers' read of it ends, on its line or past line ends,
-            // which only blanks other than spaces can hold.
-            if (otherBlanks)
-                tok.SkipTo(stop);
-            else
-                tok.SetPosition(stop);
-            // What follows the face on its line: a "}" ends the brush as on a line of its own, and
-            // what follows it is read as if it began a line ("} }" ends the entity too, "} {"
-            // starts a block); a "(" begins the brush's next face. Text of any other kind is not
-            // read (a brush kept as text keeps it) and the line is passed over, unless a "}" ends
-            // it (see BraceEndingLine).
-            char* after = stop;
-            SkipBlanksInLine(after, textEnd);
-            char* brace = nullptr;
-            if (after < textEnd && BeginsBrace(after)) {
-                brace = after;
-            } else if (after < textEnd && BeginsFace(after)) {
-                if (!unreadable && !OnlyBlanksOrComment(stop, after))
-                    notRead.push_back(line);
-                tok.SetPosition(after);
-                continue;
-            } else if (after < textEnd && BeginsComment(after)) {
-                // The comment runs on past a CR alone to its LF; the tokenizer passes over it.
-                if (!unreadable && !OnlyBlanksOrComment(stop, after + 2))
-                    notRead.push_back(line);
-                tok.SetPosition(after);
-                continue;
-            } else if (!EndsLine(after, textEnd)) {
-                brace = BraceEndingLine(after, textEnd);
-            }
-            if (brace) {
-                if (!unreadable && !OnlyBlanksOrComment(stop, brace))
-                    notRead.push_back(line);
-                tok.SetPosition(AfterBrace(brace));
-                closed = true;
-                break;
-            }
-            more = tok.RestOfLine(true);
-            // A brush kept as text for its unreadable line loses nothing of the line.
-            if (!unreadable && !OnlyBlanksOrComment(stop, more ? tok.GetPosition() - 1 : textEnd))
-                notRead.push_back(line);
-        } else {
-            more = tok.RestOfLine(true);
+        const int line = t.line;
+        if (!BeginsFace(t)) {
             notRead.push_back(line);
+            if (!tok.SkipRestOfLine())
+                break; // the last line of the text, without a line end
+            continue;
         }
-        if (!more) {
-            // The last line of the text, without a line end.
-            tok.SetPosition(tok.GetEnd());
+        bool unreadable = false, otherBlanks = false;
+        char* stop = readFace(t.start, line, unreadable, otherBlanks);
+        // The face ends where the compilers' read of it ends, on its line or past line ends,
+        // which only blanks other than spaces can hold.
+        if (otherBlanks)
+            tok.SkipTo(stop);
+        else
+            tok.SetPosition(stop);
+        // What follows the face on its line: a "}" ends the brush as on a line of its own, and
+        // what follows it is read as if it began a line ("} }" ends the entity too, "} {" starts
+        // a block); a "(" begins the brush's next face. Text of any other kind is not read (a
+        // brush kept as text keeps it) and the line is passed over, unless a "}" ends it (see
+        // BraceEndingLine).
+        MapToken after;
+        const bool more = tok.Peek(after, false);
+        if (!more || BeginsFace(after) || after.BeginsWith('}')) {
+            // A brush kept as text for its unreadable line loses nothing of the line.
+            if (!unreadable && !OnlyWhiteSpaceFrom(stop, textEnd))
+                notRead.push_back(line);
+            if (!more || BeginsFace(after))
+                continue;
+        }
+        MapToken brace = after;
+        if (after.BeginsWith('}') || BraceEndingLine(tok, brace)) {
+            if (!unreadable && brace.start != after.start)
+                notRead.push_back(after.line);
+            tok.SkipTo(brace.AfterMark());
+            closed = true;
             break;
         }
+        if (!unreadable)
+            notRead.push_back(after.line);
+        tok.MoveTo(after);
+        if (!tok.SkipRestOfLine())
+            break;
     }
     if (!closed && pEndedInside)
         *pEndedInside = true;

@@ -75,16 +75,12 @@ void CUnknownClassReport::Count(const CString& name, int line)
 // ---------------------------------------------------------------------------
 // Pairs
 
-// The contents of the next quoted string, without the NUL bytes it may hold (no key or value
-// holds one); lost is set when there were any.
-static CString NextQuotedText(CTokenizer& tok, bool& lost, const char** pStart = nullptr)
+// A token's bytes as a key or a value, without the NUL bytes that a quoted one may hold (no key or
+// value holds one); lost is set when there were any.
+static CString TokenText(const MapToken& t, bool& lost)
 {
-    size_t length = 0;
-    const char* text = tok.NextQuoted(&length);
-    if (pStart)
-        *pStart = text;
-    if (!text)
-        return CString();
+    const char* text = t.Text();
+    const size_t length = t.Length();
     if (std::memchr(text, 0, length) == nullptr)
         return CString(text, static_cast<int>(length));
     lost = true;
@@ -95,64 +91,41 @@ static CString NextQuotedText(CTokenizer& tok, bool& lost, const char** pStart =
     return kept;
 }
 
+// The token's bytes as the file has them, quotes and all: what a message names.
+static CString TokenAsWritten(const MapToken& t)
+{
+    return CString(t.start, static_cast<int>(t.end - t.start));
+}
+
 // Whether bytes that the map text reads as words lie between from and to.
 static bool HoldsWords(const char* from, const char* to)
 {
     for (const char* p = from; p < to; ++p)
-        if (static_cast<unsigned char>(*p) > ' ' && static_cast<unsigned char>(*p) < 128)
+        if (!CTokenizer::IsSeparator(*p))
             return true;
     return false;
 }
 
-// A value without quotes: the one word that stands after the key on its line, with nothing after it
-// but blanks or a comment, which the compilers read as the value. False (nothing taken) for any
-// other line.
-static bool TakeUnquotedValue(CTokenizer& tok, CString& value)
+// Whether the compilers read pairs from a key on (the tokenizer stands after the key): its value
+// on its line and, for each further token on that line, a key with its value; a "{" or a "}" where
+// a key would stand ends them (it begins a brush or ends the entity). False when a key of them has
+// no value on its line: the compilers refuse the map there.
+static bool PairsComplete(CTokenizer tok)
 {
-    char* p = tok.GetPosition();
-    const char* const end = tok.GetEnd();
-    auto skipBlanks = [&](char*& q) {
-        while (q < end && *q != 0 && CTokenizer::IsSeparator(*q) && !CTokenizer::IsLineEnd(q, end))
-            ++q;
-    };
-    skipBlanks(p);
-    if (p >= end || CTokenizer::IsSeparator(*p) || *p == '"' || (p[0] == '/' && p[1] == '/'))
-        return false;
-    char* word = p;
-    while (p < end && !CTokenizer::IsSeparator(*p))
-        if (*p++ == '"')
-            return false; // a word against a value in quotes: the words are passed over, and told
-    char* after = p;
-    skipBlanks(after);
-    if (after < end && !CTokenizer::IsLineEnd(after, end) && !(after[0] == '/' && after[1] == '/'))
-        return false;
-    value = CString(word, static_cast<int>(p - word));
-    tok.SetPosition(p);
-    return true;
+    MapToken t;
+    for (;;) {
+        if (!tok.Next(t, false))
+            return false;
+        if (!tok.Next(t, false) || t.Is('{') || t.Is('}'))
+            return true;
+    }
 }
 
-CKeyValue::CKeyValue(CTokenizer& tok)
+// Whether a key is a brace or a parenthesis: written in quotes, the compilers read it as the key,
+// yet read back the editor would take such a line for a block or a face.
+static bool IsMarkKey(const CString& key)
 {
-    const int line = tok.GetLine();
-    bool lost = false;
-    m_key = NextQuotedText(tok, lost);
-    // Words between the key and its value are passed over, and told: the line is written without them.
-    const char* afterKey = tok.GetPosition();
-    const char* valueStart = nullptr;
-    // A value in quotes may start on a later line (its key's line damaged); one without them
-    // stands on its key's line. Looked for as a quoted one, it would take in the text up to the next
-    // quote, brushes and all.
-    if (!TakeUnquotedValue(tok, m_value))
-        m_value = NextQuotedText(tok, lost, &valueStart);
-    if (valueStart && HoldsWords(afterKey, valueStart - 1))
-        lost = true;
-    if (m_key == "classname")
-        m_value.MakeLower();
-    // A quoted string that runs over a line end (its closing quote lost, most often): the writer
-    // puts blanks for the line breaks, so the read says so; one that held NUL bytes; and words
-    // between the two.
-    if (lost || !IsWritableKeyText(m_key) || !IsWritableKeyText(m_value))
-        CMapReadReport::Note(READ_NOT_READ, line);
+    return key.GetLength() == 1 && std::strchr("{}()", key[0]) != nullptr;
 }
 
 const char kUnwritableKeyText[] =
@@ -231,7 +204,7 @@ Entity::Entity() : SThing(1, true, false) {}
 
 Entity::Entity(Map* pMap) : SThing(1, true, false), m_pMap(pMap) {}
 
-Entity::Entity(const Entity& other) : SThing(1, true, false), m_pMap(other.m_pMap)
+Entity::Entity(const Entity& other) : SThing(1, true, false), m_keptPairs(other.m_keptPairs), m_pMap(other.m_pMap)
 {
     for (POSITION pos = other.m_pairs.GetHeadPosition(); pos;) {
         const CKeyValue* kv = static_cast<const CKeyValue*>(other.m_pairs.GetNext(pos));
@@ -458,6 +431,7 @@ void Entity::DropWhatWasRead()
         delete b;
     }
     m_kept.clear();
+    m_keptPairs.clear();
 }
 
 Entity::KeptBrush Entity::MakeKeptBrush(int before, int line, int kind, const char* text, int length, bool brace,
@@ -517,102 +491,174 @@ void Entity::FinishRead(CBrushBatch& batch)
     SizeFromClass(nullptr);
 }
 
+void Entity::AddReadPair(const MapToken& key, const MapToken& value)
+{
+    bool lost = false;
+    CString k = TokenText(key, lost), v = TokenText(value, lost);
+    // A quote that the text does not close: the save closes it.
+    lost = lost || !key.closed || !value.closed;
+    // A pair that the line "key" "value" would not give the compilers back (a double quote in a
+    // word, a line break inside quotes, a key that is a brace or a parenthesis) is kept as the file
+    // has it, and written back so in its place.
+    if (!lost && (!IsWritableKeyText(k) || !IsWritableKeyText(v) || IsMarkKey(k))) {
+        KeptPair kept;
+        kept.before = m_pairs.GetCount();
+        kept.line = key.line;
+        kept.text = CString(key.start, static_cast<int>(value.end - key.start));
+        m_keptPairs.push_back(kept);
+        CMapReadReport::Note(READ_KEPT_PAIR, key.line);
+        return;
+    }
+    AddPairAsRead(k, v, lost, key.line);
+}
+
+void Entity::AddPairAsRead(const CString& key, CString value, bool lost, int line)
+{
+    if (key == "classname")
+        value.MakeLower();
+    // What the writer cannot give back as read (a NUL byte, a quote closed by the save, words
+    // passed over, a line break written as a blank) is told.
+    if (lost || !IsWritableKeyText(key) || !IsWritableKeyText(value))
+        CMapReadReport::Note(READ_NOT_READ, line);
+    m_pairs.AddTail(new CKeyValue(key, value));
+}
+
+// A quoted key whose value is not on its line, which the compilers refuse: its value is the next
+// quoted string, wherever it stands; the words between the two are passed over and told.
+void Entity::ReadValueOffItsLine(CTokenizer& tok, const MapToken& key)
+{
+    bool lost = false;
+    const CString k = TokenText(key, lost);
+    const char* afterKey = tok.GetPosition();
+    MapToken value;
+    CString v;
+    if (tok.NextQuoted(value)) {
+        v = TokenText(value, lost);
+        lost = lost || HoldsWords(afterKey, value.start);
+    }
+    AddPairAsRead(k, v, lost, key.line);
+}
+
 void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch)
 {
-    char* first = tok.NextToken();
-    const int blockLine = tok.GetLine();
+    MapToken first;
     // A "{" in quotes begins the entity as well, as the compilers read it.
-    if (!first || (first[0] != '{' && !CTokenizer::IsQuotedMark(first, '{'))) {
+    if (!tok.Next(first) || !first.BeginsWith('{')) {
         Report().Box(MB_OK, offset ? "Entity doesn't start with {\n" : "Entity doesn't start with {.");
         throw CEntityReadError("Entity doesn't start with {.", true);
     }
+    // A "{" with bytes stuck to it: they are read as what follows it.
+    if (!first.Is('{'))
+        tok.SetPosition(first.AfterMark());
+    const int blockLine = first.line;
     m_line = blockLine;
     bool shift = offset && (offset[0] || offset[1] || offset[2]);
     bool endedInside = false; // a brush was cut off by the end of the text
     bool closed = false;
+    // Reads a brush from the token on: one that begins with a "{", or a face line that stands
+    // outside a brush (brace false), read as a brush whose "{" is missing.
+    auto readBrush = [&](const MapToken& at, bool brace) {
+        tok.MoveTo(at);
+        Brush* b = nullptr;
+        char* start = tok.GetPosition();
+        int startLine = tok.GetLine();
+        try {
+            b = new Brush(tok, brace, &endedInside, pBatch != nullptr);
+        } catch (CBrushGeometryError& e) {
+            endedInside = endedInside || e.endedInside;
+            if (e.endedInside)
+                CMapReadReport::NoteEndsInside("brush", startLine);
+            if (!offset) {
+                // An open keeps the brush as the file has it; the map reports them together.
+                m_kept.push_back(MakeKeptBrush(m_brushes.GetCount(), startLine, e.kind, start,
+                                               static_cast<int>(tok.GetPosition() - start), brace, e.endedInside));
+                return;
+            }
+            if (e.kind == CBrushGeometryError::NO_PLANE)
+                Report().Box(MB_OK,
+                             "The three points of the face on line %d lie on one line.\n\n"
+                             "The brush will be skipped.",
+                             e.line);
+            else
+                Report().Box(MB_OK,
+                             "An error occured while creating the brush\nwhich ended at line %d.\n\n"
+                             "The brush will be skipped.",
+                             tok.GetLine());
+            return;
+        }
+        if (endedInside)
+            CMapReadReport::NoteEndsInside("brush", startLine);
+        b->SetOwner(this);
+        if (pBatch) {
+            // Its windings are built by the batch; a brush whose text ended early is the last one
+            // of the text.
+            CBrushBatch::Entry entry;
+            entry.brush = b;
+            entry.owner = this;
+            entry.index = m_brushes.GetCount();
+            entry.text = start;
+            entry.length = static_cast<int>(tok.GetPosition() - start);
+            entry.line = startLine;
+            entry.brace = brace;
+            entry.endedInside = endedInside;
+            m_brushes.AddTail(b);
+            pBatch->Add(entry);
+            return;
+        }
+        m_brushes.AddTail(b);
+        if (offset) {
+            try {
+                if (shift)
+                    b->Translate(offset[0], offset[1], offset[2]);
+            } catch (CBrushGeometryError&) {
+                // Left where it was: a translation keeps a valid brush valid.
+            }
+            b->SetSelected(true);
+        }
+    };
     try {
-        for (;;) {
-            char* t = tok.PeekToken();
-            if (!t)
+        // As the compilers read an entity: a "{" begins a brush, a "}" ends the entity, and any other
+        // token is a key whose value is the next token on its line.
+        MapToken t;
+        while (tok.Next(t)) {
+            if (t.Is('}')) {
+                closed = true;
                 break;
-            // A "{" in quotes begins a brush as the compilers read it, and a "}" in quotes ends the
-            // entity: neither is a key.
-            const bool quotedEnd = CTokenizer::IsQuotedMark(t, '}');
-            if (t[0] == '"' && !CTokenizer::IsQuotedMark(t, '{') && !quotedEnd) {
-                m_pairs.AddTail(new CKeyValue(tok));
-            } else if (t[0] == '{' || t[0] == '(' || CTokenizer::IsQuotedMark(t, '{')) {
-                // A face line here belongs to a brush whose "{" is missing: it is read as one.
-                const bool brace = t[0] != '(';
-                Brush* b = nullptr;
-                char* start = tok.GetPosition();
-                int startLine = tok.GetLine();
-                if (!brace)
-                    CMapReadReport::Note(READ_INVALID_TOKEN, startLine, t);
-                try {
-                    b = new Brush(tok, brace, &endedInside, pBatch != nullptr);
-                } catch (CBrushGeometryError& e) {
-                    endedInside = endedInside || e.endedInside;
-                    if (e.endedInside)
-                        CMapReadReport::NoteEndsInside("brush", startLine);
-                    if (!offset) {
-                        // An open keeps the brush as the file has it; the map reports them together.
-                        m_kept.push_back(MakeKeptBrush(m_brushes.GetCount(), startLine, e.kind, start,
-                                                       static_cast<int>(tok.GetPosition() - start), brace,
-                                                       e.endedInside));
-                        continue;
-                    }
-                    if (e.kind == CBrushGeometryError::NO_PLANE)
-                        Report().Box(MB_OK,
-                                     "The three points of the face on line %d lie on one line.\n\n"
-                                     "The brush will be skipped.",
-                                     e.line);
-                    else
-                        Report().Box(MB_OK,
-                                     "An error occured while creating the brush\nwhich ended at line %d.\n\n"
-                                     "The brush will be skipped.",
-                                     tok.GetLine());
-                    continue;
-                }
-                if (endedInside)
-                    CMapReadReport::NoteEndsInside("brush", startLine);
-                b->SetOwner(this);
-                if (pBatch) {
-                    // Its windings are built by the batch; a brush whose text ended early is the
-                    // last one of the text.
-                    CBrushBatch::Entry entry;
-                    entry.brush = b;
-                    entry.owner = this;
-                    entry.index = m_brushes.GetCount();
-                    entry.text = start;
-                    entry.length = static_cast<int>(tok.GetPosition() - start);
-                    entry.line = startLine;
-                    entry.brace = brace;
-                    entry.endedInside = endedInside;
-                    m_brushes.AddTail(b);
-                    pBatch->Add(entry);
-                    continue;
-                }
-                m_brushes.AddTail(b);
-                if (offset) {
-                    try {
-                        if (shift)
-                            b->Translate(offset[0], offset[1], offset[2]);
-                    } catch (CBrushGeometryError&) {
-                        // Left where it was: a translation keeps a valid brush valid.
-                    }
-                    b->SetSelected(true);
-                }
-            } else if (t[0] == '}' || quotedEnd) {
-                tok.NextToken();
+            }
+            if (t.Is('{')) {
+                readBrush(t, true);
+                continue;
+            }
+            if (PairsComplete(tok)) {
+                MapToken value;
+                tok.Next(value, false);
+                AddReadPair(t, value);
+                continue;
+            }
+            // A key without its value on its line: the compilers refuse the map there. The line
+            // is read as the editor has always read such a line.
+            if (t.quoted) {
+                ReadValueOffItsLine(tok, t);
+            } else if (*t.start == '(') {
+                // Face lines here belong to a brush whose "{" is missing: they are read as one.
+                CMapReadReport::Note(READ_INVALID_TOKEN, t.line, TokenAsWritten(t));
+                readBrush(t, false);
+            } else if (*t.start == '{') {
+                readBrush(t, true);
+            } else if (*t.start == '}') {
+                // A "}" with bytes stuck to it ends the entity; they are read after it.
+                tok.SetPosition(t.AfterMark());
                 closed = true;
                 break;
             } else {
                 // What the entity holds so far is kept; the rest up to the next "}" is passed over.
-                CMapReadReport::Note(READ_INVALID_TOKEN, tok.GetLine(), t);
-                for (;;) {
-                    char* s = tok.NextToken();
-                    if (!s || s[0] == '}')
+                CMapReadReport::Note(READ_INVALID_TOKEN, t.line, TokenAsWritten(t));
+                MapToken s;
+                while (tok.Next(s)) {
+                    if (s.BeginsWith('}')) {
+                        tok.SetPosition(s.AfterMark());
                         break;
+                    }
                 }
                 closed = true;
                 break;
@@ -936,8 +982,21 @@ static void AppendKeptText(CString& out, const CString& text)
 void Entity::Write(CString& out, bool includeInvalid) const
 {
     out += "{\r\n";
-    for (POSITION pos = m_pairs.GetHeadPosition(); pos;)
+    // The pairs kept as read go back in their places among the others.
+    size_t keptPair = 0;
+    auto writeKeptPairs = [&](int before) {
+        for (; keptPair < m_keptPairs.size() && m_keptPairs[keptPair].before <= before; ++keptPair) {
+            out += "  ";
+            AppendKeptText(out, m_keptPairs[keptPair].text);
+            out += "\r\n";
+        }
+    };
+    int pair = 0;
+    for (POSITION pos = m_pairs.GetHeadPosition(); pos; ++pair) {
+        writeKeptPairs(pair);
         static_cast<const CKeyValue*>(m_pairs.GetNext(pos))->Write(out);
+    }
+    writeKeptPairs(INT_MAX);
     size_t kept = 0;
     auto writeKept = [&](int before) {
         for (; kept < m_kept.size() && m_kept[kept].before <= before; ++kept) {

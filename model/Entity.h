@@ -9,6 +9,7 @@ class Brush;
 class CBrushBatch;
 class Map;
 class CTokenizer;
+struct MapToken;
 
 // The map text writes keys and values between double quotes, without escapes, one pair a line:
 // a double quote, a carriage return or a line feed inside one would make the file unreadable.
@@ -20,7 +21,6 @@ class CKeyValue : public CPooled<CKeyValue>
 {
 public:
     CKeyValue(LPCSTR key, LPCSTR value) : m_key(key), m_value(value) {}
-    explicit CKeyValue(CTokenizer& tok);
     const CString& GetKey() const { return m_key; }
     const CString& GetValue() const { return m_value; }
     void SetValue(LPCSTR value) { m_value = value; }
@@ -92,6 +92,18 @@ public:
     // The build writes an entity through a copy; the copy writes the original's kept brushes.
     void CopyKeptBrushes(const Entity& other) { m_kept = other.m_kept; }
 
+    // A key and value of the file that the line "key" "value" would not give back as the map
+    // compilers read them (a double quote inside a word, a line break inside quotes, a key that is
+    // a brace or a parenthesis): kept as its text, out of the pairs that are shown and edited, and
+    // written back unchanged at its place among them. A copy of the entity keeps them.
+    struct KeptPair
+    {
+        int before = 0; // the number of the entity's pairs that come before it
+        int line = 0;   // the line of its key in the file
+        CString text;   // from the key's first byte to the value's last
+    };
+    const std::vector<KeptPair>& GetKeptPairs() const { return m_keptPairs; }
+
     BOOL IsSelected() const override;
     BOOL IsVisible() const override;
     void MoveTo(int x, int y, int viewType) override;
@@ -127,6 +139,9 @@ public:
 
 private:
     void ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch);
+    void AddReadPair(const MapToken& key, const MapToken& value);
+    void AddPairAsRead(const CString& key, CString value, bool lost, int line);
+    void ReadValueOffItsLine(CTokenizer& tok, const MapToken& key);
     static KeptBrush MakeKeptBrush(int before, int line, int kind, const char* text, int length, bool brace,
                                    bool endedInside);
     void DropWhatWasRead();
@@ -145,6 +160,7 @@ private:
     CPtrList m_pairs;   // CKeyValue*, owned, in file order
     CPtrList m_brushes; // Brush*, owned
     std::vector<KeptBrush> m_kept; // in file order
+    std::vector<KeptPair> m_keptPairs; // in file order
     Map* m_pMap = nullptr;
     bool m_destroying = false;
     int m_line = 0; // the line of the "{" of a block read from map text

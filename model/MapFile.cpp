@@ -33,7 +33,7 @@ bool OnlyBlanksAndComments(const char* p, const char* end)
     if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
         p += 3;
     while (p < end) {
-        if (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == '\f' || *p == '\v') {
+        if (CTokenizer::IsWhiteSpace(*p)) {
             ++p;
         } else if (end - p >= 2 && p[0] == '/' && p[1] == '/') {
             while (p < end && !CTokenizer::IsLineEnd(p, end))
@@ -59,17 +59,18 @@ CString Utf16Reason(const char* text, size_t length)
     return reason;
 }
 
-bool PassOverTextOutsideEntities(CTokenizer& tok)
+bool FindNextEntity(CTokenizer& tok)
 {
-    char* t = tok.PeekToken();
-    if (!t || t[0] == '{' || CTokenizer::IsQuotedMark(t, '{'))
-        return false;
-    CMapReadReport::Note(READ_INVALID_TOKEN, tok.GetLine(), t);
-    tok.NextToken();
-    // The text's last line, without a line end, is passed over whole as any other.
-    if (!tok.RestOfLine())
-        tok.SetPosition(tok.GetEnd());
-    return true;
+    MapToken t;
+    while (tok.Peek(t)) {
+        if (t.BeginsWith('{'))
+            return true;
+        CMapReadReport::Note(READ_INVALID_TOKEN, t.line, CString(t.start, static_cast<int>(t.end - t.start)));
+        // The line where it begins is passed over (the text's last line, without a line end, too).
+        tok.MoveTo(t);
+        tok.SkipRestOfLine();
+    }
+    return false;
 }
 
 // A text the reader refuses as a whole: the box names it and says that nothing was opened or written.
@@ -101,11 +102,9 @@ BOOL Map::ParseMapText(char* buffer, size_t length, LPCSTR name)
     // The brushes' windings are built beside the reading; it waits for them at the end.
     CBrushBatch batch;
     try {
-        while (tok.PeekToken()) {
-            // Damage before the first entity or between two: the line is passed over, what was
-            // read stays.
-            if (PassOverTextOutsideEntities(tok))
-                continue;
+        // Damage before the first entity or between two: the line is passed over, what was read
+        // stays.
+        while (FindNextEntity(tok)) {
             Entity* e = nullptr;
             try {
                 e = new Entity(this, tok, &batch);

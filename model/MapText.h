@@ -18,6 +18,7 @@ enum MapReadKind
     READ_INVALID_TOKEN, // a token in an entity that is no pair, brush or end, or a stray one between entities
     READ_FACE_ERROR,    // a face line read only in part
     READ_NOT_READ,      // text of a brush or a face line left unread, a text that ends inside a block
+    READ_KEPT_PAIR,     // a key and value kept as the file has them
     READ_KIND_COUNT
 };
 
@@ -66,10 +67,10 @@ class CTokenizer;
 CString Utf16Reason(const char* text, size_t length);
 // Whether the text holds nothing but blanks and "//" comments (after a UTF-8 byte-order mark).
 bool OnlyBlanksAndComments(const char* text, const char* end);
-// Where an entity block should begin, before the first one or between two: a line that does not
-// begin with "{" is passed over and told as an invalid token, and true is returned. False, with
-// nothing passed over, at a "{" or at the end of the text.
-bool PassOverTextOutsideEntities(CTokenizer& tok);
+// Whether an entity block begins at the next token, before the first one or between two: a line
+// that does not begin with "{" is passed over and told as an invalid token. False at the end of the
+// text.
+bool FindNextEntity(CTokenizer& tok);
 
 // Whether the text holds a NUL byte. A brush kept as its text writes its NUL bytes as blanks.
 bool HoldsNulByte(const CString& text);

@@ -17,30 +17,12 @@ void CTokenizer::Init(char* buffer, size_t length)
 {
     m_pos = reinterpret_cast<BYTE*>(buffer);
     m_end = m_pos + length;
-    m_tokenStart = nullptr;
-    m_term = nullptr;
-    m_saved = 0;
     m_line = 1;
     m_crOnly = length > 0 && std::memchr(buffer, '\n', length) == nullptr;
 }
 
-void CTokenizer::SetPosition(char* pos)
-{
-    Restore();
-    m_pos = reinterpret_cast<BYTE*>(pos);
-}
-
-void CTokenizer::Restore()
-{
-    if (m_term) {
-        *m_term = m_saved;
-        m_term = nullptr;
-    }
-}
-
-// The scans below go through local pointers, stored back once: a byte read through the buffer
-// may, for all the compiler knows, be one of the tokenizer's own, which would make it store the
-// position before every read.
+// The scans below go through local pointers: a byte read through the buffer may, for all the
+// compiler knows, be one of the tokenizer's own, which would make it reload them after every read.
 
 // The first LF or CR from p on, or end. Eight bytes at a time: a word has a byte of value v when
 // (w ^ v·ones) has a zero byte, and the lowest such byte of the test below is always a true one.
@@ -61,7 +43,7 @@ static const BYTE* NextLfOrCr(const BYTE* p, const BYTE* end)
     return p;
 }
 
-// The line end from p on (the LF of a CR LF), or end.
+// The line end from p on (the LF of a CR LF, or a CR alone), or end.
 static const BYTE* NextLineEnd(const BYTE* p, const BYTE* end)
 {
     for (;;) {
@@ -74,7 +56,6 @@ static const BYTE* NextLineEnd(const BYTE* p, const BYTE* end)
 
 void CTokenizer::SkipTo(char* pos)
 {
-    Restore();
     const BYTE* const to = reinterpret_cast<BYTE*>(pos);
     // Nearly always within one line: the search for a line end goes eight bytes at a time.
     for (const BYTE* p = m_pos; (p = NextLfOrCr(p, to)) < to; ++p)
@@ -84,19 +65,10 @@ void CTokenizer::SkipTo(char* pos)
         m_pos = const_cast<BYTE*>(to);
 }
 
-inline void CTokenizer::SkipSeparators(bool countLines)
+void CTokenizer::MoveTo(const MapToken& token)
 {
-    BYTE* p = m_pos;
-    const BYTE* const end = m_end;
-    int lines = 0;
-    while (p < end && IsSeparator(static_cast<char>(*p))) {
-        if ((*p == '\n' || *p == '\r') && IsLineEnd(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(end)))
-            ++lines;
-        ++p;
-    }
-    m_pos = p;
-    if (countLines)
-        m_line += lines;
+    m_pos = reinterpret_cast<BYTE*>(token.start);
+    m_line = token.line;
 }
 
 // The end of a comment from p on (its LF, or end); lines counts the CRs alone passed over in it,
@@ -115,106 +87,143 @@ const BYTE* CTokenizer::CommentEnd(const BYTE* p, int& lines) const
     }
 }
 
-void CTokenizer::SkipWhite(bool countLines)
+// Where a quoted token whose contents begin at p and which has no closing quote ends: at its
+// line's end (before the CR of a CR LF).
+static const BYTE* UnclosedEnd(const BYTE* p, const BYTE* end)
 {
-    Restore();
-    if (m_pos >= m_end)
-        return;
-    SkipSeparators(countLines);
-    while (m_end - m_pos >= 2 && m_pos[0] == '/' && m_pos[1] == '/') {
-        int lines = 0;
-        m_pos = const_cast<BYTE*>(CommentEnd(m_pos + 2, lines));
-        if (countLines)
-            m_line += lines;
-        if (m_pos >= m_end)
-            return;
-        ++m_pos;
-        if (countLines)
-            ++m_line;
-        SkipSeparators(countLines);
+    const BYTE* e = NextLineEnd(p, end);
+    if (e < end && *e == '\n' && e > p && e[-1] == '\r')
+        --e;
+    return e;
+}
+
+// The closing quote of a quoted token whose contents begin at p, or null (lines then unchanged);
+// lines counts the line ends inside.
+static const BYTE* ClosingQuote(const BYTE* p, const BYTE* end, int& lines)
+{
+    int inside = 0;
+    for (; p < end; ++p) {
+        if (*p == '"') {
+            lines += inside;
+            return p;
+        }
+        if (static_cast<unsigned>(*p - 10) <= 3 &&
+            CTokenizer::IsLineEnd(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(end)))
+            ++inside;
     }
+    return nullptr;
 }
 
-BYTE* CTokenizer::TokenEnd(BYTE* p) const
+char* CTokenizer::TokenEnd(char* p, const char* end)
 {
-    while (p < m_end && !IsSeparator(static_cast<char>(*p)))
-        ++p;
-    return p;
+    const BYTE* q = reinterpret_cast<BYTE*>(p);
+    const BYTE* const e = reinterpret_cast<const BYTE*>(end);
+    if (*q == '"') {
+        int lines = 0;
+        const BYTE* close = ClosingQuote(q + 1, e, lines);
+        return const_cast<char*>(reinterpret_cast<const char*>(close ? close + 1 : UnclosedEnd(q + 1, e)));
+    }
+    while (q < e && !IsSeparator(static_cast<char>(*q)))
+        ++q;
+    return const_cast<char*>(reinterpret_cast<const char*>(q));
 }
 
-char* CTokenizer::NextToken(bool countLines)
+bool CTokenizer::Scan(MapToken& token, bool crossLine) const
 {
-    SkipWhite(countLines);
-    if (m_pos >= m_end)
-        return nullptr;
-    m_tokenStart = m_pos;
-    BYTE* end = TokenEnd(m_pos);
-    m_term = end;
-    m_saved = *end;
-    *end = 0;
-    m_pos = end;
-    return reinterpret_cast<char*>(m_tokenStart);
+    const BYTE* p = m_pos;
+    const BYTE* const end = m_end;
+    int line = m_line;
+    for (;;) {
+        while (p < end && IsSeparator(static_cast<char>(*p))) {
+            if (*p == '\n') {
+                if (!crossLine)
+                    return false;
+                ++line;
+            } else if (*p == '\r' && AtLineEnd(p)) {
+                ++line; // a blank to the compilers, a line end to the count
+            }
+            ++p;
+        }
+        if (p >= end)
+            return false;
+        if (end - p < 2 || p[0] != '/' || p[1] != '/')
+            break;
+        if (!crossLine)
+            return false;
+        int lines = 0;
+        p = CommentEnd(p + 2, lines);
+        line += lines;
+        if (p >= end)
+            return false;
+        ++p; // its line end
+        ++line;
+    }
+    token.start = const_cast<char*>(reinterpret_cast<const char*>(p));
+    token.line = line;
+    token.quoted = *p == '"';
+    token.closed = true;
+    if (token.quoted) {
+        const BYTE* close = ClosingQuote(p + 1, end, line);
+        token.closed = close != nullptr;
+        p = close ? close + 1 : UnclosedEnd(p + 1, end);
+    } else {
+        while (p < end && !IsSeparator(static_cast<char>(*p)))
+            ++p;
+    }
+    token.end = const_cast<char*>(reinterpret_cast<const char*>(p));
+    token.endLine = line;
+    return true;
 }
 
-char* CTokenizer::PeekToken()
+bool CTokenizer::Peek(MapToken& token, bool crossLine) const
 {
-    SkipWhite(true);
-    if (m_pos >= m_end)
-        return nullptr;
-    BYTE* end = TokenEnd(m_pos);
-    m_term = end;
-    m_saved = *end;
-    *end = 0;
-    return reinterpret_cast<char*>(m_pos);
+    return Scan(token, crossLine);
 }
 
-BYTE* CTokenizer::ToQuote(BYTE* p, int& lines) const
+bool CTokenizer::Next(MapToken& token, bool crossLine)
 {
+    if (!Scan(token, crossLine))
+        return false;
+    m_pos = reinterpret_cast<BYTE*>(token.end);
+    m_line = token.endLine;
+    return true;
+}
+
+bool CTokenizer::NextQuoted(MapToken& token)
+{
+    BYTE* p = m_pos;
+    int lines = 0;
     for (; p < m_end && *p != '"'; ++p)
         if (static_cast<unsigned>(*p - 10) <= 3 && AtLineEnd(p))
             ++lines;
-    return p;
-}
-
-char* CTokenizer::NextQuoted(size_t* pLength)
-{
-    SkipWhite(true);
-    // The line ends passed over, before the quotes and inside them, count as any others: the
-    // lines told after a value that runs over a line end are the file's.
-    int before = 0;
-    m_pos = ToQuote(m_pos, before);
-    m_line += before;
-    if (m_pos >= m_end)
-        return nullptr;
-    BYTE* start = ++m_pos;
-    int lines = 0;
-    BYTE* end = ToQuote(start, lines);
-    if (end >= m_end)
-        return nullptr;
     m_line += lines;
-    m_term = end;
-    m_saved = *end;
-    *end = 0;
-    m_pos = end + 1;
-    if (pLength)
-        *pLength = static_cast<size_t>(end - start);
-    return reinterpret_cast<char*>(start);
+    int inside = 0;
+    const BYTE* close = p < m_end ? ClosingQuote(p + 1, m_end, inside) : nullptr;
+    if (!close) {
+        m_pos = m_end;
+        return false;
+    }
+    token.start = reinterpret_cast<char*>(p);
+    token.end = const_cast<char*>(reinterpret_cast<const char*>(close + 1));
+    token.line = m_line;
+    token.endLine = m_line + inside;
+    token.quoted = true;
+    token.closed = true;
+    m_pos = reinterpret_cast<BYTE*>(token.end);
+    m_line = token.endLine;
+    return true;
 }
 
-char* CTokenizer::RestOfLine(bool countLine)
+bool CTokenizer::SkipRestOfLine()
 {
-    Restore();
-    BYTE* start = m_pos;
-    BYTE* end = const_cast<BYTE*>(NextLineEnd(start, m_end));
-    if (end >= m_end)
-        return nullptr;
-    m_term = end;
-    m_saved = *end;
-    *end = 0;
-    m_pos = end + 1;
-    if (countLine)
-        ++m_line;
-    return reinterpret_cast<char*>(start);
+    const BYTE* e = NextLineEnd(m_pos, m_end);
+    if (e >= m_end) {
+        m_pos = m_end;
+        return false;
+    }
+    m_pos = const_cast<BYTE*>(e + 1);
+    ++m_line;
+    return true;
 }
 
 short ParseShort(char** pp)

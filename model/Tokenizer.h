@@ -1,70 +1,152 @@
-// The in-place tokenizer every reader of map text uses, and small shared helpers.
+// The tokenizer every reader of map text uses, and small shared helpers.
 #pragma once
 #include "afx.h"
 
-// The text is read to its length, not to a NUL byte: a NUL inside it separates tokens as the other
-// control bytes do. A line ends at LF, or at a CR that no LF follows (CR LF is one line end, its CR
-// part of the line). A comment ("//") runs to the LF, as the map compilers read it: a CR alone
-// inside it is a blank to them, and the text after it on the line is comment too. Only a text that
-// holds no LF at all, whose every line ends with a CR alone, ends its comments at a CR.
+// The one tokenizer of map text: every reader (the entities, their pairs, the brushes and their
+// face lines; an open, an import, a paste, a drop) frames the text with it, as the map compilers
+// read it, so that a map they build is read as they read it.
+//
+// A token is what the compilers' GetToken gives: a double quote that begins a token begins a quoted
+// token, which runs to the next double quote, line ends and all; any other token runs to the next
+// separator (a double quote inside it is one of its bytes). Separators are every byte up to the
+// blank's code and every byte from 0x80 on (the compilers compare bytes as signed). A comment
+// ("//" where a token would begin) runs to its LF.
+//
+// Two line ends, each for its own purpose:
+// - For the compilers a line ends at LF only: a key's value, a face's numbers and its points'
+//   closing parentheses are read within the line (a CR alone among them is a blank).
+// - The lines counted for the messages, and those passed over when the reader gives up on text,
+//   end at LF or at a CR that no LF follows (CR LF is one line end, its CR part of the line).
+//
+// Where the reader parts from the compilers, on purpose:
+// - A NUL byte is the end of the text to the compilers; here it separates tokens as the other
+//   control bytes do (inside quotes it is part of the token), so that nothing after it is lost.
+// - A text that holds no LF at all, whose lines all end with a CR alone, ends its comments at a CR:
+//   read as the compilers read it, its first comment would run to the end of the file.
+// - A double quote whose closing quote the text does not hold (the compilers stop there) ends its
+//   token at its line's end, so that the braces a save closes the text with are not taken into it.
+//
+// The text is read to its length, not to a NUL byte. The byte after it must be there (a NUL): the
+// scans look one byte ahead.
+struct MapToken
+{
+    char* start = nullptr; // its first byte: the opening quote of a quoted token
+    char* end = nullptr;   // the byte after it: after the closing quote of a quoted one
+    int line = 0;          // the line it begins on
+    int endLine = 0;       // the line it ends on (a quoted token may hold line ends)
+    bool quoted = false;
+    bool closed = true; // false: a quoted token without its closing quote, cut at its line's end
+
+    // Its bytes, without the quotes of a quoted one.
+    const char* Text() const { return quoted ? start + 1 : start; }
+    size_t Length() const { return static_cast<size_t>(end - Text()) - (quoted && closed ? 1 : 0); }
+    // Whether it is the one byte c, bare or in quotes, as the compilers compare tokens: "}" in
+    // quotes ends a block as } does.
+    bool Is(char c) const { return Length() == 1 && *Text() == c; }
+    // Whether it begins with the byte c, or is that byte in quotes: the reader's way of taking a
+    // mark with bytes stuck to it ("}}") where the compilers would give up.
+    bool BeginsWith(char c) const { return quoted ? Is(c) : *start == c; }
+    // The byte after the mark that it begins with (see BeginsWith).
+    char* AfterMark() const { return quoted ? end : start + 1; }
+};
+
 class CTokenizer
 {
 public:
     // The text runs to the buffer's first NUL.
     void Init(char* buffer);
-    // The text is the length bytes of the buffer, NUL bytes and all. The byte after them must be
-    // there and writable: a token that ends the text is cut there.
+    // The text is the length bytes of the buffer, NUL bytes and all; the byte after them must be
+    // there (a NUL).
     void Init(char* buffer, size_t length);
-    void SkipWhite(bool countLines);
-    // Tokens point into the buffer and stay valid until the next call.
-    char* NextToken(bool countLines = true);
-    char* PeekToken();
-    // The contents of the next quoted string; *pLength (when given) is their length, which counts
-    // the NUL bytes the contents may hold.
-    char* NextQuoted(size_t* pLength = nullptr);
-    char* RestOfLine(bool countLine = true);
+
+    // The next token. With crossLine it is looked for across line ends and comments; without, as
+    // the compilers look for a key's value or a face's next number: an LF, a comment or the text's
+    // end before it means that the line holds no more. False when there is none; the position is
+    // then where it was.
+    bool Next(MapToken& token, bool crossLine = true);
+    // The next token as Next finds it, the position left where it is.
+    bool Peek(MapToken& token, bool crossLine = true) const;
+    // Moves to the token's first byte (found by Peek), counting the lines before it.
+    void MoveTo(const MapToken& token);
+    // The next quoted token, wherever it stands: what lies before its opening quote is passed over
+    // (words and brushes too). False, the position at the text's end, when none is closed.
+    bool NextQuoted(MapToken& token);
+    // Passes over the rest of the line, its line end included (LF or a CR alone); false, the
+    // position at the text's end, when the line is the text's last.
+    bool SkipRestOfLine();
+
     int GetLine() const { return m_line; }
     // Where the next scan starts (the first byte not yet consumed).
     char* GetPosition() const { return reinterpret_cast<char*>(m_pos); }
-    void SetPosition(char* pos);
+    void SetPosition(char* pos) { m_pos = reinterpret_cast<BYTE*>(pos); }
     // The end of the text (the byte after its last one).
     char* GetEnd() const { return reinterpret_cast<char*>(m_end); }
     // Moves on to pos (not before the position), counting the line ends passed over: for a reader
     // that went over some of the text on its own.
     void SkipTo(char* pos);
 
-    // Whether a byte separates tokens: every byte up to the blank's code, and every one from 0x80
-    // on, as the map compilers compare bytes as signed.
+    // Whether a byte separates tokens.
     static bool IsSeparator(char c) { return static_cast<signed char>(c) <= 32; }
-
-    // Whether the byte at p (before end) ends its line.
+    // Whether a byte is a blank within a line: a separator but the LF that ends the line and NUL
+    // (inside the text a blank the face reader takes for damage; after it the text's end).
+    static bool IsLineBlank(char c)
+    {
+        const unsigned u = static_cast<unsigned char>(c);
+        return (u - 1u < 32u && u != '\n') || u >= 0x80;
+    }
+    // Passes over the blanks of the line from p on; others is set when one of them is no space.
+    // Inline: a face line's reader passes over its blanks twenty times.
+    static char* SkipLineBlanks(char* p, bool& others)
+    {
+        while (*p == ' ')
+            ++p;
+        if (IsLineBlank(*p)) {
+            others = true;
+            do
+                ++p;
+            while (IsLineBlank(*p));
+        }
+        return p;
+    }
+    // Whether a separator is white space as a text shows it (a blank, a tab, a line end, a form
+    // feed): one of the others (a control byte, a byte from 0x80 on, a NUL) that the reader passes
+    // over is told, as it is not written back.
+    static bool IsWhiteSpace(char c)
+    {
+        return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    }
+    // Whether a comment begins at p (the byte after p must be there to be read).
+    static bool BeginsComment(const char* p) { return p[0] == '/' && p[1] == '/'; }
+    // Whether the compilers' line ends at p, where a token of the line should stand: at its LF, a
+    // comment or the text's end.
+    static bool EndsCompilersLine(const char* p, const char* end)
+    {
+        return p >= end || *p == '\n' || BeginsComment(p);
+    }
+    // Whether the byte at p (before end) ends its line for the count: LF, or a CR that no LF
+    // follows.
     static bool IsLineEnd(const char* p, const char* end)
     {
         return *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'));
     }
-
-    // Whether the token at p is the one byte c in double quotes: the map compilers take a quoted
-    // token by its contents, so that "}" ends a brush and "(" begins a face as } and ( do. The
-    // byte after p must be there to be read (the text is followed by a NUL).
-    static bool IsQuotedMark(const char* p, char c) { return p[0] == '"' && p[1] == c && p[2] == '"'; }
+    // The byte after the token that begins at p (before end), as Next ends it.
+    static char* TokenEnd(char* p, const char* end);
+    // Whether the token from p to tokenEnd is the one byte c, bare or in quotes.
+    static bool IsMark(const char* p, const char* tokenEnd, char c)
+    {
+        return (tokenEnd - p == 1 && *p == c) || (tokenEnd - p == 3 && p[0] == '"' && p[1] == c && p[2] == '"');
+    }
 
 private:
-    void Restore();
-    // The first double quote from p on (or the text's end), counting the line ends passed over.
-    BYTE* ToQuote(BYTE* p, int& lines) const;
+    bool Scan(MapToken& token, bool crossLine) const;
     bool AtLineEnd(const BYTE* p) const
     {
         return IsLineEnd(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(m_end));
     }
-    void SkipSeparators(bool countLines);
-    BYTE* TokenEnd(BYTE* p) const;
     const BYTE* CommentEnd(const BYTE* p, int& lines) const;
 
     BYTE* m_pos = nullptr;
     BYTE* m_end = nullptr;
-    BYTE* m_tokenStart = nullptr;
-    BYTE* m_term = nullptr;
-    BYTE m_saved = 0;
     int m_line = 1;
     bool m_crOnly = false; // the text holds no LF: its lines, comments too, end with a CR alone
 };

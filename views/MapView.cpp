@@ -314,11 +314,9 @@ BOOL CMapView::ImportMapText(char* text, size_t length, LPCSTR name, CImportPlac
                 // Read where the text has the objects: whoever places them moves them after, whole
                 // or not at all.
                 const short offset[3] = {0, 0, 0};
-                while (tok.PeekToken()) {
-                    // Text before the first entity or between two is passed over and told, as an
-                    // open does.
-                    if (PassOverTextOutsideEntities(tok))
-                        continue;
+                // Text before the first entity or between two is passed over and told, as an open
+                // does.
+                while (FindNextEntity(tok)) {
                     Entity* e = nullptr;
                     try {
                         e = new Entity(tok, offset);

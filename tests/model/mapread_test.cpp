@@ -357,17 +357,22 @@ TEST_F(MapRead, OneBoxPerKindWithCountAndFirstLines)
     text += "}\r\n";
     for (int i = 0; i < 30; ++i)
         text += "{\r\n\"classname\" \"monster_x\"\r\n\"origin\" \"0 0 0\"\r\n}\r\n";
-    // Origins that cannot be read, and a value whose closing quote was lost.
+    // Origins that cannot be read, and a value whose closing quote was lost: the map compilers
+    // read the next line's key and its quote as part of the value, and the key after it with the
+    // quote that was its own, which the file keeps as read.
     for (int i = 0; i < 12; ++i)
         text += "{\r\n\"classname\" \"monster_x\"\r\n\"origin\" \"0 0\"\r\n}\r\n";
     text += "{\r\n\"classname\" \"info_null\"\r\n\"message\" \"lost\r\n\"origin\" \"0 0 0\"\r\n}\r\n";
     ASSERT_TRUE(Open("many.map", text));
-    // The lost quote puts the pairs after it out of line: an invalid token too.
     EXPECT_EQ(services->boxes.size(), 5u) << AllBoxes();
-    EXPECT_EQ(BoxesWith("Invalid token 'origin\"' parsing entity."), 1u);
+    EXPECT_EQ(BoxesWith(("2 lines of " + std::string(Path("many.map")) +
+                         " hold a key and value that cannot be written as a pair (lines 504, 505)")
+                            .c_str()),
+              1u)
+        << AllBoxes();
     EXPECT_EQ(BoxesWith("Error reading in a brush's face, 40 faces."), 1u);
     EXPECT_TRUE(services->BoxContains("lines 5, 13, 21, 29, 37, 45, 53, 61, 69, 77 and 30 more"));
-    EXPECT_TRUE(services->BoxContains("4 lines of ")) << AllBoxes();
+    EXPECT_TRUE(services->BoxContains("3 lines of ")) << AllBoxes();
     EXPECT_TRUE(services->BoxContains("monster_x (30: lines "));
     EXPECT_EQ(BoxesWith("The entity monster_x contains an invalid origin statement."), 1u);
     EXPECT_TRUE(services->BoxContains("12 entities, on lines "));
@@ -692,24 +697,25 @@ TEST_F(MapReadBytes, EveryKindOfLineEndReadsAlike)
     const OpenedMap lf = OpenAndSave(WithLineEnds(text, "\n"));
     EXPECT_EQ(lf.entities, 2);
     EXPECT_EQ(lf.brushes, 2);
-    // The value over two lines, the line in the brush that is no face, the face without scales.
-    EXPECT_TRUE(services->BoxContains("2 lines of ")) << AllBoxes();
-    EXPECT_TRUE(services->BoxContains("(lines 6, 11)")) << AllBoxes();
+    // The value over two lines (kept as read, its line break and all), the line in the brush that
+    // is no face, the face without scales.
+    EXPECT_TRUE(services->BoxContains("cannot be written as a pair (line 6)")) << AllBoxes();
+    EXPECT_TRUE(services->BoxContains("1 line of ")) << AllBoxes();
+    EXPECT_TRUE(services->BoxContains("(line 11)")) << AllBoxes();
     EXPECT_TRUE(services->BoxContains("Error reading in a brush's face.\n(")) << AllBoxes();
     EXPECT_TRUE(services->BoxContains(", line 16)")) << AllBoxes();
     for (const char* end : {"\r\n", "\r"}) {
         SCOPED_TRACE(end[1] ? "CR LF" : "CR");
-        OpenedMap other = OpenAndSave(WithLineEnds(text, end));
-        // The writer puts a blank for each byte of a line break inside quotes.
-        if (end[1])
-            other.saved.replace(other.saved.find("\"two  lines\""), 12, "\"two lines\"");
+        const OpenedMap other = OpenAndSave(WithLineEnds(text, end));
         EXPECT_EQ(other, lf);
+        EXPECT_EQ(other.saved, lf.saved);
+        EXPECT_EQ(other.boxes, lf.boxes);
     }
     // A CR alone before a CR LF: two line ends.
     std::string mixed = WithLineEnds(text, "\r\n");
     mixed.replace(mixed.find("\r\n// brush 0"), 2, "\r\r\n");
     OpenedMap m = OpenAndSave(mixed);
-    EXPECT_TRUE(services->BoxContains("(lines 6, 12)")) << AllBoxes();
+    EXPECT_TRUE(services->BoxContains("(line 12)")) << AllBoxes();
     EXPECT_TRUE(services->BoxContains(", line 17)")) << AllBoxes();
     EXPECT_EQ(m.brushes, 2);
 }
@@ -847,8 +853,9 @@ TEST_F(MapReadBytes, ANulByteIsReadNotTakenForTheEnd)
     EXPECT_STREQ(map->GetWorldEntity()->ValueForKey("message"), "ab");
 }
 
-// Words between a key and its value are passed over, and told, as the line is saved without them;
-// separators there (blanks, control bytes, a NUL) are no words.
+// Words between a key and its value on a line that the map compilers refuse (the last word a key
+// without its value) are passed over, and told, as the line is saved without them; separators
+// there (blanks, control bytes, a NUL) are no words.
 TEST_F(MapReadBytes, WordsBetweenAKeyAndItsValueAreTold)
 {
     struct Case
@@ -858,7 +865,6 @@ TEST_F(MapReadBytes, WordsBetweenAKeyAndItsValueAreTold)
         bool told;
     } cases[] = {
         {"a word", "\"message\" x \"hello\"", true},
-        {"a word against the quotes", "\"message\"x\"hello\"", true},
         {"a NUL", std::string("\"message\"\0\"hello\"", 17), false},
         {"a tab and a control byte", "\"message\"\t\x01 \"hello\"", false},
     };
@@ -1115,15 +1121,46 @@ int QbspCount(const std::string& output, const char* what)
     return -1;
 }
 
-// The room's save in the folder builds with id's qbsp as the room does, with its brushes and its
-// entities.
-void ExpectTheSaveBuildsAsTheRoom(const CString& maps)
+// The entities of a map as id's qbsp read them: the text it writes into the entity lump of the .bsp
+// (every pair of every entity that has one, with the brush models' "model" keys). Empty when there
+// is no .bsp.
+std::string EntityLump(const CString& bsp)
+{
+    std::ifstream in(static_cast<LPCSTR>(bsp), std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (data.size() < 12)
+        return std::string();
+    // The header: a version, then fifteen lumps of an offset and a length; the first is the entities'.
+    int32_t offset = 0, length = 0;
+    std::memcpy(&offset, data.data() + 4, 4);
+    std::memcpy(&length, data.data() + 8, 4);
+    if (offset < 0 || length < 0 || static_cast<size_t>(offset) + static_cast<size_t>(length) > data.size())
+        return std::string();
+    std::string lump = data.substr(static_cast<size_t>(offset), static_cast<size_t>(length));
+    return lump.substr(0, lump.find('\0'));
+}
+
+// The map's save builds with id's qbsp as the map does: with its brushes and its entities, and the
+// same pairs in every entity.
+void ExpectTheSaveBuildsAsTheMap(const CString& maps, LPCSTR map, LPCSTR saved)
 {
     std::string original, built;
-    ASSERT_EQ(RunQbsp(maps, "room.map", original), 0) << original;
-    EXPECT_EQ(RunQbsp(maps, "saved.map", built), 0) << built;
+    const CString stem = CString(map).Left(CString(map).GetLength() - 4);
+    const CString savedStem = CString(saved).Left(CString(saved).GetLength() - 4);
+    ::DeleteFileA(maps + "\\" + savedStem + ".bsp");
+    ASSERT_EQ(RunQbsp(maps, map, original), 0) << original;
+    EXPECT_EQ(RunQbsp(maps, saved, built), 0) << built;
     EXPECT_EQ(QbspCount(built, "brushes"), QbspCount(original, "brushes")) << built;
     EXPECT_EQ(QbspCount(built, "entities"), QbspCount(original, "entities")) << built;
+    const std::string lump = EntityLump(maps + "\\" + stem + ".bsp");
+    EXPECT_FALSE(lump.empty());
+    EXPECT_EQ(EntityLump(maps + "\\" + savedStem + ".bsp"), lump);
+}
+
+// The room's save in the folder builds with id's qbsp as the room does.
+void ExpectTheSaveBuildsAsTheRoom(const CString& maps)
+{
+    ExpectTheSaveBuildsAsTheMap(maps, "room.map", "saved.map");
 }
 
 // The map text with its face line at pos (the texture name on; "flat_01_a 0 0 0 1 1") damaged: in
@@ -1325,6 +1362,174 @@ TEST_F(MapReadBytes, EntitiesAreFramedAsIdsQbspFramesThem)
         if (!lacking.empty())
             continue;
         ExpectTheSaveBuildsAsTheRoom(maps);
+    }
+}
+
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+// An entity's pairs in their order.
+Pairs PairsOf(Entity* e)
+{
+    Pairs pairs;
+    for (POSITION pos = e->GetKeyValues().GetHeadPosition(); pos;) {
+        const CKeyValue* kv = static_cast<const CKeyValue*>(e->GetKeyValues().GetNext(pos));
+        pairs.emplace_back(static_cast<LPCSTR>(kv->GetKey()), static_cast<LPCSTR>(kv->GetValue()));
+    }
+    return pairs;
+}
+
+// Key/value lines as id's qbsp reads them: any token but a brace is a key, and the next token on its
+// line is its value, quoted or not; further tokens on the line are further pairs. A pair that the
+// editor writes back as "key" "value" is read as one; one that it could not write so (a double
+// quote inside a word, a line break inside quotes, a key that is a parenthesis) is kept as the file
+// has it, told once, and written back in its place among the pairs. The save saved again is the
+// same; it builds with qbsp with the same brushes, entities and pairs where the compilers and the
+// WAD are there.
+TEST_F(MapReadBytes, KeyValueLinesAreReadAsIdsQbspReadsThem)
+{
+    const std::string room = Room("");
+    const std::string wad = "\"wad\" \"lq_dev.wad\"\r\n";
+    const std::string start = "\"classname\" \"info_player_start\"\r\n";
+    auto after = [&](const std::string& line, const std::string& text) {
+        std::string t = room;
+        return t.insert(t.find(line) + line.size(), text + "\r\n");
+    };
+    const Pairs world = {{"classname", "worldspawn"}, {"wad", "lq_dev.wad"}};
+    auto worldWith = [&](Pairs more) {
+        more.insert(more.begin(), world.begin(), world.end());
+        return more;
+    };
+    auto startWith = [&](Pairs more) {
+        more.insert(more.begin(), {"classname", "info_player_start"});
+        more.push_back({"origin", "0 0 0"});
+        return more;
+    };
+    const struct
+    {
+        const char* what;
+        std::string text;
+        Pairs world, start;
+        std::string kept; // the line kept as read, in the world or in the player start
+    } cases[] = {
+        {"an unquoted value of several words", after(start, "\"angle\" 384 -768 136"), world,
+         startWith({{"angle", "384"}, {"-768", "136"}}), ""},
+        {"an unquoted value and a pair after it", after(wad, "\"message\" hello \"sounds\" \"1\""),
+         worldWith({{"message", "hello"}, {"sounds", "1"}}), startWith({}), ""},
+        {"an unquoted key", after(start, "spawnflags 2049"), world, startWith({{"spawnflags", "2049"}}), ""},
+        {"two pairs on a line", after(wad, "\"a\" \"b\" c d"), worldWith({{"a", "b"}, {"c", "d"}}), startWith({}),
+         ""},
+        {"a value that is a brace", after(wad, "\"message\" }"), worldWith({{"message", "}"}}), startWith({}), ""},
+        {"a CR alone before the value", after(start, "\"angle\"\r90"), world, startWith({{"angle", "90"}}), ""},
+        {"a key that is a parenthesis", after(wad, "( \"light\""), world, startWith({}), "( \"light\""},
+        {"a key that is a closing parenthesis", after(start, ") x"), world, startWith({}), ") x"},
+        {"a double quote inside an unquoted value", after(start, "\"sounds\" \x01" "3\""), world, startWith({}),
+         "\"sounds\" \x01" "3\""},
+        {"a high byte for a key's closing quote", after(start, "\"spawnflags\xff \"1\""), world, startWith({}),
+         "\"spawnflags\xff \"1\""},
+        {"a word against the quotes", after(wad, "\"message\"x\"hello\""), world, startWith({}),
+         "\"message\"x\"hello\""},
+        {"a quoted value over two lines", after(wad, "\"message\" \"two\r\nlines\""), world, startWith({}),
+         "\"message\" \"two\r\nlines\""},
+    };
+    const CString maps = QbspMapsFolder(dir.Path());
+    const std::string lacking = QbspLackingSaid();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services->boxes.clear();
+        ASSERT_TRUE(Open("quake\\id1\\maps\\room.map", c.text));
+        ASSERT_EQ(map->GetEntities().GetCount(), 2) << AllBoxes();
+        Entity* const player = EntityAt(1);
+        EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), 6);
+        EXPECT_EQ(PairsOf(map->GetWorldEntity()), c.world);
+        EXPECT_EQ(PairsOf(player), c.start);
+        const size_t kept = map->GetWorldEntity()->GetKeptPairs().size() + player->GetKeptPairs().size();
+        EXPECT_EQ(kept, c.kept.empty() ? 0u : 1u);
+        EXPECT_EQ(BoxesWith("cannot be written as a pair"), c.kept.empty() ? 0u : 1u) << AllBoxes();
+        EXPECT_EQ(BoxesWith("not read") + BoxesWith("Invalid token"), 0u) << AllBoxes();
+        const std::string saved = Save("quake\\id1\\maps\\saved.map");
+        if (!c.kept.empty()) { // in its place: after the pairs before it, before those after it
+            const std::string before = c.text.find(c.kept) > c.text.find(start) ? "  " + start + "  " : "  " + wad + "  ";
+            EXPECT_NE(saved.find(before + c.kept + "\r\n"), std::string::npos) << saved;
+        }
+        ASSERT_TRUE(Open("quake\\id1\\maps\\again.map", saved));
+        EXPECT_EQ(Save("quake\\id1\\maps\\again.map"), saved);
+        if (!lacking.empty())
+            continue;
+        ExpectTheSaveBuildsAsTheRoom(maps);
+    }
+}
+
+// A face's points by whole tokens, as id's qbsp reads them: "-256)" is a number that cannot be read
+// whole (qbsp takes its digits) and the ")" after it closes the point; "}}" is a number that cannot
+// be read. The brush is kept as the file has it and framed to its own "}", every other brush and
+// entity is read, the save saved again is the same, and it builds with qbsp as the room does.
+TEST_F(MapReadBytes, APointIsReadTokenByToken)
+{
+    const std::string room = Room("");
+    const std::string point = "( -256 -256 -256 ) flat_01_a";
+    auto with = [&](const std::string& from, const std::string& to) {
+        std::string text = room;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a parenthesis stuck to a number", with(point, "( -256 -256 -256) ) flat_01_a")},
+        {"two braces for a number", with(point, "( -256 }} -256 ) flat_01_a")},
+        {"a parenthesis stuck to a number, a brace for the last", with(point + " 0 0 0 1 1", "( -256 -256 -256) ) flat_01_a 0 0 0 1 }")},
+    };
+    const CString maps = QbspMapsFolder(dir.Path());
+    const std::string lacking = QbspLackingSaid();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services->boxes.clear();
+        ASSERT_TRUE(Open("quake\\id1\\maps\\room.map", c.text));
+        ASSERT_EQ(map->GetEntities().GetCount(), 2) << AllBoxes();
+        EXPECT_STREQ(EntityAt(1)->ValueForKey("classname"), "info_player_start");
+        EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), 5);
+        EXPECT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), 1);
+        const std::string saved = Save("quake\\id1\\maps\\saved.map");
+        const size_t damaged = c.text.find(") flat_01_a") - 16;
+        EXPECT_NE(saved.find(c.text.substr(damaged, c.text.find("\r\n", damaged) - damaged)), std::string::npos) << saved;
+        ASSERT_TRUE(Open("quake\\id1\\maps\\again.map", saved));
+        EXPECT_EQ(Save("quake\\id1\\maps\\again.map"), saved);
+        if (!lacking.empty())
+            continue;
+        ExpectTheSaveBuildsAsTheRoom(maps);
+    }
+}
+
+// Whatever a text holds, its save read again and saved is the same: a text cut off inside a block,
+// a quote or a face among them (the braces the save closes them with are read as braces again).
+TEST_F(MapReadBytes, ASaveSavedAgainIsTheSame)
+{
+    const std::string world = "{\n\"classname\" \"worldspawn\"\n";
+    const std::string texts[] = {
+        "{\n(\"",
+        "{\n\"",
+        "{\n\"a\" \"b",
+        "{\n\"a\" \"b\nc\" d",
+        "{\n\"a\" 3\"",
+        "{\n( \"x",
+        "{\n(",
+        world + "{\n( 0 0 0 ) ( 0 1 0 ) \"",
+        world + "{\n\"(\" 0 0 0 ) (",
+        world + "{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) w 0 0 0 1 }",
+        world + "}\n{\n\"classname\" \"light\" }",
+        world + "\"message\" }\n}\n{\n\"classname\" \"light\"\n}",
+        world + "( \"light\"\n}",
+        world + "}{",
+        world + "\"}\"{",
+    };
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        if (!Open("in.map", text))
+            continue; // refused whole: nothing was written
+        const std::string first = Save("out1.map");
+        ASSERT_TRUE(map->OnOpenDocument(Path("out1.map")));
+        EXPECT_EQ(Save("out2.map"), first);
     }
 }
 

@@ -400,10 +400,10 @@ TEST_F(MapText, BrokenBlocksAndEmptyTexts)
     EXPECT_TRUE(Parse("{ \"classname\" \"worldspawn\" }\nfoo\n{ }"));
     EXPECT_EQ(map.GetEntities().GetCount(), 2);
 
-    // An invalid token ends its entity, which keeps what came before it; a missing wad key is
-    // reported.
+    // A word without its value on its line is an invalid token: it ends its entity, which keeps
+    // what came before it; a missing wad key is reported.
     services->boxes.clear();
-    ASSERT_TRUE(Parse("{ \"classname\" \"worldspawn\" }\n{ \"classname\" \"light\" bogus \"x\" }\n"
+    ASSERT_TRUE(Parse("{ \"classname\" \"worldspawn\" }\n{ \"classname\" \"light\" bogus\n\"x\" }\n"
                       "{ \"classname\" \"info_null\" }"));
     EXPECT_EQ(map.GetEntities().GetCount(), 3);
     POSITION at = map.GetEntities().FindIndex(1);

@@ -5,158 +5,160 @@
 
 namespace {
 
-// All tokens of a text, read with NextToken.
-std::vector<std::string> Tokens(std::string text)
-{
-    text.push_back(0);
-    CTokenizer tok;
-    tok.Init(&text[0]);
-    std::vector<std::string> out;
-    while (char* t = tok.NextToken())
-        out.push_back(t);
-    return out;
-}
+// A token's bytes (a quoted one's without its quotes) and the line it begins on.
+using Tok = std::pair<std::string, int>;
 
-TEST(Tokenizer, TokensCommentsAndHighBytesSeparate)
-{
-    using V = std::vector<std::string>;
-    EXPECT_EQ(Tokens("a//b"), V({"a//b"}));
-    EXPECT_EQ(Tokens("a //b\nc"), V({"a", "c"}));
-    EXPECT_EQ(Tokens("ab\xC8" "cd"), V({"ab", "cd"}));
-    EXPECT_EQ(Tokens("  // only a comment"), V());
-    EXPECT_EQ(Tokens("x\r\n{ }"), V({"x", "{", "}"}));
-}
-
-TEST(Tokenizer, PeekCountsLinesOnceAndQuotedAndRestOfLine)
-{
-    std::string text = "\n\n tok rest\r\nx \"word\" \"\" y";
-    text.push_back(0);
-    CTokenizer tok;
-    tok.Init(&text[0]);
-    EXPECT_STREQ(tok.PeekToken(), "tok");
-    EXPECT_EQ(tok.GetLine(), 3);
-    EXPECT_STREQ(tok.NextToken(), "tok");
-    EXPECT_EQ(tok.GetLine(), 3);
-    EXPECT_STREQ(tok.RestOfLine(), " rest\r");
-    EXPECT_EQ(tok.GetLine(), 4);
-    EXPECT_STREQ(tok.NextQuoted(), "word"); // passes over the x
-    EXPECT_STREQ(tok.NextQuoted(), "");
-    EXPECT_STREQ(tok.NextToken(), "y");
-    EXPECT_EQ(tok.RestOfLine(), nullptr); // no final newline
-    EXPECT_EQ(tok.NextToken(), nullptr);
-    // The buffer is whole again after the scan.
-    EXPECT_EQ(std::string(text.c_str()), "\n\n tok rest\r\nx \"word\" \"\" y");
-}
-
-TEST(Tokenizer, SkipWhiteWithoutCountingKeepsTheLine)
-{
-    std::string text = "\n// c\n\n  a";
-    text.push_back(0);
-    CTokenizer tok;
-    tok.Init(&text[0]);
-    tok.SkipWhite(false);
-    EXPECT_EQ(tok.GetLine(), 1);
-    EXPECT_STREQ(tok.NextToken(true), "a");
-    CTokenizer counted;
-    counted.Init(&text[0]);
-    counted.SkipWhite(true);
-    EXPECT_EQ(counted.GetLine(), 4);
-    std::string open = "\"unterminated";
-    open.push_back(0);
-    tok.Init(&open[0]);
-    EXPECT_EQ(tok.NextQuoted(), nullptr);
-}
-
-// Tokens of a text with the line each was found on.
-std::vector<std::pair<std::string, int>> TokensAndLines(std::string text)
+// Every token of a text as Next gives it across lines; the text is given whole, NUL bytes and all.
+std::vector<Tok> Tokens(std::string text)
 {
     const size_t length = text.size();
     text.push_back(0);
     CTokenizer tok;
     tok.Init(&text[0], length);
-    std::vector<std::pair<std::string, int>> out;
-    while (char* t = tok.NextToken())
-        out.emplace_back(t, tok.GetLine());
+    std::vector<Tok> out;
+    MapToken t;
+    while (tok.Next(t))
+        out.emplace_back(std::string(t.Text(), t.Length()), t.line);
     return out;
 }
 
-// A CR that no LF follows ends a line as LF does: for tokens, comments, quoted values and
-// RestOfLine, and in the line count. CR LF is one line end, its CR part of the line.
-TEST(Tokenizer, EveryKindOfLineEndEndsALine)
+// Tokens split as the map compilers split them: a double quote that begins a token begins a quoted
+// token (blanks, braces and line ends inside it), one inside a word is a byte of the word, and the
+// token after a closing quote begins right after it. A comment begins only where a token would.
+// Control bytes, bytes from 0x80 on and NUL bytes separate tokens.
+TEST(Tokenizer, TokensAreSplitAsTheCompilersSplitThem)
 {
-    using V = std::vector<std::pair<std::string, int>>;
-    const char* ends[] = {"\n", "\r\n", "\r"};
-    for (const char* e : ends) {
-        SCOPED_TRACE(e[0] == '\n' ? "LF" : e[1] ? "CR LF" : "CR");
-        const std::string n = e;
-        // A comment on the first line, blank lines, a comment after a token, a value over two lines.
-        EXPECT_EQ(TokensAndLines("// first line" + n + "a b" + n + n + "c // d e" + n + "\"x" + n + "y\" f" + n + "g"),
-                  V({{"a", 2}, {"b", 2}, {"c", 4}, {"\"x", 5}, {"y\"", 6}, {"f", 6}, {"g", 7}}));
+    using V = std::vector<Tok>;
+    const struct
+    {
+        std::string text;
+        V tokens;
+    } cases[] = {
+        {"\"a b\" c", {{"a b", 1}, {"c", 1}}},
+        {"\"two\nlines\" next", {{"two\nlines", 1}, {"next", 2}}},
+        {"\"abc\"def", {{"abc", 1}, {"def", 1}}},
+        {"3\" x\"y\"", {{"3\"", 1}, {"x\"y\"", 1}}},
+        {"\"\" \"}\" }", {{"", 1}, {"}", 1}, {"}", 1}}},
+        {"a//b", {{"a//b", 1}}},
+        {"a //b\nc", {{"a", 1}, {"c", 2}}},
+        {"\"//\" c", {{"//", 1}, {"c", 1}}},
+        {"ab\xC8" "cd\x01" "e\x7F", {{"ab", 1}, {"cd", 1}, {"e\x7F", 1}}},
+        {std::string("a\0b\n\0\0c", 7), {{"a", 1}, {"b", 1}, {"c", 2}}},
+        {std::string("\"k\0y\"", 5), {{std::string("k\0y", 3), 1}}},
+        {"  // only a comment", {}},
+        {"x\r\n{ }", {{"x", 1}, {"{", 2}, {"}", 2}}},
+        // A quote the text never closes ends its token at its line's end (before a CR LF's CR).
+        {"\"open\r\n}\n", {{"open", 1}, {"}", 2}}},
+        {"{\n(\"", {{"{", 1}, {"(\"", 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(Tokens(c.text), c.tokens);
+    }
+}
 
-        std::string text = "  tok rest" + n + "// c" + n + "\"v" + n + "w\" next" + n + "last";
+// Without crossing lines, as the compilers look for a key's value or a face's next number: an LF, a
+// comment or the text's end before the token means the line holds no more, and the position stays;
+// a CR alone is a blank to them. Peek leaves the position where it is.
+TEST(Tokenizer, WithinTheLineALineFeedACommentOrTheEndStops)
+{
+    const struct
+    {
+        const char* text;
+        const char* next; // null: none on the line
+    } cases[] = {
+        {"key value", "value"},   {"key\tvalue", "value"}, {"key\rvalue", "value"}, {"key\r\nvalue", nullptr},
+        {"key\nvalue", nullptr}, {"key // value", nullptr}, {"key", nullptr},     {"key \"a\nb\"", "a\nb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = c.text;
         text.push_back(0);
         CTokenizer tok;
         tok.Init(&text[0]);
-        EXPECT_STREQ(tok.NextToken(), "tok");
-        EXPECT_STREQ(tok.RestOfLine(), n == "\r\n" ? " rest\r" : " rest");
-        EXPECT_EQ(tok.GetLine(), 2);
-        EXPECT_STREQ(tok.NextQuoted(), ("v" + n + "w").c_str());
-        EXPECT_EQ(tok.GetLine(), 4);
-        EXPECT_STREQ(tok.PeekToken(), "next");
-        EXPECT_STREQ(tok.NextToken(), "next");
-        EXPECT_STREQ(tok.RestOfLine(), n == "\r\n" ? "\r" : "");
-        EXPECT_EQ(tok.GetLine(), 5);
-        EXPECT_STREQ(tok.NextToken(), "last");
-        EXPECT_EQ(tok.RestOfLine(), nullptr);
-        CTokenizer uncounted;
-        uncounted.Init(&text[0]);
-        uncounted.NextToken(false);
-        uncounted.RestOfLine(false);
-        uncounted.SkipWhite(false);
-        EXPECT_EQ(uncounted.GetLine(), 1);
+        MapToken key, value;
+        ASSERT_TRUE(tok.Next(key, false));
+        char* const after = tok.GetPosition();
+        ASSERT_EQ(tok.Peek(value, false), c.next != nullptr);
+        EXPECT_EQ(tok.GetPosition(), after);
+        ASSERT_EQ(tok.Next(value, false), c.next != nullptr);
+        if (c.next)
+            EXPECT_EQ(std::string(value.Text(), value.Length()), c.next);
+        else
+            EXPECT_EQ(tok.GetPosition(), after);
     }
-    // A CR alone, then CR LF: two line ends. A CR at the very end of the text ends its line too.
-    EXPECT_EQ(TokensAndLines("a\r\r\nb\n\rc\r"), V({{"a", 1}, {"b", 3}, {"c", 5}}));
-    std::string text = "// only a comment\r";
+}
+
+// A CR that no LF follows ends a line as LF does for the lines counted (inside quotes and comments
+// too) and for the lines passed over; CR LF is one line end. A comment runs to its LF past a CR
+// alone, but in a text that holds no LF at all it ends at a CR.
+TEST(Tokenizer, EveryKindOfLineEndCounts)
+{
+    using V = std::vector<Tok>;
+    for (const char* e : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(e[0] == '\n' ? "LF" : e[1] ? "CR LF" : "CR");
+        const std::string n = e;
+        EXPECT_EQ(Tokens("// first line" + n + "a b" + n + n + "c // d e" + n + "\"x" + n + "y\" f" + n + "g"),
+                  V({{"a", 2}, {"b", 2}, {"c", 4}, {"x" + n + "y", 5}, {"f", 6}, {"g", 7}}));
+        std::string text = "  tok rest" + n + "last";
+        text.push_back(0);
+        CTokenizer tok;
+        tok.Init(&text[0]);
+        MapToken t;
+        ASSERT_TRUE(tok.Next(t));
+        EXPECT_TRUE(tok.SkipRestOfLine());
+        EXPECT_EQ(tok.GetLine(), 2);
+        ASSERT_TRUE(tok.Next(t));
+        EXPECT_EQ(std::string(t.Text(), t.Length()), "last");
+        EXPECT_FALSE(tok.SkipRestOfLine()); // no final line end
+        EXPECT_EQ(tok.GetPosition(), tok.GetEnd());
+    }
+    EXPECT_EQ(Tokens("a\r\r\nb\n\rc\r"), V({{"a", 1}, {"b", 3}, {"c", 5}}));
+    // A comment past a CR alone in a text with LF; up to the CR in a text without any.
+    EXPECT_EQ(Tokens("// a\r}\nb"), V({{"b", 3}}));
+    EXPECT_EQ(Tokens("// a\r}\rb"), V({{"}", 2}, {"b", 3}}));
+}
+
+// The next quoted token wherever it stands (words and line ends before it passed over and
+// counted); none when its quote is not closed.
+TEST(Tokenizer, NextQuotedPassesOverWhatStandsBefore)
+{
+    std::string text = "x y\n\"v\nw\" z \"open";
     text.push_back(0);
     CTokenizer tok;
     tok.Init(&text[0]);
-    tok.SkipWhite(true);
-    EXPECT_EQ(tok.GetLine(), 2);
+    MapToken t;
+    ASSERT_TRUE(tok.NextQuoted(t));
+    EXPECT_EQ(std::string(t.Text(), t.Length()), "v\nw");
+    EXPECT_EQ(t.line, 2);
+    EXPECT_EQ(tok.GetLine(), 3);
+    EXPECT_FALSE(tok.NextQuoted(t));
+    EXPECT_EQ(tok.GetPosition(), tok.GetEnd());
 }
 
-// The text is read to its length: a NUL byte inside it separates tokens as the other control
-// bytes do (in a comment it is part of the comment), never ends the text. A quoted string's
-// contents hold it, with their length. The byte after the text ends its last token, whatever it held.
-TEST(Tokenizer, ANulByteIsASeparatorNotTheEnd)
+// Marks compare by their bytes, bare or in quotes; a mark with bytes stuck to it begins with it.
+TEST(Tokenizer, MarksBareOrQuoted)
 {
-    using V = std::vector<std::pair<std::string, int>>;
-    EXPECT_EQ(TokensAndLines(std::string("a\0b\n\0\0c", 7)), V({{"a", 1}, {"b", 1}, {"c", 2}}));
-    EXPECT_EQ(TokensAndLines(std::string("// x\0y\nz\0", 10)), V({{"z", 2}}));
-    EXPECT_EQ(TokensAndLines(std::string("\0\0\0", 3)), V());
-
-    const std::string source("{ \"k\0y\" \"v\" }\nrest\0of line\nend", 30);
-    std::string text = source + "XY"; // beyond the text
+    std::string text = "} \"}\" }} \"}}\" ( \"(\" (1";
+    text.push_back(0);
     CTokenizer tok;
-    tok.Init(&text[0], source.size());
-    EXPECT_STREQ(tok.NextToken(), "{");
-    size_t length = 0;
-    const char* key = tok.NextQuoted(&length);
-    ASSERT_NE(key, nullptr);
-    EXPECT_EQ(std::string(key, length), std::string("k\0y", 3));
-    EXPECT_STREQ(tok.NextQuoted(&length), "v");
-    EXPECT_EQ(length, 1u);
-    EXPECT_STREQ(tok.NextToken(), "}");
-    tok.RestOfLine();
-    char* rest = tok.RestOfLine(); // the NUL is inside the line, which ends at its LF
-    ASSERT_NE(rest, nullptr);
-    EXPECT_EQ(tok.GetPosition() - rest, 13);
-    EXPECT_EQ(tok.GetLine(), 3);
-    EXPECT_STREQ(tok.NextToken(), "end");
-    EXPECT_EQ(tok.NextToken(), nullptr);
-    EXPECT_EQ(tok.GetEnd(), &text[source.size()]);
-    // Whole again, the bytes beyond the text included.
-    EXPECT_EQ(text, source + "XY");
+    tok.Init(&text[0]);
+    std::vector<MapToken> marks;
+    MapToken t;
+    while (tok.Next(t))
+        marks.push_back(t);
+    ASSERT_EQ(marks.size(), 7u);
+    EXPECT_TRUE(marks[0].Is('}'));
+    EXPECT_TRUE(marks[1].Is('}'));
+    EXPECT_FALSE(marks[2].Is('}'));
+    EXPECT_TRUE(marks[2].BeginsWith('}'));
+    EXPECT_EQ(marks[2].AfterMark(), marks[2].start + 1);
+    EXPECT_FALSE(marks[3].BeginsWith('}'));
+    EXPECT_TRUE(marks[4].Is('('));
+    EXPECT_TRUE(marks[5].Is('('));
+    EXPECT_EQ(marks[5].AfterMark(), marks[5].end);
+    EXPECT_TRUE(marks[6].BeginsWith('('));
+    EXPECT_FALSE(marks[6].Is('('));
 }
 
 TEST(Tokenizer, ParseShortTable)

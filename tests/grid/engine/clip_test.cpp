@@ -469,14 +469,16 @@ TEST_F(ClipTest, RealMapKeyValuesCopyAndPasteIdentical)
     CTokenizer tok;
     tok.Init(&text[0]);
     int depth = 0;
-    while (const char* t = tok.PeekToken()) {
-        if (depth == 1 && t[0] == '"') {
-            CKeyValue kv(tok);
-            pairs.emplace_back(kv.GetKey(), kv.GetValue());
-            continue;
+    MapToken t;
+    while (tok.Next(t)) {
+        if (t.Is('{') || t.Is('}')) {
+            depth += t.Is('{') ? 1 : -1;
+        } else if (depth == 1) {
+            MapToken value;
+            const bool found = tok.Next(value, false);
+            pairs.emplace_back(CString(t.Text(), static_cast<int>(t.Length())),
+                               found ? CString(value.Text(), static_cast<int>(value.Length())) : CString());
         }
-        depth += t[0] == '{' ? 1 : t[0] == '}' ? -1 : 0;
-        tok.NextToken();
     }
     ASSERT_GT(pairs.size(), 100u);
     a.SetRowCount(static_cast<ROWCOL>(pairs.size()));

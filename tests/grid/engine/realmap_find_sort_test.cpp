@@ -33,18 +33,19 @@ std::vector<Pair> ReadPairs(const std::string& path)
     tok.Init(&text[0]);
     std::vector<Pair> pairs;
     int entity = -1, depth = 0;
-    while (char* p = tok.PeekToken()) {
-        if (depth == 1 && p[0] == '"') {
-            std::string key = tok.NextQuoted();
-            const char* value = tok.NextQuoted();
-            pairs.push_back({entity, key, value != nullptr ? value : ""});
-            continue;
-        }
-        tok.NextToken();
-        if (std::string(p) == "{" && ++depth == 1)
-            ++entity;
-        else if (std::string(p) == "}")
+    MapToken t;
+    while (tok.Next(t)) {
+        if (t.Is('{')) {
+            if (++depth == 1)
+                ++entity;
+        } else if (t.Is('}')) {
             --depth;
+        } else if (depth == 1) {
+            MapToken value;
+            const bool found = tok.Next(value, false);
+            pairs.push_back({entity, std::string(t.Text(), t.Length()),
+                             found ? std::string(value.Text(), value.Length()) : std::string()});
+        }
     }
     return pairs;
 }
