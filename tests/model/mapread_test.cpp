@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <iostream>
 #include <map>
@@ -964,17 +965,33 @@ void RunQbspOnEach(const CString& folder, const std::vector<std::string>& names,
     codes.assign(names.size(), -1);
     outputs.assign(names.size(), std::string());
     // One run for each processor: more would starve the test programs that run beside this one
-    // and wait on programs of their own.
+    // and wait on programs of their own. The next run starts as soon as one ends.
     SYSTEM_INFO info = {};
     ::GetSystemInfo(&info);
-    const size_t batch = std::max<size_t>(1, std::min<size_t>(8, info.dwNumberOfProcessors));
-    for (size_t first = 0; first < names.size(); first += batch) {
-        const size_t end = std::min(names.size(), first + batch);
-        std::vector<QbspRun> runs;
-        for (size_t i = first; i < end; ++i)
-            runs.push_back(StartQbsp(folder, names[i].c_str()));
-        for (size_t i = first; i < end; ++i)
-            codes[i] = FinishQbsp(runs[i - first], outputs[i]);
+    const size_t slots = std::max<size_t>(1, std::min<size_t>(8, info.dwNumberOfProcessors));
+    std::vector<QbspRun> running;
+    std::vector<size_t> which;
+    size_t next = 0;
+    while (next < names.size() || !running.empty()) {
+        while (next < names.size() && running.size() < slots) {
+            running.push_back(StartQbsp(folder, names[next].c_str()));
+            which.push_back(next++);
+        }
+        std::vector<HANDLE> handles;
+        for (const QbspRun& r : running)
+            if (r.started)
+                handles.push_back(r.pi.hProcess);
+        size_t done = 0; // a run that did not start ends at once
+        while (done < running.size() && running[done].started)
+            ++done;
+        if (done == running.size()) {
+            // The bound only keeps a broken compiler from hanging the test (FinishQbsp waits again).
+            const DWORD r = ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, 120000);
+            done = r < WAIT_OBJECT_0 + handles.size() ? r - WAIT_OBJECT_0 : 0;
+        }
+        codes[which[done]] = FinishQbsp(running[done], outputs[which[done]]);
+        running.erase(running.begin() + static_cast<std::ptrdiff_t>(done));
+        which.erase(which.begin() + static_cast<std::ptrdiff_t>(done));
     }
 }
 
@@ -1531,6 +1548,258 @@ TEST_F(MapReadBytes, ASaveSavedAgainIsTheSame)
         ASSERT_TRUE(map->OnOpenDocument(Path("out1.map")));
         EXPECT_EQ(Save("out2.map"), first);
     }
+}
+
+// The room, then the first entities after the world of real maps of the project's data (point and
+// brush entities, as their files have them, line ends and all): a map with real key/value lines and
+// entity braces that id's qbsp builds in a moment. Empty when none of the maps is there.
+std::string RoomWithRealEntities(std::string& lacking)
+{
+    std::string text = Room("");
+    int maps = 0;
+    for (const char* name : {"e3m5.map", "jrbase1.map", "spirit1dm3.map", "librequake_e2m2.map"}) {
+        std::string file;
+        CString path;
+        if (!RealMapText(name, file, path)) {
+            lacking += std::string(path) + " is not there; ";
+            continue;
+        }
+        ++maps;
+        // Entity blocks from a "{" line at depth 0 to its "}" line; the world is left out.
+        int depth = 0, entities = 0;
+        size_t begin = 0;
+        for (size_t at = 0; at < file.size() && entities <= 30;) {
+            size_t end = file.find('\n', at);
+            end = end == std::string::npos ? file.size() : end + 1;
+            std::string line = file.substr(at, end - at);
+            line.erase(line.find_last_not_of(" \t\r\n") + 1);
+            line.erase(0, line.find_first_not_of(" \t"));
+            if (line == "{" && depth++ == 0)
+                begin = at;
+            if (line == "}" && --depth == 0 && entities++ > 0)
+                text += file.substr(begin, end - begin);
+            at = end;
+        }
+    }
+    return maps ? text : std::string();
+}
+
+// Where a seeded damage may stand in the map text: the lines of key/value pairs, of entity and
+// brush braces and of faces, after the room.
+struct DamageSites
+{
+    std::vector<size_t> pairs, entityOpen, entityClose, brushOpen, brushClose, faces; // line starts
+};
+
+DamageSites FindDamageSites(const std::string& text, size_t from)
+{
+    DamageSites sites;
+    int depth = 0;
+    for (size_t at = from; at < text.size();) {
+        size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const size_t first = text.find_first_not_of(" \t", at);
+        const char c = first < end ? text[first] : '\n';
+        if (c == '"' && depth == 1)
+            sites.pairs.push_back(at);
+        else if (c == '(' && depth == 2)
+            sites.faces.push_back(at);
+        else if (c == '{')
+            (depth++ == 0 ? sites.entityOpen : sites.brushOpen).push_back(at);
+        else if (c == '}')
+            (--depth == 0 ? sites.entityClose : sites.brushClose).push_back(at);
+        at = end;
+    }
+    return sites;
+}
+
+// One damage form: what it makes of a line (its bytes without the line end, which follows it as
+// it was unless joined is set, which puts a blank in place of the line end).
+struct DamageForm
+{
+    const char* what;
+    std::function<std::string(const std::string&)> make;
+    bool joined;
+};
+
+// The parts of a line "key" "value": its blanks before, key, blanks between, value and the rest.
+struct PairLine
+{
+    std::string indent, key, between, value, rest;
+    bool ok = false;
+};
+
+PairLine SplitPair(const std::string& line)
+{
+    PairLine p;
+    const size_t k0 = line.find('"');
+    const size_t k1 = line.find('"', k0 + 1);
+    const size_t v0 = k1 == std::string::npos ? k1 : line.find('"', k1 + 1);
+    const size_t v1 = v0 == std::string::npos ? v0 : line.find('"', v0 + 1);
+    if (v1 == std::string::npos)
+        return p;
+    p.indent = line.substr(0, k0);
+    p.key = line.substr(k0 + 1, k1 - k0 - 1);
+    p.between = line.substr(k1 + 1, v0 - k1 - 1);
+    p.value = line.substr(v0 + 1, v1 - v0 - 1);
+    p.rest = line.substr(v1 + 1);
+    p.ok = true;
+    return p;
+}
+
+// Whatever the damage of a key/value line, an entity brace, a brush brace or a face's points, a map
+// that id's qbsp builds is saved into one that it builds, with the same brushes, entities and pairs
+// (the entity lump of the .bsp); and whether qbsp builds it or not, the save read again and saved is
+// the same. Swept over a seeded table of damage forms, each at a few places of the entities of real
+// maps set after a small room (one qbsp run for each processor). Skipped without the real maps, the
+// compilers or the WAD.
+TEST_F(MapReadBytes, DamagedRealEntitiesThatIdsQbspBuildsAreSavedIntoMapsItBuildsAlike)
+{
+    const std::string lacking = QbspLacking();
+    if (!lacking.empty())
+        GTEST_SKIP() << lacking;
+    std::string notThere;
+    const std::string base = RoomWithRealEntities(notThere);
+    if (base.empty())
+        GTEST_SKIP() << notThere;
+    if (!notThere.empty())
+        std::cout << "  left out: " << notThere << "\n";
+    const DamageSites sites = FindDamageSites(base, Room("").size());
+    auto pair = [](std::string (*make)(const PairLine&)) {
+        return [make](const std::string& line) {
+            const PairLine p = SplitPair(line);
+            return p.ok ? make(p) : line;
+        };
+    };
+    const DamageForm pairForms[] = {
+        {"the value unquoted", pair([](const PairLine& p) { return p.indent + '"' + p.key + '"' + p.between + p.value + p.rest; }), false},
+        {"the key unquoted", pair([](const PairLine& p) { return p.indent + p.key + p.between + '"' + p.value + '"' + p.rest; }), false},
+        {"both unquoted", pair([](const PairLine& p) { return p.indent + p.key + p.between + p.value + p.rest; }), false},
+        {"the value's closing quote lost", pair([](const PairLine& p) { return p.indent + '"' + p.key + '"' + p.between + '"' + p.value + p.rest; }), false},
+        {"the key's closing quote lost", pair([](const PairLine& p) { return p.indent + '"' + p.key + p.between + '"' + p.value + '"' + p.rest; }), false},
+        {"the value's opening quote lost", pair([](const PairLine& p) { return p.indent + '"' + p.key + '"' + p.between + p.value + '"' + p.rest; }), false},
+        {"a control byte for the value's opening quote", pair([](const PairLine& p) { return p.indent + '"' + p.key + '"' + p.between + '\x01' + p.value + '"' + p.rest; }), false},
+        {"a high byte for the key's closing quote", pair([](const PairLine& p) { return p.indent + '"' + p.key + '\xff' + p.between + '"' + p.value + '"' + p.rest; }), false},
+        {"the key a parenthesis", pair([](const PairLine& p) { return p.indent + "(" + p.between + '"' + p.value + '"' + p.rest; }), false},
+        {"the key a closing parenthesis", pair([](const PairLine& p) { return p.indent + ")" + p.between + '"' + p.value + '"' + p.rest; }), false},
+        {"the value a brace", pair([](const PairLine& p) { return p.indent + '"' + p.key + '"' + p.between + "}" + p.rest; }), false},
+        {"the value holding braces", pair([](const PairLine& p) { return p.indent + '"' + p.key + '"' + p.between + "\"{" + p.value + "}\"" + p.rest; }), false},
+        {"a word before the value", pair([](const PairLine& p) { return p.indent + '"' + p.key + "\" x \"" + p.value + '"' + p.rest; }), false},
+        {"a CR alone before the value", pair([](const PairLine& p) { return p.indent + '"' + p.key + "\"\r\"" + p.value + '"' + p.rest; }), false},
+        {"a pair after it", [](const std::string& line) { return line + " \"message\" \"hello\""; }, false},
+        {"a comment after it", [](const std::string& line) { return line + " // c"; }, false},
+        {"joined with the next line", [](const std::string& line) { return line; }, true},
+        {"split before the value", pair([](const PairLine& p) { return p.indent + '"' + p.key + "\"\n\"" + p.value + '"' + p.rest; }), false},
+    };
+    const DamageForm braceForms[] = {
+        {"in quotes", [](const std::string& line) {
+             std::string l = line;
+             const size_t at = l.find_first_of("{}");
+             return l.replace(at, 1, "\"" + l.substr(at, 1) + "\"");
+         }, false},
+        {"joined with the next line", [](const std::string& line) { return line; }, true},
+        {"with a comment after it", [](const std::string& line) { return line + " // c"; }, false},
+    };
+    const DamageForm faceForms[] = {
+        {"a parenthesis stuck to the last number", [](const std::string& line) {
+             std::string l = line;
+             const size_t close = l.find(')', l.find(')', l.find(')') + 1) + 1);
+             const size_t number = l.find_last_not_of(" \t", close - 1);
+             return l.insert(number + 1, ")");
+         }, false},
+        {"two braces for a number", [](const std::string& line) {
+             std::string l = line;
+             const size_t at = l.find_first_not_of(" \t", l.find('(') + 1);
+             return l.replace(at, l.find_first_of(" \t", at) - at, "}}");
+         }, false},
+        {"the last point on a line of its own", [](const std::string& line) {
+             std::string l = line;
+             return l.replace(l.find(") (", l.find(") (") + 1), 3, ")\n(");
+         }, false},
+        {"a brace for the last number", [](const std::string& line) {
+             std::string l = line;
+             l.erase(l.find_last_not_of(" \t\r") + 1);
+             return l.replace(l.find_last_of(" \t") + 1, std::string::npos, "}");
+         }, false},
+    };
+    struct Variant
+    {
+        std::string what, text;
+        std::string built; // qbsp's output for the original, when it built it
+    };
+    std::vector<Variant> variants;
+    // A seeded choice of the places of each form.
+    unsigned seed = 20261211u;
+    auto some = [&seed](const std::vector<size_t>& from, size_t n) {
+        std::vector<size_t> chosen;
+        for (size_t i = 0; i < n && !from.empty(); ++i) {
+            seed = seed * 1103515245u + 12345u;
+            chosen.push_back(from[(seed >> 8) % from.size()]);
+        }
+        return chosen;
+    };
+    auto damage = [&](const DamageForm& form, const std::vector<size_t>& at, size_t n, const char* where) {
+        for (size_t line : some(at, n)) {
+            const size_t end = base.find('\n', line);
+            const bool cr = end > line && base[end - 1] == '\r';
+            const size_t bodyEnd = cr ? end - 1 : end;
+            std::string text = base.substr(0, line) + form.make(base.substr(line, bodyEnd - line)) +
+                               (form.joined ? " " : base.substr(bodyEnd, end + 1 - bodyEnd)) + base.substr(end + 1);
+            variants.push_back({std::string(where) + ", " + form.what + ", at byte " + std::to_string(line), text, ""});
+        }
+    };
+    for (const DamageForm& f : pairForms)
+        damage(f, sites.pairs, 12, "a key/value line");
+    for (const DamageForm& f : braceForms) {
+        damage(f, sites.entityOpen, 4, "an entity's {");
+        damage(f, sites.entityClose, 4, "an entity's }");
+        damage(f, sites.brushOpen, 2, "a brush's {");
+        damage(f, sites.brushClose, 2, "a brush's }");
+    }
+    for (const DamageForm& f : faceForms)
+        damage(f, sites.faces, 6, "a face");
+
+    const CString maps = QbspMapsFolder(dir.Path());
+    std::vector<std::string> names;
+    for (size_t i = 0; i < variants.size(); ++i) {
+        names.push_back("room" + std::to_string(i) + ".map");
+        std::ofstream out(std::string(static_cast<LPCSTR>(maps)) + "\\" + names.back(), std::ios::binary);
+        out << variants[i].text;
+    }
+    std::vector<int> codes;
+    std::vector<std::string> outputs;
+    RunQbspOnEach(maps, names, codes, outputs);
+    std::vector<size_t> built;
+    std::vector<std::string> saves;
+    for (size_t i = 0; i < variants.size(); ++i) {
+        SCOPED_TRACE(variants[i].what);
+        ASSERT_TRUE(Open(("quake\\id1\\maps\\" + names[i]).c_str(), variants[i].text));
+        const std::string save = "saved" + std::to_string(i) + ".map";
+        const std::string saved = Save(("quake\\id1\\maps\\" + save).c_str());
+        // The save read again and saved is the same, whether qbsp builds the original or not.
+        ASSERT_TRUE(map->OnOpenDocument(Path(("quake\\id1\\maps\\" + save).c_str())));
+        EXPECT_EQ(Save("quake\\id1\\maps\\again.map"), saved);
+        if (codes[i] != 0)
+            continue; // qbsp refuses the original: nothing to keep as it read it
+        variants[i].built = outputs[i];
+        built.push_back(i);
+        saves.push_back(save);
+    }
+    RunQbspOnEach(maps, saves, codes, outputs);
+    for (size_t k = 0; k < built.size(); ++k) {
+        const Variant& v = variants[built[k]];
+        SCOPED_TRACE(v.what);
+        EXPECT_EQ(codes[k], 0) << outputs[k];
+        EXPECT_EQ(QbspCount(outputs[k], "brushes"), QbspCount(v.built, "brushes")) << outputs[k];
+        EXPECT_EQ(QbspCount(outputs[k], "entities"), QbspCount(v.built, "entities")) << outputs[k];
+        const std::string lump = EntityLump(maps + "\\room" + std::to_string(built[k]).c_str() + ".bsp");
+        EXPECT_FALSE(lump.empty());
+        EXPECT_EQ(EntityLump(maps + "\\" + saves[k].substr(0, saves[k].size() - 4).c_str() + ".bsp"), lump);
+    }
+    std::cout << "  " << built.size() << " of " << variants.size()
+              << " damaged maps build with qbsp; so do their saves, with the same entities\n";
+    // Most of the forms leave a map that qbsp builds.
+    EXPECT_GE(built.size(), variants.size() / 2);
 }
 
 // Text before the first entity is passed over and told as the same text between two entities is:
