@@ -496,7 +496,8 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pEndedInside, bool clipLater) : 
     Span spans[MAX_FACES + 1];
     // Returns where the read of the line stopped; unreadable tells whether its points or name
     // could not be read.
-    auto readFace = [&](char* text, int line, bool& unreadable, bool& otherBlanks) {
+    auto readFace = [&](const MapToken& token, int line, bool& unreadable, bool& otherBlanks) {
+        char* const text = token.start;
         m_faces.emplace_back();
         const size_t count = m_faces.size();
         Face& f = m_faces[count - 1];
@@ -504,13 +505,13 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pEndedInside, bool clipLater) : 
         unreadable = false;
         otherBlanks = false;
         char* end;
-        if (text[0] == '"') {
+        if (token.quoted) {
             // A face begun with a "(" in quotes: framed as the compilers frame it, and kept with
             // its brush as the text has it.
             f.texture = GetEditorServices()->GetDefaultTexture();
             unreadable = true;
             otherBlanks = true;
-            end = EndOfFaceAsCompiled(text + 3, textEnd, 0);
+            end = EndOfFaceAsCompiled(token.end, textEnd, 0);
         } else {
             end = ReadFaceLine(f, text + 1, count > 1 ? &m_faces[count - 2] : nullptr, line, textEnd, bad, unreadable,
                                otherBlanks);
@@ -549,7 +550,7 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pEndedInside, bool clipLater) : 
             continue;
         }
         bool unreadable = false, otherBlanks = false;
-        char* stop = readFace(t.start, line, unreadable, otherBlanks);
+        char* stop = readFace(t, line, unreadable, otherBlanks);
         // The face ends where the compilers' read of it ends, on its line or past line ends,
         // which only blanks other than spaces can hold.
         if (otherBlanks)

@@ -158,7 +158,7 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
     case READ_KEPT_PAIR:
         Report().Box(MB_OK,
                      "%d %s of %s %s a key and value that cannot be written as a pair (%s %s): a double quote "
-                     "inside a word, a line break inside quotes, or a key that is a brace or a parenthesis.\n"
+                     "inside a word, a line break inside quotes, or a key that is a parenthesis.\n"
                      "%s kept as read and written back unchanged when the map is saved, but %s not shown and "
                      "cannot be edited.",
                      k.count, plural, static_cast<LPCSTR>(name), k.count == 1 ? "holds" : "hold", plural,

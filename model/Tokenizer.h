@@ -41,8 +41,8 @@ struct MapToken
     const char* Text() const { return quoted ? start + 1 : start; }
     size_t Length() const { return static_cast<size_t>(end - Text()) - (quoted && closed ? 1 : 0); }
     // Whether it is the one byte c, bare or in quotes, as the compilers compare tokens: "}" in
-    // quotes ends a block as } does.
-    bool Is(char c) const { return Length() == 1 && *Text() == c; }
+    // quotes ends a block as } does. A quote that is not closed is no mark.
+    bool Is(char c) const { return (closed || !quoted) && Length() == 1 && *Text() == c; }
     // Whether it begins with the byte c, or is that byte in quotes: the reader's way of taking a
     // mark with bytes stuck to it ("}}") where the compilers would give up.
     bool BeginsWith(char c) const { return quoted ? Is(c) : *start == c; }

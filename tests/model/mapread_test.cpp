@@ -1533,6 +1533,8 @@ TEST_F(MapReadBytes, ASaveSavedAgainIsTheSame)
         "{\n(",
         world + "{\n( 0 0 0 ) ( 0 1 0 ) \"",
         world + "{\n\"(\" 0 0 0 ) (",
+        world + "{\n\"(",
+        world + "{\n\"(\"",
         world + "{\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) w 0 0 0 1 }",
         world + "}\n{\n\"classname\" \"light\" }",
         world + "\"message\" }\n}\n{\n\"classname\" \"light\"\n}",
