@@ -979,32 +979,31 @@ static void AppendKeptText(CString& out, const CString& text)
     out += safe;
 }
 
+// The texts kept as read (brushes or pairs) from next on whose place comes before the item
+// numbered before (their places are counted among the items that are not kept).
+template <class Kept>
+static void WriteKeptBefore(CString& out, const std::vector<Kept>& kept, size_t& next, int before)
+{
+    for (; next < kept.size() && kept[next].before <= before; ++next) {
+        out += "  ";
+        AppendKeptText(out, kept[next].text);
+        out += "\r\n";
+    }
+}
+
 void Entity::Write(CString& out, bool includeInvalid) const
 {
     out += "{\r\n";
     // The pairs kept as read go back in their places among the others.
     size_t keptPair = 0;
-    auto writeKeptPairs = [&](int before) {
-        for (; keptPair < m_keptPairs.size() && m_keptPairs[keptPair].before <= before; ++keptPair) {
-            out += "  ";
-            AppendKeptText(out, m_keptPairs[keptPair].text);
-            out += "\r\n";
-        }
-    };
     int pair = 0;
     for (POSITION pos = m_pairs.GetHeadPosition(); pos; ++pair) {
-        writeKeptPairs(pair);
+        WriteKeptBefore(out, m_keptPairs, keptPair, pair);
         static_cast<const CKeyValue*>(m_pairs.GetNext(pos))->Write(out);
     }
-    writeKeptPairs(INT_MAX);
+    WriteKeptBefore(out, m_keptPairs, keptPair, INT_MAX);
     size_t kept = 0;
-    auto writeKept = [&](int before) {
-        for (; kept < m_kept.size() && m_kept[kept].before <= before; ++kept) {
-            out += "  ";
-            AppendKeptText(out, m_kept[kept].text);
-            out += "\r\n";
-        }
-    };
+    auto writeKept = [&](int before) { WriteKeptBefore(out, m_kept, kept, before); };
     int index = 0;
     for (POSITION pos = m_brushes.GetHeadPosition(); pos; ++index) {
         writeKept(index);

@@ -673,6 +673,16 @@ protected:
         m.saved = WithLineEnds(Save("out.map"), "\n");
         return m;
     }
+    // Each damaged map (what it is, its text) is built with id's qbsp, opened and saved; the save
+    // read again and saved is the same, and where qbsp builds the original it builds the save with
+    // the same brushes, entities and entity lump. How many originals qbsp built.
+    size_t SweepAgainstQbsp(const CString& maps, const std::vector<std::pair<std::string, std::string>>& variants);
+    // The save, opened as the room's next map and saved, is the same again.
+    void ExpectTheSaveSavedAgainAlike(const std::string& saved)
+    {
+        ASSERT_TRUE(Open("quake\\id1\\maps\\again.map", saved));
+        EXPECT_EQ(Save("quake\\id1\\maps\\again.map"), saved);
+    }
     Entity* EntityAt(int i)
     {
         POSITION pos = map->GetEntities().FindIndex(i);
@@ -903,6 +913,12 @@ std::string Room(const std::string& firstFaceRest)
            wall(-272, -256, -256, -256, 256, 256, "") + wall(256, -256, -256, 272, 256, 256, "") +
            wall(-256, -272, -256, 256, -256, 256, "") + wall(-256, 256, -256, 256, 272, 256, "") +
            "}\r\n{\r\n\"classname\" \"info_player_start\"\r\n\"origin\" \"0 0 0\"\r\n}\r\n";
+}
+
+// The text with the first place of from replaced by to.
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.find(from), from.size(), to);
 }
 
 // id's qbsp started on a map in its folder, its output going to a log of its own.
@@ -1174,10 +1190,55 @@ void ExpectTheSaveBuildsAsTheMap(const CString& maps, LPCSTR map, LPCSTR saved)
     EXPECT_EQ(EntityLump(maps + "\\" + savedStem + ".bsp"), lump);
 }
 
-// The room's save in the folder builds with id's qbsp as the room does.
-void ExpectTheSaveBuildsAsTheRoom(const CString& maps)
+// The room's save in the folder builds with id's qbsp as the room does; nothing is run where the
+// compilers or the WAD are lacking (lacking says which).
+void ExpectTheSaveBuildsAsTheRoom(const CString& maps, const std::string& lacking = std::string())
 {
-    ExpectTheSaveBuildsAsTheMap(maps, "room.map", "saved.map");
+    if (lacking.empty())
+        ExpectTheSaveBuildsAsTheMap(maps, "room.map", "saved.map");
+}
+
+size_t MapReadBytes::SweepAgainstQbsp(const CString& maps,
+                                      const std::vector<std::pair<std::string, std::string>>& variants)
+{
+    // The originals, built all together: qbsp's start under Wine takes longer than its build.
+    std::vector<std::string> names;
+    for (size_t i = 0; i < variants.size(); ++i) {
+        names.push_back("room" + std::to_string(i) + ".map");
+        std::ofstream out(std::string(static_cast<LPCSTR>(maps)) + "\\" + names.back(), std::ios::binary);
+        out << variants[i].second;
+    }
+    std::vector<int> codes;
+    std::vector<std::string> outputs;
+    RunQbspOnEach(maps, names, codes, outputs);
+    std::vector<size_t> built;
+    std::vector<std::string> originals, saves;
+    for (size_t i = 0; i < variants.size(); ++i) {
+        SCOPED_TRACE(variants[i].first);
+        EXPECT_TRUE(Open(("quake\\id1\\maps\\" + names[i]).c_str(), variants[i].second));
+        const std::string save = "saved" + std::to_string(i) + ".map";
+        const std::string saved = Save(("quake\\id1\\maps\\" + save).c_str());
+        // The save read again and saved is the same, whether qbsp builds the original or not.
+        EXPECT_TRUE(map->OnOpenDocument(Path(("quake\\id1\\maps\\" + save).c_str())));
+        EXPECT_EQ(Save("quake\\id1\\maps\\again.map"), saved);
+        if (codes[i] != 0)
+            continue; // qbsp refuses the original: nothing to keep as it read it
+        EXPECT_GT(QbspCount(outputs[i], "brushes"), 0) << outputs[i];
+        built.push_back(i);
+        originals.push_back(outputs[i]);
+        saves.push_back(save);
+    }
+    RunQbspOnEach(maps, saves, codes, outputs);
+    for (size_t k = 0; k < built.size(); ++k) {
+        SCOPED_TRACE(variants[built[k]].first);
+        EXPECT_EQ(codes[k], 0) << outputs[k];
+        EXPECT_EQ(QbspCount(outputs[k], "brushes"), QbspCount(originals[k], "brushes")) << outputs[k];
+        EXPECT_EQ(QbspCount(outputs[k], "entities"), QbspCount(originals[k], "entities")) << outputs[k];
+        const std::string lump = EntityLump(maps + "\\room" + std::to_string(built[k]).c_str() + ".bsp");
+        EXPECT_FALSE(lump.empty());
+        EXPECT_EQ(EntityLump(maps + "\\" + saves[k].substr(0, saves[k].size() - 4).c_str() + ".bsp"), lump);
+    }
+    return built.size();
 }
 
 // The map text with its face line at pos (the texture name on; "flat_01_a 0 0 0 1 1") damaged: in
@@ -1210,11 +1271,7 @@ TEST_F(MapReadBytes, AMapThatIdsQbspBuildsIsSavedIntoOneItBuilds)
     const size_t lines[] = {room.find(face, lastBrush), room.rfind(face)};
     const std::string forms[] = {"}",  "x}", "1.5}", "\x01}", "\xa0}", "\r}", "}x", "}}", "\r } ", "\"}\"",
                                  "[", "// a comment"};
-    struct Variant
-    {
-        std::string what, text, original;
-    };
-    std::vector<Variant> variants;
+    std::vector<std::pair<std::string, std::string>> variants;
     for (size_t line : lines)
         for (int place = 1; place <= 6; ++place)
             for (const std::string& form : forms)
@@ -1223,42 +1280,11 @@ TEST_F(MapReadBytes, AMapThatIdsQbspBuildsIsSavedIntoOneItBuilds)
                         variants.push_back({"place " + std::to_string(place) + " of line " + std::to_string(line) +
                                                 ": \"" + form + (braceToo ? "\" without the brush's own }" : "\""),
                                             Damaged(room, line, place, form, braceToo)});
-    // The originals, built all together: qbsp's start under Wine takes longer than its build.
-    std::vector<std::string> names;
-    for (size_t i = 0; i < variants.size(); ++i) {
-        names.push_back("room" + std::to_string(i) + ".map");
-        std::ofstream out(std::string(static_cast<LPCSTR>(maps)) + "\\" + names.back(), std::ios::binary);
-        out << variants[i].text;
-    }
-    std::vector<int> codes;
-    std::vector<std::string> outputs;
-    RunQbspOnEach(maps, names, codes, outputs);
-    // The saves of the originals that build.
-    std::vector<size_t> built;
-    std::vector<std::string> saves;
-    for (size_t i = 0; i < variants.size(); ++i) {
-        if (codes[i] != 0)
-            continue; // the compilers refuse the original: nothing to keep
-        SCOPED_TRACE(variants[i].what);
-        variants[i].original = outputs[i];
-        EXPECT_GT(QbspCount(outputs[i], "brushes"), 0) << outputs[i];
-        built.push_back(i);
-        saves.push_back("saved" + std::to_string(i) + ".map");
-        ASSERT_TRUE(Open("quake\\id1\\maps\\room.map", variants[i].text));
-        Save(("quake\\id1\\maps\\" + saves.back()).c_str());
-    }
-    RunQbspOnEach(maps, saves, codes, outputs);
-    for (size_t k = 0; k < built.size(); ++k) {
-        const Variant& v = variants[built[k]];
-        SCOPED_TRACE(v.what);
-        EXPECT_EQ(codes[k], 0) << outputs[k];
-        EXPECT_EQ(QbspCount(outputs[k], "brushes"), QbspCount(v.original, "brushes")) << outputs[k];
-        EXPECT_EQ(QbspCount(outputs[k], "entities"), QbspCount(v.original, "entities")) << outputs[k];
-    }
-    std::cout << "  " << built.size() << " of " << variants.size()
-              << " damaged maps build with qbsp; so do their saves\n";
+    const size_t built = SweepAgainstQbsp(maps, variants);
+    std::cout << "  " << built << " of " << variants.size()
+              << " damaged maps build with qbsp; so do their saves, with the same entities\n";
     // The room builds with every form in the five number places but the comment.
-    EXPECT_GE(built.size(), 2u * 5u * 11u);
+    EXPECT_GE(built, 2u * 5u * 11u);
 }
 
 
@@ -1332,9 +1358,7 @@ TEST_F(MapReadBytes, FacesAreFramedByTokensNotLines)
         if (c.kept) { // written back as read
             EXPECT_NE(saved.find(c.brush.substr(0, c.brush.size() - 2)), std::string::npos) << saved;
         }
-        if (!lacking.empty())
-            continue;
-        ExpectTheSaveBuildsAsTheRoom(maps);
+        ExpectTheSaveBuildsAsTheRoom(maps, lacking);
     }
 }
 
@@ -1347,10 +1371,7 @@ TEST_F(MapReadBytes, EntitiesAreFramedAsIdsQbspFramesThem)
     const std::string room = Room("");
     const std::string worldStart = "\"wad\" \"lq_dev.wad\"\r\n";
     const std::string worldEnd = "}\r\n{\r\n\"classname\" \"info_player_start\"";
-    auto with = [&](const std::string& from, const std::string& to) {
-        std::string text = room;
-        return text.replace(text.find(from), from.size(), to);
-    };
+    auto with = [&](const std::string& from, const std::string& to) { return Replaced(room, from, to); };
     const struct
     {
         const char* what;
@@ -1376,9 +1397,7 @@ TEST_F(MapReadBytes, EntitiesAreFramedAsIdsQbspFramesThem)
         EXPECT_STREQ(map->GetWorldEntity()->ValueForKey(c.key), c.value);
         EXPECT_EQ(BoxesWith("not read") + BoxesWith("Invalid token"), 0u) << AllBoxes();
         Save("quake\\id1\\maps\\saved.map");
-        if (!lacking.empty())
-            continue;
-        ExpectTheSaveBuildsAsTheRoom(maps);
+        ExpectTheSaveBuildsAsTheRoom(maps, lacking);
     }
 }
 
@@ -1468,11 +1487,8 @@ TEST_F(MapReadBytes, KeyValueLinesAreReadAsIdsQbspReadsThem)
             const std::string before = c.text.find(c.kept) > c.text.find(start) ? "  " + start + "  " : "  " + wad + "  ";
             EXPECT_NE(saved.find(before + c.kept + "\r\n"), std::string::npos) << saved;
         }
-        ASSERT_TRUE(Open("quake\\id1\\maps\\again.map", saved));
-        EXPECT_EQ(Save("quake\\id1\\maps\\again.map"), saved);
-        if (!lacking.empty())
-            continue;
-        ExpectTheSaveBuildsAsTheRoom(maps);
+        ExpectTheSaveSavedAgainAlike(saved);
+        ExpectTheSaveBuildsAsTheRoom(maps, lacking);
     }
 }
 
@@ -1484,10 +1500,7 @@ TEST_F(MapReadBytes, APointIsReadTokenByToken)
 {
     const std::string room = Room("");
     const std::string point = "( -256 -256 -256 ) flat_01_a";
-    auto with = [&](const std::string& from, const std::string& to) {
-        std::string text = room;
-        return text.replace(text.find(from), from.size(), to);
-    };
+    auto with = [&](const std::string& from, const std::string& to) { return Replaced(room, from, to); };
     const struct
     {
         const char* what;
@@ -1510,11 +1523,8 @@ TEST_F(MapReadBytes, APointIsReadTokenByToken)
         const std::string saved = Save("quake\\id1\\maps\\saved.map");
         const size_t damaged = c.text.find(") flat_01_a") - 16;
         EXPECT_NE(saved.find(c.text.substr(damaged, c.text.find("\r\n", damaged) - damaged)), std::string::npos) << saved;
-        ASSERT_TRUE(Open("quake\\id1\\maps\\again.map", saved));
-        EXPECT_EQ(Save("quake\\id1\\maps\\again.map"), saved);
-        if (!lacking.empty())
-            continue;
-        ExpectTheSaveBuildsAsTheRoom(maps);
+        ExpectTheSaveSavedAgainAlike(saved);
+        ExpectTheSaveBuildsAsTheRoom(maps, lacking);
     }
 }
 
@@ -1724,12 +1734,7 @@ TEST_F(MapReadBytes, DamagedRealEntitiesThatIdsQbspBuildsAreSavedIntoMapsItBuild
              return l.replace(l.find_last_of(" \t") + 1, std::string::npos, "}");
          }, false},
     };
-    struct Variant
-    {
-        std::string what, text;
-        std::string built; // qbsp's output for the original, when it built it
-    };
-    std::vector<Variant> variants;
+    std::vector<std::pair<std::string, std::string>> variants;
     // A seeded choice of the places of each form.
     unsigned seed = 20261211u;
     auto some = [&seed](const std::vector<size_t>& from, size_t n) {
@@ -1747,7 +1752,7 @@ TEST_F(MapReadBytes, DamagedRealEntitiesThatIdsQbspBuildsAreSavedIntoMapsItBuild
             const size_t bodyEnd = cr ? end - 1 : end;
             std::string text = base.substr(0, line) + form.make(base.substr(line, bodyEnd - line)) +
                                (form.joined ? " " : base.substr(bodyEnd, end + 1 - bodyEnd)) + base.substr(end + 1);
-            variants.push_back({std::string(where) + ", " + form.what + ", at byte " + std::to_string(line), text, ""});
+            variants.emplace_back(std::string(where) + ", " + form.what + ", at byte " + std::to_string(line), text);
         }
     };
     for (const DamageForm& f : pairForms)
@@ -1761,47 +1766,11 @@ TEST_F(MapReadBytes, DamagedRealEntitiesThatIdsQbspBuildsAreSavedIntoMapsItBuild
     for (const DamageForm& f : faceForms)
         damage(f, sites.faces, 6, "a face");
 
-    const CString maps = QbspMapsFolder(dir.Path());
-    std::vector<std::string> names;
-    for (size_t i = 0; i < variants.size(); ++i) {
-        names.push_back("room" + std::to_string(i) + ".map");
-        std::ofstream out(std::string(static_cast<LPCSTR>(maps)) + "\\" + names.back(), std::ios::binary);
-        out << variants[i].text;
-    }
-    std::vector<int> codes;
-    std::vector<std::string> outputs;
-    RunQbspOnEach(maps, names, codes, outputs);
-    std::vector<size_t> built;
-    std::vector<std::string> saves;
-    for (size_t i = 0; i < variants.size(); ++i) {
-        SCOPED_TRACE(variants[i].what);
-        ASSERT_TRUE(Open(("quake\\id1\\maps\\" + names[i]).c_str(), variants[i].text));
-        const std::string save = "saved" + std::to_string(i) + ".map";
-        const std::string saved = Save(("quake\\id1\\maps\\" + save).c_str());
-        // The save read again and saved is the same, whether qbsp builds the original or not.
-        ASSERT_TRUE(map->OnOpenDocument(Path(("quake\\id1\\maps\\" + save).c_str())));
-        EXPECT_EQ(Save("quake\\id1\\maps\\again.map"), saved);
-        if (codes[i] != 0)
-            continue; // qbsp refuses the original: nothing to keep as it read it
-        variants[i].built = outputs[i];
-        built.push_back(i);
-        saves.push_back(save);
-    }
-    RunQbspOnEach(maps, saves, codes, outputs);
-    for (size_t k = 0; k < built.size(); ++k) {
-        const Variant& v = variants[built[k]];
-        SCOPED_TRACE(v.what);
-        EXPECT_EQ(codes[k], 0) << outputs[k];
-        EXPECT_EQ(QbspCount(outputs[k], "brushes"), QbspCount(v.built, "brushes")) << outputs[k];
-        EXPECT_EQ(QbspCount(outputs[k], "entities"), QbspCount(v.built, "entities")) << outputs[k];
-        const std::string lump = EntityLump(maps + "\\room" + std::to_string(built[k]).c_str() + ".bsp");
-        EXPECT_FALSE(lump.empty());
-        EXPECT_EQ(EntityLump(maps + "\\" + saves[k].substr(0, saves[k].size() - 4).c_str() + ".bsp"), lump);
-    }
-    std::cout << "  " << built.size() << " of " << variants.size()
+    const size_t built = SweepAgainstQbsp(QbspMapsFolder(dir.Path()), variants);
+    std::cout << "  " << built << " of " << variants.size()
               << " damaged maps build with qbsp; so do their saves, with the same entities\n";
     // Most of the forms leave a map that qbsp builds.
-    EXPECT_GE(built.size(), variants.size() / 2);
+    EXPECT_GE(built, variants.size() / 2);
 }
 
 // Text before the first entity is passed over and told as the same text between two entities is:
