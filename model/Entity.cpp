@@ -434,15 +434,15 @@ void Entity::DropWhatWasRead()
     m_keptPairs.clear();
 }
 
-Entity::KeptBrush Entity::MakeKeptBrush(int before, int line, int kind, const char* text, int length, bool brace,
-                                        bool endedInside)
+Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int line, int kind, const char* text,
+                                        int length, bool brace, bool endedInside)
 {
     KeptBrush kept;
     kept.before = before;
     kept.line = line;
     kept.fromPoints = kind != CBrushGeometryError::BAD_NUMBER && kind != CBrushGeometryError::NOT_CLOSED &&
                       kind != CBrushGeometryError::UNREADABLE_FACE;
-    kept.text = CString(text, length);
+    kept.text = tok.KeptText(text, text + length, &kept.mended);
     if (!brace)
         kept.text = "{\r\n" + kept.text;
     if (endedInside) {
@@ -453,7 +453,7 @@ Entity::KeptBrush Entity::MakeKeptBrush(int before, int line, int kind, const ch
     return kept;
 }
 
-void Entity::FinishRead(CBrushBatch& batch)
+void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
 {
     std::vector<const CBrushBatch::Entry*> failed;
     batch.TakeFailures(this, failed);
@@ -475,7 +475,7 @@ void Entity::FinishRead(CBrushBatch& batch)
                 kept.push_back(m_kept[k]);
                 kept.back().before -= static_cast<int>(f);
             }
-            kept.push_back(MakeKeptBrush(index - static_cast<int>(f), e.line, e.result, e.text, e.length, e.brace,
+            kept.push_back(MakeKeptBrush(tok, index - static_cast<int>(f), e.line, e.result, e.text, e.length, e.brace,
                                          e.endedInside));
             ++f;
             m_brushes.RemoveAt(here);
@@ -570,7 +570,7 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
                 CMapReadReport::NoteEndsInside("brush", startLine);
             if (!offset) {
                 // An open keeps the brush as the file has it; the map reports them together.
-                m_kept.push_back(MakeKeptBrush(m_brushes.GetCount(), startLine, e.kind, start,
+                m_kept.push_back(MakeKeptBrush(tok, m_brushes.GetCount(), startLine, e.kind, start,
                                                static_cast<int>(tok.GetPosition() - start), brace, e.endedInside));
                 return;
             }

@@ -82,13 +82,14 @@ public:
         int line = 0;     // the line of its "{" in the file
         CString text;     // from its "{" to its "}"
         bool fromPoints = true; // its points fail it; otherwise a number or faces that enclose no volume
+        bool mended = false;    // its text was mended to be read back as it was read (CTokenizer::KeptText)
     };
     int GetKeptBrushCount() const { return static_cast<int>(m_kept.size()); }
     const std::vector<KeptBrush>& GetKeptBrushes() const { return m_kept; }
     // After the batch that the block was read with has finished: the brushes whose geometry failed
     // are kept as text in their places, as a read without a batch keeps them, and the entity's
     // size comes from its class.
-    void FinishRead(CBrushBatch& batch);
+    void FinishRead(CBrushBatch& batch, const CTokenizer& tok);
     // The build writes an entity through a copy; the copy writes the original's kept brushes.
     void CopyKeptBrushes(const Entity& other) { m_kept = other.m_kept; }
 
@@ -142,7 +143,8 @@ private:
     void AddReadPair(const MapToken& key, const MapToken& value);
     void AddPairAsRead(const CString& key, CString value, bool lost, int line);
     void ReadValueOffItsLine(CTokenizer& tok, const MapToken& key);
-    static KeptBrush MakeKeptBrush(int before, int line, int kind, const char* text, int length, bool brace,
+    static KeptBrush MakeKeptBrush(const CTokenizer& tok, int before, int line, int kind, const char* text, int length,
+                                   bool brace,
                                    bool endedInside);
     void DropWhatWasRead();
     void SizeFromClass(const short* offset);

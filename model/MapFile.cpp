@@ -124,7 +124,7 @@ BOOL Map::ParseMapText(char* buffer, size_t length, LPCSTR name)
         }
         batch.Finish();
         for (POSITION pos = m_entities.GetHeadPosition(); pos;)
-            static_cast<Entity*>(m_entities.GetNext(pos))->FinishRead(batch);
+            static_cast<Entity*>(m_entities.GetNext(pos))->FinishRead(batch, tok);
     } catch (CMapFormatError& err) {
         batch.Abandon();
         DeleteContents();
@@ -164,13 +164,14 @@ void Map::ReportKeptBrushes()
 {
     int count = 0;
     bool fromPoints = true;
-    bool nul = false;
+    bool nul = false, mended = false;
     std::vector<int> lines;
     for (POSITION pos = m_entities.GetHeadPosition(); pos;) {
         const Entity* e = static_cast<const Entity*>(m_entities.GetNext(pos));
         for (const Entity::KeptBrush& k : e->GetKeptBrushes()) {
             ++count;
             fromPoints = fromPoints && k.fromPoints;
+            mended = mended || k.mended;
             nul = nul || HoldsNulByte(k.text);
             if (lines.size() < READ_LINES_LISTED)
                 lines.push_back(k.line);
@@ -178,6 +179,15 @@ void Map::ReportKeptBrushes()
     }
     if (count == 0)
         return;
+    CString changes;
+    if (nul)
+        changes += count == 1 ? "\nOnly its NUL bytes are written as blanks: the map compilers take a NUL byte for the "
+                                "end of the file."
+                              : "\nOnly their NUL bytes are written as blanks: the map compilers take a NUL byte for "
+                                "the end of the file.";
+    if (mended)
+        changes += "\nA double quote that the file never closes is closed where its line ends, and a comment that "
+                   "ends with a CR alone gets a line feed after it, so that the saved map reads back as this one.";
     Report().Box(MB_OK,
                  count == 1 ? "%d brush of the map cannot be built from its %s (line %s).\n\n"
                               "It is kept as it was read and written back unchanged when the map is saved,\n"
@@ -186,10 +196,7 @@ void Map::ReportKeptBrushes()
                               "They are kept as they were read and written back unchanged when the map is saved,\n"
                               "but they are not shown and cannot be edited.%s",
                  count, fromPoints ? "points" : "face lines", static_cast<LPCSTR>(FirstLines(lines, count)),
-                 !nul ? "" : count == 1 ? "\nOnly its NUL bytes are written as blanks: the map compilers take a NUL byte "
-                                         "for the end of the file."
-                                       : "\nOnly their NUL bytes are written as blanks: the map compilers take a NUL "
-                                         "byte for the end of the file.");
+                 static_cast<LPCSTR>(changes));
 }
 
 BOOL Map::ParseMapText(LPCSTR text, int length)

@@ -214,6 +214,52 @@ bool CTokenizer::NextQuoted(MapToken& token)
     return true;
 }
 
+CString CTokenizer::KeptText(const char* start, const char* end, bool* mended) const
+{
+    CString out;
+    const BYTE* p = reinterpret_cast<const BYTE*>(start);
+    const BYTE* const e = reinterpret_cast<const BYTE*>(end);
+    const BYTE* copied = p;
+    bool changed = false;
+    // Copies the text up to q and adds the byte c.
+    auto add = [&](const BYTE* q, char c) {
+        out += CString(reinterpret_cast<const char*>(copied), static_cast<int>(q - copied));
+        out += c;
+        copied = q;
+        changed = true;
+    };
+    while (p < e) {
+        if (IsSeparator(static_cast<char>(*p))) {
+            ++p;
+        } else if (e - p >= 2 && p[0] == '/' && p[1] == '/') {
+            int lines = 0;
+            const BYTE* close = CommentEnd(p + 2, lines);
+            if (m_crOnly && close < e && *close == '\r')
+                add(close + 1, '\n');
+            p = close;
+        } else if (*p == '"') {
+            int lines = 0;
+            const BYTE* close = ClosingQuote(p + 1, m_end, lines);
+            if (close) {
+                p = close + 1;
+            } else {
+                p = UnclosedEnd(p + 1, m_end);
+                if (p <= e)
+                    add(p, '"');
+            }
+        } else {
+            while (p < e && !IsSeparator(static_cast<char>(*p)))
+                ++p;
+        }
+    }
+    if (!changed)
+        return CString(start, static_cast<int>(end - start));
+    out += CString(reinterpret_cast<const char*>(copied), static_cast<int>(e - copied));
+    if (mended)
+        *mended = true;
+    return out;
+}
+
 bool CTokenizer::SkipRestOfLine()
 {
     const BYTE* e = NextLineEnd(m_pos, m_end);

@@ -85,6 +85,14 @@ public:
     // that went over some of the text on its own.
     void SkipTo(char* pos);
 
+    // The text from start to end, a block that the reader keeps as the file has it, as a save
+    // must hold it so that it is read back as it was read. A save's lines end with CR LF and it
+    // may hold double quotes after the block, so two things are mended: in a text that holds no
+    // LF, the CR that ends a comment gets an LF after it (a comment runs to the LF); a double quote
+    // that the text never closes is closed where its token ends. Only texts that the compilers
+    // refuse hold either. mended (when given) tells whether anything was.
+    CString KeptText(const char* start, const char* end, bool* mended = nullptr) const;
+
     // Whether a byte separates tokens.
     static bool IsSeparator(char c) { return static_cast<signed char>(c) <= 32; }
     // Whether a byte is a blank within a line: a separator but the LF that ends the line and NUL

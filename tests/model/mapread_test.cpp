@@ -975,8 +975,8 @@ int RunQbsp(const CString& folder, LPCSTR name, std::string& output)
 }
 
 // Runs qbsp on each of the maps of a folder, a few at a time: the exit codes and outputs.
-void RunQbspOnEach(const CString& folder, const std::vector<std::string>& names, std::vector<int>& codes,
-                   std::vector<std::string>& outputs)
+void RunQbspOnEachOnce(const CString& folder, const std::vector<std::string>& names, std::vector<int>& codes,
+                       std::vector<std::string>& outputs)
 {
     codes.assign(names.size(), -1);
     outputs.assign(names.size(), std::string());
@@ -1008,6 +1008,31 @@ void RunQbspOnEach(const CString& folder, const std::vector<std::string>& names,
         codes[which[done]] = FinishQbsp(running[done], outputs[which[done]]);
         running.erase(running.begin() + static_cast<std::ptrdiff_t>(done));
         which.erase(which.begin() + static_cast<std::ptrdiff_t>(done));
+    }
+}
+
+// The same, with every run that fails run once more: under a heavily loaded Wine a run now and
+// then fails to start or ends at once, where the same run builds the next time. qbsp reads the same
+// file alike on every run, so a map that it refuses is refused twice.
+void RunQbspOnEach(const CString& folder, const std::vector<std::string>& names, std::vector<int>& codes,
+                   std::vector<std::string>& outputs)
+{
+    RunQbspOnEachOnce(folder, names, codes, outputs);
+    std::vector<std::string> again;
+    std::vector<size_t> which;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (codes[i] != 0) {
+            again.push_back(names[i]);
+            which.push_back(i);
+        }
+    std::vector<int> secondCodes;
+    std::vector<std::string> secondOutputs;
+    RunQbspOnEachOnce(folder, again, secondCodes, secondOutputs);
+    for (size_t k = 0; k < again.size(); ++k) {
+        if (secondCodes[k] == 0)
+            std::cout << "  qbsp ended with " << codes[which[k]] << " on " << again[k] << ", then built it\n";
+        codes[which[k]] = secondCodes[k];
+        outputs[which[k]] = secondOutputs[k];
     }
 }
 
@@ -1551,6 +1576,12 @@ TEST_F(MapReadBytes, ASaveSavedAgainIsTheSame)
         world + "( \"light\"\n}",
         world + "}{",
         world + "\"}\"{",
+        // A quote never closed in a brush kept as text, pairs without quotes after it: the save's
+        // quotes would close it.
+        "{\n{\n\"\n}\n}\n{\nk v\n}\n",
+        // A comment in a brush kept as text, in a text without LF: in the save, which has LFs, it
+        // would run on over the brush's end.
+        "{\r{\r//\r}\r}\r",
     };
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
@@ -1559,6 +1590,14 @@ TEST_F(MapReadBytes, ASaveSavedAgainIsTheSame)
         const std::string first = Save("out1.map");
         ASSERT_TRUE(map->OnOpenDocument(Path("out1.map")));
         EXPECT_EQ(Save("out2.map"), first);
+    }
+    // The kept brush whose quote or comment was mended says so.
+    for (const char* text : {"{\n{\n\"\n}\n}\n", "{\r{\r//\r}\r}\r"}) {
+        services->boxes.clear();
+        ASSERT_TRUE(Open("in.map", text));
+        EXPECT_EQ(BoxesWith("1 brush of the map cannot be built"), 1u) << AllBoxes();
+        EXPECT_EQ(BoxesWith("A double quote that the file never closes is closed where its line ends"), 1u)
+            << AllBoxes();
     }
 }
 
