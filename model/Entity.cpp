@@ -121,8 +121,9 @@ static bool PairsComplete(CTokenizer tok)
     }
 }
 
-// Whether a key is a brace or a parenthesis: written in quotes, the compilers read it as the key,
-// yet read back the editor would take such a line for a block or a face.
+// Whether a key is a brace or a parenthesis: a mark where a key should stand is damage (most often
+// the rest of a face or a block) rather than a key that anyone typed, so its line is kept as the file
+// has it, out of the pairs that are shown and edited.
 static bool IsMarkKey(const CString& key)
 {
     return key.GetLength() == 1 && std::strchr("{}()", key[0]) != nullptr;

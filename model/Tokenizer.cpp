@@ -75,6 +75,8 @@ void CTokenizer::MoveTo(const MapToken& token)
 // which the lines told count as line ends. In a text without LF, its first CR.
 const BYTE* CTokenizer::CommentEnd(const BYTE* p, int& lines) const
 {
+    // Where the reader parts from the compilers: in a text without LF they would read the rest of
+    // the file as the comment, and nothing of the map after it.
     if (m_crOnly)
         return NextLfOrCr(p, m_end);
     for (;;) {
@@ -134,6 +136,8 @@ bool CTokenizer::Scan(MapToken& token, bool crossLine) const
     const BYTE* const end = m_end;
     int line = m_line;
     for (;;) {
+        // A NUL byte is passed over as a blank, where the reader parts from the compilers: to them
+        // it ends the text, and whatever the file holds after it would be lost.
         while (p < end && IsSeparator(static_cast<char>(*p))) {
             if (*p == '\n') {
                 if (!crossLine)
