@@ -66,7 +66,7 @@ public:
     bool Next(MapToken& token, bool crossLine = true);
     // The next token as Next finds it, the position left where it is.
     bool Peek(MapToken& token, bool crossLine = true) const;
-    // Moves to the token's first byte (found by Peek), counting the lines before it.
+    // Moves to the token's first byte (found by Peek), on the line it begins on.
     void MoveTo(const MapToken& token);
     // The next quoted token, wherever it stands: what lies before its opening quote is passed over
     // (words and brushes too). False, the position at the text's end, when none is closed.

@@ -677,6 +677,19 @@ protected:
     // read again and saved is the same, and where qbsp builds the original it builds the save with
     // the same brushes, entities and entity lump. How many originals qbsp built.
     size_t SweepAgainstQbsp(const CString& maps, const std::vector<std::pair<std::string, std::string>>& variants);
+    // Opens a text of the room, the boxes of the open before it cleared: it must give the world and
+    // the player start after it.
+    ::testing::AssertionResult OpensAsTheRoom(const std::string& text)
+    {
+        services->boxes.clear();
+        if (!Open("quake\\id1\\maps\\room.map", text))
+            return ::testing::AssertionFailure() << "not opened\n" << AllBoxes();
+        if (map->GetEntities().GetCount() != 2)
+            return ::testing::AssertionFailure() << map->GetEntities().GetCount() << " entities\n" << AllBoxes();
+        if (CString(EntityAt(1)->ValueForKey("classname")) != "info_player_start")
+            return ::testing::AssertionFailure() << "the second entity is no player start\n" << AllBoxes();
+        return ::testing::AssertionSuccess();
+    }
     // The save, opened as the room's next map and saved, is the same again.
     void ExpectTheSaveSavedAgainAlike(const std::string& saved)
     {
@@ -1138,10 +1151,7 @@ TEST_F(MapReadBytes, ABraceEndingADamagedFaceLineEndsItsBrush)
             text.replace(last ? text.rfind(brushEnd) : text.find(brushEnd), brushEnd.size(), c.rest + "\r\n");
             // A line told after it: the CR alone in the line counts as a line end.
             text += "junk\r\n";
-            services->boxes.clear();
-            ASSERT_TRUE(Open("quake\\id1\\maps\\room.map", text));
-            ASSERT_EQ(map->GetEntities().GetCount(), 2) << AllBoxes();
-            EXPECT_STREQ(EntityAt(1)->ValueForKey("classname"), "info_player_start");
+            ASSERT_TRUE(OpensAsTheRoom(text));
             EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), c.kept ? 5 : 6);
             EXPECT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), c.kept ? 1 : 0);
             EXPECT_EQ(BoxesWith("The text ends inside"), 0u) << AllBoxes();
@@ -1372,10 +1382,7 @@ TEST_F(MapReadBytes, FacesAreFramedByTokensNotLines)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string text = room.substr(0, last) + c.brush + room.substr(lastEnd);
-        services->boxes.clear();
-        ASSERT_TRUE(Open("quake\\id1\\maps\\room.map", text));
-        ASSERT_EQ(map->GetEntities().GetCount(), 2) << AllBoxes();
-        EXPECT_STREQ(EntityAt(1)->ValueForKey("classname"), "info_player_start");
+        ASSERT_TRUE(OpensAsTheRoom(text));
         EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), c.brushes);
         EXPECT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), c.kept);
         EXPECT_EQ(BoxesWith("not read") + BoxesWith("The text ends inside"), 0u) << AllBoxes();
@@ -1414,10 +1421,7 @@ TEST_F(MapReadBytes, EntitiesAreFramedAsIdsQbspFramesThem)
     const std::string lacking = QbspLackingSaid();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        services->boxes.clear();
-        ASSERT_TRUE(Open("quake\\id1\\maps\\room.map", c.text));
-        ASSERT_EQ(map->GetEntities().GetCount(), 2) << AllBoxes();
-        EXPECT_STREQ(EntityAt(1)->ValueForKey("classname"), "info_player_start");
+        ASSERT_TRUE(OpensAsTheRoom(c.text));
         EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), 6);
         EXPECT_STREQ(map->GetWorldEntity()->ValueForKey(c.key), c.value);
         EXPECT_EQ(BoxesWith("not read") + BoxesWith("Invalid token"), 0u) << AllBoxes();
@@ -1496,9 +1500,7 @@ TEST_F(MapReadBytes, KeyValueLinesAreReadAsIdsQbspReadsThem)
     const std::string lacking = QbspLackingSaid();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        services->boxes.clear();
-        ASSERT_TRUE(Open("quake\\id1\\maps\\room.map", c.text));
-        ASSERT_EQ(map->GetEntities().GetCount(), 2) << AllBoxes();
+        ASSERT_TRUE(OpensAsTheRoom(c.text));
         Entity* const player = EntityAt(1);
         EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), 6);
         EXPECT_EQ(PairsOf(map->GetWorldEntity()), c.world);
@@ -1539,10 +1541,7 @@ TEST_F(MapReadBytes, APointIsReadTokenByToken)
     const std::string lacking = QbspLackingSaid();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        services->boxes.clear();
-        ASSERT_TRUE(Open("quake\\id1\\maps\\room.map", c.text));
-        ASSERT_EQ(map->GetEntities().GetCount(), 2) << AllBoxes();
-        EXPECT_STREQ(EntityAt(1)->ValueForKey("classname"), "info_player_start");
+        ASSERT_TRUE(OpensAsTheRoom(c.text));
         EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), 5);
         EXPECT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), 1);
         const std::string saved = Save("quake\\id1\\maps\\saved.map");
