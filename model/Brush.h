@@ -14,6 +14,7 @@ struct Texture;
 class Entity;
 class Map;
 class CTokenizer;
+struct MapToken;
 
 // A failed geometry step of an edit or a read. The command that started the edit
 // catches it; the brush is left as it was before the edit.
@@ -241,10 +242,20 @@ private:
     // The same clip without a message or an exception: the kind of its failure (and the face) or
     // -1. It touches nothing but this brush, so that another thread may run it.
     int ClipWindingsOrFail(bool general, int& failedFace);
-    // Returns the end of what was read; badNumber is set for a number that does not fit;
-    // otherBlanks when the read went over blanks other than spaces or over line ends.
-    char* ReadFaceLine(Face& face, char* line, const Face* pPrevious, int lineNumber, const char* textEnd,
-                       bool& badNumber, bool& unreadable, bool& otherBlanks);
+    // The steps of reading a brush block (see the reading constructor).
+    struct BlockRead;
+    void ReadOpeningBrace(CTokenizer& tok);
+    void ReadFaces(CTokenizer& tok, BlockRead& read);
+    bool ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read);
+    bool ReadAfterFace(CTokenizer& tok, int line, bool unreadable, BlockRead& read);
+    // The face after its "(" (open); badNumber is set for a number that does not fit, unreadable
+    // for a face that cannot be read.
+    void ReadFaceLine(Face& face, CTokenizer& tok, const MapToken& open, const Face* pPrevious, bool& badNumber,
+                      bool& unreadable);
+    void TakeTextureNamed(Face& face, const char* name, int nameLength, const Face* pPrevious);
+    void CheckRead(const BlockRead& read);
+    [[noreturn]] static void FailRead(const BlockRead& read, CBrushGeometryError e);
+    std::shared_ptr<BrushAsRead> LinesAsRead(const BlockRead& read) const;
     // Every winding point lies on two planes besides its own: the faces close a volume.
     bool EnclosesVolume() const;
     void ClassifyAll();

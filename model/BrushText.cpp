@@ -175,18 +175,6 @@ bool ReadFloatField(char*& p, float& value, bool& fits)
     return true;
 }
 
-// Passes over blanks within the compilers' line; a NUL among them is damage.
-static inline void SkipFieldBlanks(char*& p, const char* textEnd, bool& damaged, bool& others)
-{
-    for (;;) {
-        p = CTokenizer::SkipLineBlanks(p, others);
-        if (*p != 0 || p >= textEnd)
-            return;
-        damaged = true;
-        ++p;
-    }
-}
-
 // The tokens of a face after its first "(", as the map compilers read them: three numbers and ")"
 // (0 to 3), "(" (looked for over line ends and comments), three numbers and ")" twice (4 to 13),
 // the texture name (14) and five numbers (15 to 19), each number in whatever bytes its token holds,
@@ -207,126 +195,34 @@ static inline bool ClosesPoint(int k)
     return k == 3 || k == 8 || k == 13;
 }
 
-// Where the map compilers' read of a face ends, from p on, where its token `from` stands (see
-// above). The read stops before a "(" or ")" that is not there, and at a line end, a comment or the
-// text's end where a token of the line should stand: there the compilers give up, and what follows
-// is the brush's to read.
-static char* EndOfFaceAsCompiled(char* p, const char* textEnd, int from)
+// Whether a token is the one byte c and not in quotes.
+static inline bool IsBare(const MapToken& t, char c)
 {
-    for (int k = from; k < FACE_TOKENS; ++k) {
-        char* q = p;
-        bool nul = false, others = false;
-        for (;;) {
-            SkipFieldBlanks(q, textEnd, nul, others);
-            if (!OpensPoint(k) || q >= textEnd)
-                break;
-            if (*q == '\n') {
-                ++q;
-            } else if (CTokenizer::BeginsComment(q)) {
-                while (q < textEnd && *q != '\n')
-                    ++q;
-            } else {
-                break;
-            }
-        }
-        if (CTokenizer::EndsCompilersLine(q, textEnd))
-            return p;
-        char* end = CTokenizer::TokenEnd(q, textEnd);
-        if ((OpensPoint(k) && !CTokenizer::IsMark(q, end, '(')) || (ClosesPoint(k) && !CTokenizer::IsMark(q, end, ')')))
-            return p;
-        p = end;
-    }
-    return p;
+    return !t.quoted && t.end - t.start == 1 && *t.start == c;
 }
 
-// Whether the line goes on from p with a texture axis of the Valve 220 format: "[", four numbers
-// and "]". The map compilers refuse such a line (they read the "]" as the next face's start); a
-// "[" among the five numbers of a line that they read is damage, as any other token that is no
-// number.
-static bool BeginsTextureAxis(char* p, const char* textEnd)
+// Whether the line goes on from the token first with a texture axis of the Valve 220 format: "[",
+// four numbers and "]". The map compilers refuse such a line (they read the "]" as the next face's
+// start); a "[" among the five numbers of a line that they read is damage, as any other token that
+// is no number.
+static bool BeginsTextureAxis(const CTokenizer& tok, const MapToken& first)
 {
-    for (int k = 0; k < 6; ++k) {
-        bool nul = false, others = false;
-        SkipFieldBlanks(p, textEnd, nul, others);
-        if (CTokenizer::EndsCompilersLine(p, textEnd))
+    if (!IsBare(first, '['))
+        return false;
+    MapToken t = first;
+    for (int k = 1; k < 6; ++k)
+        if (!tok.PeekAfter(t, t, false))
             return false;
-        char* end = CTokenizer::TokenEnd(p, textEnd);
-        if ((k == 0 || k == 5) && (end - p != 1 || *p != (k == 0 ? '[' : ']')))
-            return false;
-        p = end;
-    }
-    return true;
+    return IsBare(t, ']');
 }
 
-// The rest of a face line after its first "(": three points, the texture name and five numbers:
-// offsets, rotation and scales. Coordinates and texture attributes may carry fractions; they are
-// rounded to the nearest integer. The line is read straight from the text, so that its bytes are
-// gone over once.
-// The face ends where the map compilers' read of it ends: after the name, the five tokens that
-// follow are its numbers, whatever bytes they hold, split as the compilers split them (a CR and a
-// control byte part them as a blank does). A token that is no number (a "}" among them) makes the
-// face one that cannot be read, and sets unreadable: its brush is kept as the text has it, and what
-// follows the fifth token is read as the compilers read it. So is a face whose points, or whose
-// name, cannot be read, or one that holds a NUL. Numbers that simply end with their line (or a
-// comment) build the face with zeros for the missing ones.
-char* Brush::ReadFaceLine(Face& face, char* line, const Face* pPrevious, int lineNumber, const char* textEnd,
-                          bool& badNumber, bool& unreadable, bool& otherBlanks)
+// Finds the face's texture record, the face before's when the name is the same.
+void Brush::TakeTextureNamed(Face& face, const char* name, int nameLength, const Face* pPrevious)
 {
-    char* p = line;
-    bool& others = otherBlanks;
-    bool fits = true;
-    auto damaged = [&](char* end) {
-        face.texture = GetEditorServices()->GetDefaultTexture();
-        unreadable = true;
-        others = true; // the compilers' read may have gone over line ends
-        if (!fits)
-            badNumber = true;
-        return end;
-    };
-    // The points, token by token: a number must be its whole token ("256)" is one token, a number
-    // that cannot be read as the compilers read it), a parenthesis a token of its own. At the first
-    // token that is not so, the face is one that cannot be read, framed on from that token as the
-    // compilers frame it (a "(" on a later line, one in quotes, a token that is no number).
-    int k = 0; // the token
-    for (int point = 0; point < 3; ++point) {
-        if (point > 0) {
-            char* q = CTokenizer::SkipLineBlanks(p, others);
-            if (q[0] != '(' || !CTokenizer::IsSeparator(q[1]))
-                return damaged(EndOfFaceAsCompiled(p, textEnd, k));
-            p = q + 1;
-            ++k;
-        }
-        for (int a = 0; a < 3; ++a, ++k) {
-            char* q = CTokenizer::SkipLineBlanks(p, others);
-            char* end = ShortField(q, face.pt[point][a], fits);
-            if (!end || !CTokenizer::IsSeparator(*end))
-                return damaged(EndOfFaceAsCompiled(p, textEnd, k));
-            p = end;
-        }
-        char* q = CTokenizer::SkipLineBlanks(p, others);
-        if (q[0] != ')' || !CTokenizer::IsSeparator(q[1]))
-            return damaged(EndOfFaceAsCompiled(p, textEnd, k));
-        p = q + 1;
-        ++k;
-    }
-    char* const afterPoints = p;
-    bool nul = false;
-    SkipFieldBlanks(p, textEnd, nul, others);
-    if (CTokenizer::EndsCompilersLine(p, textEnd))
-        return damaged(afterPoints);
-    char* const name = p;
-    while (!CTokenizer::IsSeparator(*p))
-        ++p;
-    const int nameLength = static_cast<int>(p - name);
-    // A quoted name, or a "}" where the name would be: the face would be made of other bytes than
-    // the compilers read, and written back so.
-    if (nul || *name == '"' || *name == '}')
-        return damaged(EndOfFaceAsCompiled(afterPoints, textEnd, FACE_NAME_TOKEN));
-    // The faces of a brush mostly share their texture: the same name as the face before gets
-    // its record without another lookup. Records are found by the upper-case name, and a WAD's
-    // names are upper case while maps mostly write them in lower case: letters are compared
-    // without their case (a name equal so has the same key, so the lookup would give the same
-    // record).
+    // The faces of a brush mostly share their texture: the same name as the face before gets its
+    // record without another lookup. Records are found by the upper-case name, and a WAD's names are
+    // upper case while maps mostly write them in lower case: letters are compared without their
+    // case (a name equal so has the same key, so the lookup would give the same record).
     const Texture* prev = pPrevious != nullptr ? pPrevious->texture : nullptr;
     if (prev != nullptr && prev->name.GetLength() == nameLength &&
         SameLettersIgnoringCase(static_cast<LPCSTR>(prev->name), name, static_cast<size_t>(nameLength))) {
@@ -344,32 +240,94 @@ char* Brush::ReadFaceLine(Face& face, char* line, const Face* pPrevious, int lin
     }
     if (nameLength == 1 && name[0] == '*')
         m_starTexture = 1;
+}
 
+// The rest of a face line after its first "(": three points, the texture name and five numbers:
+// offsets, rotation and scales. Coordinates and texture attributes may carry fractions; they are
+// rounded to the nearest integer.
+// The face is the twenty tokens that the map compilers read after the "(", split as they split
+// them (a CR and a control byte part them as a blank does), the two "(" looked for past the line's
+// end, the rest within it. Each number must be its whole token ("256)" is one token, a number that
+// cannot be read as the compilers read it), each parenthesis a token of its own, the name no quoted
+// token and no "}". A face that is not so, or holds a NUL, cannot be read (unreadable is set): its
+// brush is kept as the text has it, and the face's tokens end at the first that is no parenthesis
+// where one must stand, or where the compilers' line ends. Numbers that simply end with their line
+// (or a comment) build the face with zeros for the missing ones. The tokenizer is left after the
+// face's last token.
+void Brush::ReadFaceLine(Face& face, CTokenizer& tok, const MapToken& open, const Face* pPrevious, bool& badNumber,
+                         bool& unreadable)
+{
+    bool fits = true;
+    // A face begun with a "(" in quotes is framed as the compilers frame it, and kept with its
+    // brush as the text has it.
+    bool damaged = open.quoted;
     short whole[3] = {0, 0, 0}; // the offsets and the rotation
     float scales[2] = {0, 0};
-    bool damage = false;
-    int read = 0;
-    for (; read < 5; ++read) {
-        char* q = p;
-        SkipFieldBlanks(q, textEnd, damage, others);
-        char* end = read < 3 ? ShortField(q, whole[read], fits) : FloatField(q, scales[read - 3], fits);
-        if (!end) {
-            if (CTokenizer::EndsCompilersLine(q, textEnd))
+    MapToken t, last = open;
+    int k = 0;
+    for (; k < FACE_TOKENS; ++k) {
+        bool got;
+        if (k == 0 && !open.quoted && open.end - open.start > 1) {
+            // A number stuck to the "(" is the face's first token.
+            t = open;
+            t.start = open.start + 1;
+            got = true;
+        } else {
+            got = tok.Next(t, false);
+        }
+        if (!got && OpensPoint(k)) {
+            damaged = true; // a point on a later line
+            got = tok.Next(t, true);
+        }
+        if (!got) {
+            // The line ends: a face without its points or its name cannot be read; one without
+            // some of its numbers can, unless a NUL stands before the line's end.
+            if (k <= FACE_NAME_TOKEN || tok.NulBeforeNextOnLine())
+                damaged = true;
+            break;
+        }
+        if (OpensPoint(k) || ClosesPoint(k)) {
+            if (!t.Is(OpensPoint(k) ? '(' : ')')) {
+                // Not a point's parenthesis: the face ends before it.
+                tok.MoveAfter(last);
+                damaged = true;
                 break;
+            }
+            damaged = damaged || t.quoted;
+        } else if (k < FACE_NAME_TOKEN) {
+            if (!damaged && ShortField(t.start, face.pt[k / 5][k % 5], fits) != t.end)
+                damaged = true;
+        } else if (k == FACE_NAME_TOKEN) {
+            // A quoted name, or a "}" where the name would be: the face would be made of other
+            // bytes than the compilers read, and written back so.
+            if (t.quoted || *t.start == '}')
+                damaged = true;
+            if (!damaged)
+                TakeTextureNamed(face, t.start, static_cast<int>(t.end - t.start), pPrevious);
+        } else if (!damaged) {
+            const int r = k - FACE_NAME_TOKEN - 1;
+            char* end = r < 3 ? ShortField(t.start, whole[r], fits) : FloatField(t.start, scales[r - 3], fits);
             // Texture axes in square brackets after the name: the Valve 220 format, whose numbers
             // this reader would take for others.
-            if (read == 0 && BeginsTextureAxis(q, textEnd))
-                throw CMapFormatError(lineNumber);
+            if (!end && r == 0 && BeginsTextureAxis(tok, t))
+                throw CMapFormatError(open.line);
+            // The number must be the whole token: "1}" or "8x" is a token the compilers read as
+            // one. The tokens after it are the face's still.
+            if (end != t.end)
+                damaged = true;
         }
-        // The number must be the whole token: "1}" or "8x" is a token the compilers read as one.
-        if (!end || !CTokenizer::IsSeparator(*end)) {
-            damage = true;
-            end = CTokenizer::TokenEnd(q, textEnd);
-        }
-        p = end;
+        last = t;
     }
-    if (damage)
-        return damaged(p);
+    // A NUL among the face's tokens, which the compilers would take for the text's end.
+    if (!damaged && std::memchr(open.start, 0, static_cast<size_t>(last.end - open.start)) != nullptr)
+        damaged = true;
+    if (damaged) {
+        face.texture = GetEditorServices()->GetDefaultTexture();
+        unreadable = true;
+        if (!fits)
+            badNumber = true;
+        return;
+    }
     face.xOffset = whole[0];
     face.yOffset = whole[1];
     face.rotation = whole[2];
@@ -377,9 +335,8 @@ char* Brush::ReadFaceLine(Face& face, char* line, const Face* pPrevious, int lin
     face.yScale = scales[1];
     if (!fits)
         badNumber = true;
-    if (read < 5)
-        CMapReadReport::Note(READ_FACE_ERROR, lineNumber);
-    return p;
+    if (k < FACE_TOKENS)
+        CMapReadReport::Note(READ_FACE_ERROR, open.line);
 }
 
 // A face line's bytes (some 60 to 100) copied in blocks of 16 that the compiler does without a
@@ -446,46 +403,16 @@ static bool BraceEndingLine(CTokenizer line, MapToken& brace)
     return false;
 }
 
-// Whether the bytes from p to the next token of the compilers' line, or to its end, are white space
-// alone: any other separator there is not written back.
-static bool OnlyWhiteSpaceFrom(const char* p, const char* textEnd)
-{
-    for (; p < textEnd && CTokenizer::IsSeparator(*p) && *p != '\n'; ++p)
-        if (!CTokenizer::IsWhiteSpace(*p))
-            return false;
-    return true;
-}
-
 // Whether a token begins a face: a "(" of its own or in quotes, or a "(" with a number stuck to it.
 static bool BeginsFace(const MapToken& t)
 {
     return t.BeginsWith('(');
 }
 
-Brush::Brush(CTokenizer& tok, bool brace, bool* pEndedInside, bool clipLater) : SThing(0, true, false)
+// What the read of a brush block gathers while it goes, for its checks and for the lines kept as
+// read.
+struct Brush::BlockRead
 {
-    char* const textEnd = tok.GetEnd();
-    if (brace) {
-        MapToken open;
-        tok.Next(open);
-        // A "{" with bytes stuck to it: they are read as what follows it.
-        tok.SetPosition(open.Is('{') ? open.end : open.AfterMark());
-        // A face, the "}" or a comment after the "{" on its line is read as the compilers read it;
-        // anything else there is not read.
-        MapToken next;
-        if (tok.Peek(next, false) && !BeginsFace(next) && !next.BeginsWith('}')) {
-            tok.SkipRestOfLine();
-            CMapReadReport::Note(READ_NOT_READ, open.line);
-        }
-    }
-    // The face lines are read straight into the brush: room for eight faces (nearly every brush
-    // of a map has six) is made once, and each face is built in place, not copied.
-    m_faces.reserve(8);
-    int lines[MAX_FACES + 1]; // the line of each face, for the report of a brush that fails
-    size_t filled = 0;
-    bool badNumber = false;
-    int badFace = -1;
-    int unreadableFace = -1;
     // The lines as far as they were read, for a save that finds the faces unchanged: kept as
     // spans of the text while the brush is read, copied into one string once its size is known.
     struct Span
@@ -493,133 +420,148 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pEndedInside, bool clipLater) : 
         const char* text;
         int length;
     };
+    int lines[MAX_FACES + 1]; // the line of each face, for the report of a brush that fails
     Span spans[MAX_FACES + 1];
-    // Returns where the read of the line stopped; unreadable tells whether its points or name
-    // could not be read.
-    auto readFace = [&](const MapToken& token, int line, bool& unreadable, bool& otherBlanks) {
-        char* const text = token.start;
-        m_faces.emplace_back();
-        const size_t count = m_faces.size();
-        Face& f = m_faces[count - 1];
-        bool bad = false;
-        unreadable = false;
-        otherBlanks = false;
-        char* end;
-        if (token.quoted) {
-            // A face begun with a "(" in quotes: framed as the compilers frame it, and kept with
-            // its brush as the text has it.
-            f.texture = GetEditorServices()->GetDefaultTexture();
-            unreadable = true;
-            otherBlanks = true;
-            end = EndOfFaceAsCompiled(token.end, textEnd, 0);
-        } else {
-            end = ReadFaceLine(f, text + 1, count > 1 ? &m_faces[count - 2] : nullptr, line, textEnd, bad, unreadable,
-                               otherBlanks);
-        }
-        if (bad && !badNumber) {
-            badNumber = true;
-            badFace = static_cast<int>(count - 1);
-        }
-        if (unreadable && unreadableFace < 0)
-            unreadableFace = static_cast<int>(count - 1);
-        char* stop = end;
-        while (end > text && CTokenizer::IsLineBlank(end[-1]))
-            --end;
-        if (filled <= MAX_FACES) {
-            lines[filled] = line;
-            spans[filled] = {text, static_cast<int>(end - text)};
-        }
-        ++filled;
-        return stop;
-    };
-    // The lines of the brush that are no face, or hold more than a face, told once the brush is read.
+    size_t filled = 0;
+    bool badNumber = false;
+    int badFace = -1;
+    int unreadableFace = -1;
+    // The lines of the brush that are no face, or hold more than a face, told once it is read.
     std::vector<int> notRead;
     bool closed = false;
+};
+
+// A "{" with bytes stuck to it: they are read as what follows it. A face, the "}" or a comment
+// after the "{" on its line is read as the compilers read it; anything else there is not read.
+void Brush::ReadOpeningBrace(CTokenizer& tok)
+{
+    MapToken open;
+    tok.Next(open);
+    tok.SetPosition(open.Is('{') ? open.end : open.AfterMark());
+    MapToken next;
+    if (tok.Peek(next, false) && !BeginsFace(next) && !next.BeginsWith('}')) {
+        tok.SkipRestOfLine();
+        CMapReadReport::Note(READ_NOT_READ, open.line);
+    }
+}
+
+// The face that the token begins, built in place at the end of the brush's faces; false when it
+// cannot be read.
+bool Brush::ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read)
+{
+    m_faces.emplace_back();
+    const size_t count = m_faces.size();
+    bool bad = false, unreadable = false;
+    ReadFaceLine(m_faces[count - 1], tok, open, count > 1 ? &m_faces[count - 2] : nullptr, bad, unreadable);
+    if (bad && !read.badNumber) {
+        read.badNumber = true;
+        read.badFace = static_cast<int>(count - 1);
+    }
+    if (unreadable && read.unreadableFace < 0)
+        read.unreadableFace = static_cast<int>(count - 1);
+    if (read.filled <= MAX_FACES) {
+        read.lines[read.filled] = open.line;
+        read.spans[read.filled] = {open.start, static_cast<int>(tok.GetPosition() - open.start)};
+    }
+    ++read.filled;
+    return !unreadable;
+}
+
+// What follows a face on its line: a "}" ends the brush as on a line of its own, and what follows it
+// is read as if it began a line ("} }" ends the entity too, "} {" starts a block); a "(" begins the
+// brush's next face. Text of any other kind is not read (a brush kept as text keeps it) and the line
+// is passed over, unless a "}" ends it (see BraceEndingLine). True when the brush's read ends here.
+bool Brush::ReadAfterFace(CTokenizer& tok, int line, bool unreadable, BlockRead& read)
+{
+    MapToken after;
+    const bool more = tok.Peek(after, false);
+    if (!more || BeginsFace(after) || after.BeginsWith('}')) {
+        // A brush kept as text for its unreadable line loses nothing of the line.
+        if (!unreadable && !tok.OnlyWhiteSpaceBeforeNextOnLine())
+            read.notRead.push_back(line);
+        if (!more || BeginsFace(after))
+            return false;
+    }
+    MapToken brace = after;
+    if (after.BeginsWith('}') || BraceEndingLine(tok, brace)) {
+        if (!unreadable && brace.start != after.start)
+            read.notRead.push_back(after.line);
+        tok.MoveTo(brace);
+        tok.SetPosition(brace.AfterMark());
+        read.closed = true;
+        return true;
+    }
+    if (!unreadable)
+        read.notRead.push_back(after.line);
+    tok.MoveTo(after);
+    return !tok.SkipRestOfLine();
+}
+
+// The faces up to the brush's "}" (or the text's end); lines that are no face are passed over.
+void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
+{
     MapToken t;
     while (tok.Next(t)) {
         if (t.BeginsWith('}')) {
             tok.SetPosition(t.AfterMark());
-            closed = true;
-            break;
+            read.closed = true;
+            return;
         }
-        const int line = t.line;
         if (!BeginsFace(t)) {
-            notRead.push_back(line);
+            read.notRead.push_back(t.line);
             if (!tok.SkipRestOfLine())
-                break; // the last line of the text, without a line end
+                return; // the last line of the text, without a line end
             continue;
         }
-        bool unreadable = false, otherBlanks = false;
-        char* stop = readFace(t, line, unreadable, otherBlanks);
-        // The face ends where the compilers' read of it ends, on its line or past line ends,
-        // which only blanks other than spaces can hold.
-        if (otherBlanks)
-            tok.SkipTo(stop);
-        else
-            tok.SetPosition(stop);
-        // What follows the face on its line: a "}" ends the brush as on a line of its own, and
-        // what follows it is read as if it began a line ("} }" ends the entity too, "} {" starts
-        // a block); a "(" begins the brush's next face. Text of any other kind is not read (a
-        // brush kept as text keeps it) and the line is passed over, unless a "}" ends it (see
-        // BraceEndingLine).
-        MapToken after;
-        const bool more = tok.Peek(after, false);
-        if (!more || BeginsFace(after) || after.BeginsWith('}')) {
-            // A brush kept as text for its unreadable line loses nothing of the line.
-            if (!unreadable && !OnlyWhiteSpaceFrom(stop, textEnd))
-                notRead.push_back(line);
-            if (!more || BeginsFace(after))
-                continue;
-        }
-        MapToken brace = after;
-        if (after.BeginsWith('}') || BraceEndingLine(tok, brace)) {
-            if (!unreadable && brace.start != after.start)
-                notRead.push_back(after.line);
-            tok.SkipTo(brace.AfterMark());
-            closed = true;
-            break;
-        }
-        if (!unreadable)
-            notRead.push_back(after.line);
-        tok.MoveTo(after);
-        if (!tok.SkipRestOfLine())
-            break;
+        const bool unreadable = !ReadFace(tok, t, read);
+        if (ReadAfterFace(tok, t.line, unreadable, read))
+            return;
     }
-    if (!closed && pEndedInside)
-        *pEndedInside = true;
+}
+
+void Brush::FailRead(const BlockRead& read, CBrushGeometryError e)
+{
+    e.endedInside = !read.closed;
+    if (e.face >= 0 && static_cast<size_t>(e.face) < read.filled && e.face <= MAX_FACES)
+        e.line = read.lines[static_cast<size_t>(e.face)];
+    throw e;
+}
+
+// Tells the lines not read, and refuses a brush whose faces cannot make one.
+void Brush::CheckRead(const BlockRead& read)
+{
     // A brush kept as text for an unreadable line keeps its other lines too: none is lost.
-    if (unreadableFace < 0)
-        for (int line : notRead)
+    if (read.unreadableFace < 0)
+        for (int line : read.notRead)
             CMapReadReport::Note(READ_NOT_READ, line);
-    auto fail = [&](CBrushGeometryError e) {
-        e.endedInside = !closed;
-        if (e.face >= 0 && static_cast<size_t>(e.face) < filled && e.face <= MAX_FACES)
-            e.line = lines[static_cast<size_t>(e.face)];
-        throw e;
-    };
-    if (unreadableFace >= 0)
-        fail(CBrushGeometryError(CBrushGeometryError::UNREADABLE_FACE, unreadableFace,
-                                 "The points, the texture name or the numbers of a face line cannot be read"));
-    if (badNumber)
-        fail(CBrushGeometryError(CBrushGeometryError::BAD_NUMBER, badFace, "A number of a face does not fit"));
+    if (read.unreadableFace >= 0)
+        FailRead(read, CBrushGeometryError(CBrushGeometryError::UNREADABLE_FACE, read.unreadableFace,
+                                           "The points, the texture name or the numbers of a face line cannot be read"));
+    if (read.badNumber)
+        FailRead(read, CBrushGeometryError(CBrushGeometryError::BAD_NUMBER, read.badFace,
+                                           "A number of a face does not fit"));
     if (m_faces.size() > MAX_FACES)
-        fail(CBrushGeometryError(CBrushGeometryError::TOO_MANY_FACES, -1, "A brush has more than 255 faces"));
+        FailRead(read, CBrushGeometryError(CBrushGeometryError::TOO_MANY_FACES, -1, "A brush has more than 255 faces"));
     if (m_faces.size() < 4)
-        fail(CBrushGeometryError(CBrushGeometryError::TOO_FEW_FACES, -1, "A brush has fewer than four faces"));
-    // The values as read, taken before the geometry is built from them.
-    // From a pool, as the brushes are: a map's load makes thousands.
+        FailRead(read, CBrushGeometryError(CBrushGeometryError::TOO_FEW_FACES, -1, "A brush has fewer than four faces"));
+}
+
+// The values and lines as read, taken before the geometry is built from them. From a pool, as the
+// brushes are: a map's load makes thousands.
+std::shared_ptr<BrushAsRead> Brush::LinesAsRead(const BlockRead& read) const
+{
     auto asRead = std::allocate_shared<BrushAsRead>(CPoolAllocator<BrushAsRead>());
     int length = 0;
-    for (size_t i = 0; i < filled; ++i)
-        length += 4 + spans[i].length + 2;
+    for (size_t i = 0; i < read.filled; ++i)
+        length += 4 + read.spans[i].length + 2;
     char* const start = asRead->lines.resize_for_overwrite(static_cast<size_t>(length));
     char* to = start;
     asRead->faces.resize(m_faces.size());
-    for (size_t i = 0; i < filled; ++i) {
+    for (size_t i = 0; i < read.filled; ++i) {
         asRead->faces[i].line = static_cast<unsigned>(to - start);
         std::memcpy(to, "    ", 4);
-        CopyBytes(to + 4, spans[i].text, static_cast<size_t>(spans[i].length));
-        to += 4 + spans[i].length;
+        CopyBytes(to + 4, read.spans[i].text, static_cast<size_t>(read.spans[i].length));
+        to += 4 + read.spans[i].length;
         to[0] = '\r';
         to[1] = '\n';
         to += 2;
@@ -635,6 +577,22 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pEndedInside, bool clipLater) : 
         v.yScale = f.yScale;
         v.texture = f.texture;
     }
+    return asRead;
+}
+
+Brush::Brush(CTokenizer& tok, bool brace, bool* pEndedInside, bool clipLater) : SThing(0, true, false)
+{
+    if (brace)
+        ReadOpeningBrace(tok);
+    // The face lines are read straight into the brush: room for eight faces (nearly every brush
+    // of a map has six) is made once, and each face is built in place, not copied.
+    m_faces.reserve(8);
+    BlockRead read;
+    ReadFaces(tok, read);
+    if (!read.closed && pEndedInside)
+        *pEndedInside = true;
+    CheckRead(read);
+    auto asRead = LinesAsRead(read);
     if (clipLater) {
         ClassifyFacesAsRead();
         m_asRead = std::move(asRead);
@@ -647,10 +605,10 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pEndedInside, bool clipLater) : 
         ClassifyAll();
         ClipWindings();
     } catch (CBrushGeometryError& e) {
-        fail(e);
+        FailRead(read, e);
     }
     if (!EnclosesVolume())
-        fail(CBrushGeometryError(CBrushGeometryError::NOT_CLOSED, -1, "The faces of a brush do not close a volume"));
+        FailRead(read, CBrushGeometryError(CBrushGeometryError::NOT_CLOSED, -1, "The faces of a brush do not close a volume"));
     m_asRead = std::move(asRead);
 }
 

@@ -97,15 +97,6 @@ static CString TokenAsWritten(const MapToken& t)
     return CString(t.start, static_cast<int>(t.end - t.start));
 }
 
-// Whether bytes that the map text reads as words lie between from and to.
-static bool HoldsWords(const char* from, const char* to)
-{
-    for (const char* p = from; p < to; ++p)
-        if (!CTokenizer::IsSeparator(*p))
-            return true;
-    return false;
-}
-
 // Whether the compilers read pairs from a key on (the tokenizer stands after the key): its value
 // on its line and, for each further token on that line, a key with its value; a "{" or a "}" where
 // a key would stand ends them (it begins a brush or ends the entity). False when a key of them has
@@ -524,20 +515,17 @@ void Entity::AddPairAsRead(const CString& key, CString value, bool lost, int lin
     m_pairs.AddTail(new CKeyValue(key, value));
 }
 
-// A quoted key whose value is not on its line, which the compilers refuse: its value is the next
-// quoted string, wherever it stands; the words between the two are passed over and told.
-void Entity::ReadValueOffItsLine(CTokenizer& tok, const MapToken& key)
+// A key whose value is not on its line, which the compilers refuse: it is kept as the file has it
+// (its token alone, written back on a line of its own), and the next line is read as it stands. The
+// value is not looked for past the line's end, where it would take brushes and entities with it.
+void Entity::KeepKeyWithoutValue(const CTokenizer& tok, const MapToken& key)
 {
-    bool lost = false;
-    const CString k = TokenText(key, lost);
-    const char* afterKey = tok.GetPosition();
-    MapToken value;
-    CString v;
-    if (tok.NextQuoted(value)) {
-        v = TokenText(value, lost);
-        lost = lost || HoldsWords(afterKey, value.start);
-    }
-    AddPairAsRead(k, v, lost, key.line);
+    KeptPair kept;
+    kept.before = m_pairs.GetCount();
+    kept.line = key.line;
+    kept.text = tok.KeptText(key.start, key.end);
+    m_keptPairs.push_back(kept);
+    CMapReadReport::Note(READ_KEPT_PAIR, key.line);
 }
 
 void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch)
@@ -630,40 +618,30 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
                 readBrush(t, true);
                 continue;
             }
-            if (PairsComplete(tok)) {
-                MapToken value;
-                tok.Next(value, false);
-                AddReadPair(t, value);
-                continue;
-            }
-            // A key without its value on its line: the compilers refuse the map there. The line
-            // is read as the editor has always read such a line.
-            if (t.quoted) {
-                ReadValueOffItsLine(tok, t);
-            } else if (*t.start == '(') {
-                // Face lines here belong to a brush whose "{" is missing: they are read as one.
-                CMapReadReport::Note(READ_INVALID_TOKEN, t.line, TokenAsWritten(t));
-                readBrush(t, false);
-            } else if (*t.start == '{') {
-                readBrush(t, true);
-            } else if (*t.start == '}') {
+            // A line that begins with a mark and does not read as pairs is damage that the reader
+            // mends where it can: face lines outside a brush, a brace with bytes stuck to it.
+            const char c = *t.start;
+            if ((c == '(' || c == '{' || c == '}') && !PairsComplete(tok)) {
+                if (c == '(') {
+                    // Face lines here belong to a brush whose "{" is missing: they are read as one.
+                    CMapReadReport::Note(READ_INVALID_TOKEN, t.line, TokenAsWritten(t));
+                    readBrush(t, false);
+                    continue;
+                }
+                if (c == '{') {
+                    readBrush(t, true);
+                    continue;
+                }
                 // A "}" with bytes stuck to it ends the entity; they are read after it.
                 tok.SetPosition(t.AfterMark());
                 closed = true;
                 break;
-            } else {
-                // What the entity holds so far is kept; the rest up to the next "}" is passed over.
-                CMapReadReport::Note(READ_INVALID_TOKEN, t.line, TokenAsWritten(t));
-                MapToken s;
-                while (tok.Next(s)) {
-                    if (s.BeginsWith('}')) {
-                        tok.SetPosition(s.AfterMark());
-                        break;
-                    }
-                }
-                closed = true;
-                break;
             }
+            MapToken value;
+            if (tok.Next(value, false))
+                AddReadPair(t, value);
+            else
+                KeepKeyWithoutValue(tok, t);
         }
     } catch (CMapFormatError&) {
         // No worker may still be building a brush that is deleted.

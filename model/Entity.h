@@ -142,7 +142,7 @@ private:
     void ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch);
     void AddReadPair(const MapToken& key, const MapToken& value);
     void AddPairAsRead(const CString& key, CString value, bool lost, int line);
-    void ReadValueOffItsLine(CTokenizer& tok, const MapToken& key);
+    void KeepKeyWithoutValue(const CTokenizer& tok, const MapToken& key);
     static KeptBrush MakeKeptBrush(const CTokenizer& tok, int before, int line, int kind, const char* text, int length,
                                    bool brace,
                                    bool endedInside);

@@ -30,19 +30,9 @@ static CString CauseText(CFileException& e)
 
 bool OnlyBlanksAndComments(const char* p, const char* end)
 {
-    if (end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
-        p += 3;
-    while (p < end) {
-        if (CTokenizer::IsWhiteSpace(*p)) {
-            ++p;
-        } else if (end - p >= 2 && p[0] == '/' && p[1] == '/') {
-            while (p < end && !CTokenizer::IsLineEnd(p, end))
-                ++p;
-        } else {
-            return false;
-        }
-    }
-    return true;
+    CTokenizer tok;
+    tok.Init(const_cast<char*>(p), static_cast<size_t>(end - p));
+    return tok.HoldsOnlyWhiteSpaceAndComments();
 }
 
 CString Utf16Reason(const char* text, size_t length)

@@ -15,7 +15,7 @@ void FreeMissingTextureSet(CMapStringToPtr& set);
 // The kinds of read errors that a map's read counts, each told in one box.
 enum MapReadKind
 {
-    READ_INVALID_TOKEN, // a token in an entity that is no pair, brush or end, or a stray one between entities
+    READ_INVALID_TOKEN, // face lines in an entity outside a brush, or a stray token between entities
     READ_FACE_ERROR,    // a face line read only in part
     READ_NOT_READ,      // text of a brush or a face line left unread, a text that ends inside a block
     READ_KEPT_PAIR,     // a key and value kept as the file has them

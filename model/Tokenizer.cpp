@@ -54,21 +54,16 @@ static const BYTE* NextLineEnd(const BYTE* p, const BYTE* end)
     }
 }
 
-void CTokenizer::SkipTo(char* pos)
-{
-    const BYTE* const to = reinterpret_cast<BYTE*>(pos);
-    // Nearly always within one line: the search for a line end goes eight bytes at a time.
-    for (const BYTE* p = m_pos; (p = NextLfOrCr(p, to)) < to; ++p)
-        if (AtLineEnd(p))
-            ++m_line;
-    if (to > m_pos)
-        m_pos = const_cast<BYTE*>(to);
-}
-
 void CTokenizer::MoveTo(const MapToken& token)
 {
     m_pos = reinterpret_cast<BYTE*>(token.start);
     m_line = token.line;
+}
+
+void CTokenizer::MoveAfter(const MapToken& token)
+{
+    m_pos = reinterpret_cast<BYTE*>(token.end);
+    m_line = token.endLine;
 }
 
 // The end of a comment from p on (its LF, or end); lines counts the CRs alone passed over in it,
@@ -116,52 +111,47 @@ static const BYTE* ClosingQuote(const BYTE* p, const BYTE* end, int& lines)
     return nullptr;
 }
 
-char* CTokenizer::TokenEnd(char* p, const char* end)
+bool CTokenizer::Scan(const BYTE* p, int line, MapToken& token, bool crossLine, const BYTE** stop,
+                      std::vector<Mend>* mends) const
 {
-    const BYTE* q = reinterpret_cast<BYTE*>(p);
-    const BYTE* const e = reinterpret_cast<const BYTE*>(end);
-    if (*q == '"') {
-        int lines = 0;
-        const BYTE* close = ClosingQuote(q + 1, e, lines);
-        return const_cast<char*>(reinterpret_cast<const char*>(close ? close + 1 : UnclosedEnd(q + 1, e)));
-    }
-    while (q < e && !IsSeparator(static_cast<char>(*q)))
-        ++q;
-    return const_cast<char*>(reinterpret_cast<const char*>(q));
-}
-
-bool CTokenizer::Scan(MapToken& token, bool crossLine) const
-{
-    const BYTE* p = m_pos;
     const BYTE* const end = m_end;
-    int line = m_line;
     for (;;) {
         // A NUL byte is passed over as a blank, where the reader parts from the compilers: to them
         // it ends the text, and whatever the file holds after it would be lost.
         while (p < end && IsSeparator(static_cast<char>(*p))) {
             if (*p == '\n') {
-                if (!crossLine)
+                if (!crossLine) {
+                    if (stop)
+                        *stop = p;
                     return false;
+                }
                 ++line;
             } else if (*p == '\r' && AtLineEnd(p)) {
                 ++line; // a blank to the compilers, a line end to the count
             }
             ++p;
         }
-        if (p >= end)
-            return false;
-        if (end - p < 2 || p[0] != '/' || p[1] != '/')
+        if (p >= end || !BeginsComment(p, end))
             break;
-        if (!crossLine)
+        if (!crossLine) {
+            if (stop)
+                *stop = p;
             return false;
+        }
         int lines = 0;
         p = CommentEnd(p + 2, lines);
         line += lines;
         if (p >= end)
-            return false;
+            break;
         ++p; // its line end
         ++line;
+        if (mends && m_crOnly)
+            mends->push_back({p, '\n'});
     }
+    if (stop)
+        *stop = p;
+    if (p >= end)
+        return false;
     token.start = const_cast<char*>(reinterpret_cast<const char*>(p));
     token.line = line;
     token.quoted = *p == '"';
@@ -170,6 +160,8 @@ bool CTokenizer::Scan(MapToken& token, bool crossLine) const
         const BYTE* close = ClosingQuote(p + 1, end, line);
         token.closed = close != nullptr;
         p = close ? close + 1 : UnclosedEnd(p + 1, end);
+        if (!close && mends)
+            mends->push_back({p, '"'});
     } else {
         while (p < end && !IsSeparator(static_cast<char>(*p)))
             ++p;
@@ -181,84 +173,81 @@ bool CTokenizer::Scan(MapToken& token, bool crossLine) const
 
 bool CTokenizer::Peek(MapToken& token, bool crossLine) const
 {
-    return Scan(token, crossLine);
+    return Scan(m_pos, m_line, token, crossLine, nullptr, nullptr);
+}
+
+bool CTokenizer::PeekAfter(const MapToken& previous, MapToken& token, bool crossLine) const
+{
+    return Scan(reinterpret_cast<const BYTE*>(previous.end), previous.endLine, token, crossLine, nullptr, nullptr);
 }
 
 bool CTokenizer::Next(MapToken& token, bool crossLine)
 {
-    if (!Scan(token, crossLine))
+    if (!Scan(m_pos, m_line, token, crossLine, nullptr, nullptr))
         return false;
     m_pos = reinterpret_cast<BYTE*>(token.end);
     m_line = token.endLine;
     return true;
 }
 
-bool CTokenizer::NextQuoted(MapToken& token)
+bool CTokenizer::OnlyWhiteSpaceBeforeNextOnLine() const
 {
-    BYTE* p = m_pos;
-    int lines = 0;
-    for (; p < m_end && *p != '"'; ++p)
-        if (static_cast<unsigned>(*p - 10) <= 3 && AtLineEnd(p))
-            ++lines;
-    m_line += lines;
-    int inside = 0;
-    const BYTE* close = p < m_end ? ClosingQuote(p + 1, m_end, inside) : nullptr;
-    if (!close) {
-        m_pos = m_end;
-        return false;
+    MapToken t;
+    const BYTE* stop = m_pos;
+    Scan(m_pos, m_line, t, false, &stop, nullptr);
+    for (const BYTE* p = m_pos; p < stop; ++p)
+        if (!IsWhiteSpace(static_cast<char>(*p)))
+            return false;
+    return true;
+}
+
+bool CTokenizer::NulBeforeNextOnLine() const
+{
+    MapToken t;
+    const BYTE* stop = m_pos;
+    Scan(m_pos, m_line, t, false, &stop, nullptr);
+    return stop > m_pos && std::memchr(m_pos, 0, static_cast<size_t>(stop - m_pos)) != nullptr;
+}
+
+bool CTokenizer::HoldsOnlyWhiteSpaceAndComments() const
+{
+    const BYTE* p = m_pos;
+    if (m_end - p >= 3 && std::memcmp(p, "\xEF\xBB\xBF", 3) == 0)
+        p += 3;
+    while (p < m_end) {
+        if (IsWhiteSpace(static_cast<char>(*p))) {
+            ++p;
+        } else if (BeginsComment(p, m_end)) {
+            int lines = 0;
+            p = CommentEnd(p + 2, lines);
+        } else {
+            return false;
+        }
     }
-    token.start = reinterpret_cast<char*>(p);
-    token.end = const_cast<char*>(reinterpret_cast<const char*>(close + 1));
-    token.line = m_line;
-    token.endLine = m_line + inside;
-    token.quoted = true;
-    token.closed = true;
-    m_pos = reinterpret_cast<BYTE*>(token.end);
-    m_line = token.endLine;
     return true;
 }
 
 CString CTokenizer::KeptText(const char* start, const char* end, bool* mended) const
 {
-    CString out;
-    const BYTE* p = reinterpret_cast<const BYTE*>(start);
+    // The block's tokens as Next gives them, and what each needs.
     const BYTE* const e = reinterpret_cast<const BYTE*>(end);
-    const BYTE* copied = p;
-    bool changed = false;
-    // Copies the text up to q and adds the byte c.
-    auto add = [&](const BYTE* q, char c) {
-        out += CString(reinterpret_cast<const char*>(copied), static_cast<int>(q - copied));
-        out += c;
-        copied = q;
-        changed = true;
-    };
-    while (p < e) {
-        if (IsSeparator(static_cast<char>(*p))) {
-            ++p;
-        } else if (e - p >= 2 && p[0] == '/' && p[1] == '/') {
-            int lines = 0;
-            const BYTE* close = CommentEnd(p + 2, lines);
-            if (m_crOnly && close < e && *close == '\r')
-                add(close + 1, '\n');
-            p = close;
-        } else if (*p == '"') {
-            int lines = 0;
-            const BYTE* close = ClosingQuote(p + 1, m_end, lines);
-            if (close) {
-                p = close + 1;
-            } else {
-                p = UnclosedEnd(p + 1, m_end);
-                if (p <= e)
-                    add(p, '"');
-            }
-        } else {
-            while (p < e && !IsSeparator(static_cast<char>(*p)))
-                ++p;
-        }
+    std::vector<Mend> mends;
+    MapToken t;
+    for (const BYTE* p = reinterpret_cast<const BYTE*>(start); p < e && Scan(p, 0, t, true, nullptr, &mends);)
+        p = reinterpret_cast<const BYTE*>(t.end);
+    CString out;
+    const char* copied = start;
+    for (const Mend& m : mends) {
+        const char* at = reinterpret_cast<const char*>(m.at);
+        if (at > end)
+            break;
+        out += CString(copied, static_cast<int>(at - copied));
+        out += m.byte;
+        copied = at;
     }
-    if (!changed)
+    if (copied == start)
         return CString(start, static_cast<int>(end - start));
-    out += CString(reinterpret_cast<const char*>(copied), static_cast<int>(e - copied));
+    out += CString(copied, static_cast<int>(end - copied));
     if (mended)
         *mended = true;
     return out;

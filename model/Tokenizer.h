@@ -1,6 +1,7 @@
 // The tokenizer every reader of map text uses, and small shared helpers.
 #pragma once
 #include "afx.h"
+#include <vector>
 
 // The one tokenizer of map text: every reader (the entities, their pairs, the brushes and their
 // face lines; an open, an import, a paste, a drop) frames the text with it, as the map compilers
@@ -66,11 +67,13 @@ public:
     bool Next(MapToken& token, bool crossLine = true);
     // The next token as Next finds it, the position left where it is.
     bool Peek(MapToken& token, bool crossLine = true) const;
+    // The token after previous (one this tokenizer gave) as Next would find it there, the position
+    // left where it is: for a reader that looks ahead more than one token.
+    bool PeekAfter(const MapToken& previous, MapToken& token, bool crossLine) const;
     // Moves to the token's first byte (found by Peek), on the line it begins on.
     void MoveTo(const MapToken& token);
-    // The next quoted token, wherever it stands: what lies before its opening quote is passed over
-    // (words and brushes too). False, the position at the text's end, when none is closed.
-    bool NextQuoted(MapToken& token);
+    // Moves to the byte after the token, on the line it ends on.
+    void MoveAfter(const MapToken& token);
     // Passes over the rest of the line, its line end included (LF or a CR alone); false, the
     // position at the text's end, when the line is the text's last.
     bool SkipRestOfLine();
@@ -78,44 +81,29 @@ public:
     int GetLine() const { return m_line; }
     // Where the next scan starts (the first byte not yet consumed).
     char* GetPosition() const { return reinterpret_cast<char*>(m_pos); }
+    // Moves within the line (a mark's own bytes passed over).
     void SetPosition(char* pos) { m_pos = reinterpret_cast<BYTE*>(pos); }
-    // The end of the text (the byte after its last one).
-    char* GetEnd() const { return reinterpret_cast<char*>(m_end); }
-    // Moves on to pos (not before the position), counting the line ends passed over: for a reader
-    // that went over some of the text on its own.
-    void SkipTo(char* pos);
 
-    // The text from start to end, a block that the reader keeps as the file has it, as a save
-    // must hold it so that it is read back as it was read. A save's lines end with CR LF and it
-    // may hold double quotes after the block, so two things are mended: in a text that holds no
-    // LF, the CR that ends a comment gets an LF after it (a comment runs to the LF); a double quote
-    // that the text never closes is closed where its token ends. Only texts that the compilers
-    // refuse hold either. mended (when given) tells whether anything was.
+    // Whether the separators from the position to the line's next token, or to its end, are white
+    // space alone: any other (a control byte, a byte from 0x80 on, a NUL) is not written back.
+    bool OnlyWhiteSpaceBeforeNextOnLine() const;
+    // Whether a NUL byte stands between the position and the line's next token, or its end.
+    bool NulBeforeNextOnLine() const;
+    // Whether the whole text holds nothing but white space and comments (after a UTF-8
+    // byte-order mark): an empty map, not a damaged one.
+    bool HoldsOnlyWhiteSpaceAndComments() const;
+
+    // The text from start (a token's first byte) to end (a token's end), a block that the reader
+    // keeps as the file has it, as a save must hold it so that it is read back as it was read. A
+    // save's lines end with CR LF and it may hold double quotes after the block, so two things are
+    // mended: in a text that holds no LF, the CR that ends a comment gets an LF after it (a comment
+    // runs to the LF); a double quote that the text never closes is closed where its token ends.
+    // Only texts that the compilers refuse hold either. mended (when given) tells whether anything
+    // was.
     CString KeptText(const char* start, const char* end, bool* mended = nullptr) const;
 
     // Whether a byte separates tokens.
     static bool IsSeparator(char c) { return static_cast<signed char>(c) <= 32; }
-    // Whether a byte is a blank within a line: a separator but the LF that ends the line and NUL
-    // (inside the text a blank the face reader takes for damage; after it the text's end).
-    static bool IsLineBlank(char c)
-    {
-        const unsigned u = static_cast<unsigned char>(c);
-        return (u - 1u < 32u && u != '\n') || u >= 0x80;
-    }
-    // Passes over the blanks of the line from p on; others is set when one of them is no space.
-    // Inline: a face line's reader passes over its blanks twenty times.
-    static char* SkipLineBlanks(char* p, bool& others)
-    {
-        while (*p == ' ')
-            ++p;
-        if (IsLineBlank(*p)) {
-            others = true;
-            do
-                ++p;
-            while (IsLineBlank(*p));
-        }
-        return p;
-    }
     // Whether a separator is white space as a text shows it (a blank, a tab, a line end, a form
     // feed): one of the others (a control byte, a byte from 0x80 on, a NUL) that the reader passes
     // over is told, as it is not written back.
@@ -123,30 +111,27 @@ public:
     {
         return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
     }
-    // Whether a comment begins at p (the byte after p must be there to be read).
-    static bool BeginsComment(const char* p) { return p[0] == '/' && p[1] == '/'; }
-    // Whether the compilers' line ends at p, where a token of the line should stand: at its LF, a
-    // comment or the text's end.
-    static bool EndsCompilersLine(const char* p, const char* end)
-    {
-        return p >= end || *p == '\n' || BeginsComment(p);
-    }
     // Whether the byte at p (before end) ends its line for the count: LF, or a CR that no LF
     // follows.
     static bool IsLineEnd(const char* p, const char* end)
     {
         return *p == '\n' || (*p == '\r' && (p + 1 == end || p[1] != '\n'));
     }
-    // The byte after the token that begins at p (before end), as Next ends it.
-    static char* TokenEnd(char* p, const char* end);
-    // Whether the token from p to tokenEnd is the one byte c, bare or in quotes.
-    static bool IsMark(const char* p, const char* tokenEnd, char c)
-    {
-        return (tokenEnd - p == 1 && *p == c) || (tokenEnd - p == 3 && p[0] == '"' && p[1] == c && p[2] == '"');
-    }
 
 private:
-    bool Scan(MapToken& token, bool crossLine) const;
+    // A byte that a kept block's text gets before at (see KeptText).
+    struct Mend
+    {
+        const BYTE* at;
+        char byte;
+    };
+    // The token from p (on line) on. stop (when given) is where the look ended: the token's first
+    // byte, or where its line or the text ended. mends (when given) gets what a kept block holding
+    // the bytes passed over would need.
+    bool Scan(const BYTE* p, int line, MapToken& token, bool crossLine, const BYTE** stop,
+              std::vector<Mend>* mends) const;
+    // Whether a comment begins at p (before end).
+    static bool BeginsComment(const BYTE* p, const BYTE* end) { return end - p >= 2 && p[0] == '/' && p[1] == '/'; }
     bool AtLineEnd(const BYTE* p) const
     {
         return IsLineEnd(reinterpret_cast<const char*>(p), reinterpret_cast<const char*>(m_end));

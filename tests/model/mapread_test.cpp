@@ -304,14 +304,18 @@ TEST_F(MapRead, DamagePartWayKeepsWhatWasReadBefore)
     EXPECT_TRUE(services->BoxContains("brush that starts on line 20")) << AllBoxes();
     EXPECT_TRUE(services->BoxContains(Path("cut.map")));
 
-    // A stray word in the world: what came before it stays, and what follows its entity.
+    // A stray word in the world (a key without its value) is kept as read: the brush after it, the
+    // rest of the world and the entity after it are read.
     services->boxes.clear();
     ASSERT_TRUE(Open("word.map", start + "junk\r\n" + BoxBrush(256, 320) + "}\r\n"
                                  "{\r\n\"classname\" \"info_player_start\"\r\n\"origin\" \"0 0 0\"\r\n}\r\n"));
-    EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), 2);
+    EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), 3);
+    ASSERT_EQ(map->GetWorldEntity()->GetKeptPairs().size(), 1u);
+    EXPECT_STREQ(map->GetWorldEntity()->GetKeptPairs()[0].text, "junk");
+    EXPECT_EQ(map->GetEntities().GetCount(), 2);
     EXPECT_STREQ(static_cast<Entity*>(map->GetEntities().GetTail())->ValueForKey("classname"), "info_player_start");
-    EXPECT_EQ(BoxesWith("Invalid token 'junk' parsing entity, and 1 more."), 1u) << AllBoxes();
-    EXPECT_TRUE(services->BoxContains("lines 20, 29"));
+    EXPECT_EQ(BoxesWith("cannot be written as a pair (line 20)"), 1u) << AllBoxes();
+    EXPECT_EQ(BoxesWith("Invalid token"), 0u) << AllBoxes();
     EXPECT_TRUE(services->BoxContains(Path("word.map")));
 }
 
@@ -323,10 +327,9 @@ TEST_F(MapRead, LinesInsideAQuotedValueCount)
     const std::string text = kWorld + std::string("\"message\" \"three\r\nlines\r\nlong\"\r\n") + BoxBrush(0, 64) +
                              "junk\r\n}\r\n";
     ASSERT_TRUE(Open("long.map", text));
-    EXPECT_EQ(BoxesWith("Invalid token 'junk' parsing entity"), 1u) << AllBoxes();
-    EXPECT_TRUE(services->BoxContains("line 15")) << AllBoxes();
+    // The value itself (kept as read, for its line breaks) and the word.
+    EXPECT_EQ(BoxesWith("cannot be written as a pair (lines 4, 15)"), 1u) << AllBoxes();
     EXPECT_FALSE(services->BoxContains("line 13")) << AllBoxes();
-    EXPECT_TRUE(services->BoxContains("line 4")) << AllBoxes();   // the value itself
 }
 
 // One open shows at most one box of each kind, with the count and the first lines. A world of
@@ -875,33 +878,6 @@ TEST_F(MapReadBytes, ANulByteIsReadNotTakenForTheEnd)
     EXPECT_STREQ(map->GetWorldEntity()->ValueForKey("wad"), "w.wad");
     ASSERT_TRUE(Open("value.map", cases[1].text));
     EXPECT_STREQ(map->GetWorldEntity()->ValueForKey("message"), "ab");
-}
-
-// Words between a key and its value on a line that the map compilers refuse (the last word a key
-// without its value) are passed over, and told, as the line is saved without them; separators
-// there (blanks, control bytes, a NUL) are no words.
-TEST_F(MapReadBytes, WordsBetweenAKeyAndItsValueAreTold)
-{
-    struct Case
-    {
-        const char* what;
-        std::string pair;
-        bool told;
-    } cases[] = {
-        {"a word", "\"message\" x \"hello\"", true},
-        {"a NUL", std::string("\"message\"\0\"hello\"", 17), false},
-        {"a tab and a control byte", "\"message\"\t\x01 \"hello\"", false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        services->boxes.clear();
-        ASSERT_TRUE(Open("pair.map", kWorld + c.pair + "\r\n" + BoxBrush(0, 64) + "}\r\n" + kLight));
-        ASSERT_EQ(map->GetEntities().GetCount(), 2) << AllBoxes();
-        EXPECT_STREQ(map->GetWorldEntity()->ValueForKey("message"), "hello");
-        EXPECT_EQ(BoxesWith("1 line of "), c.told ? 1u : 0u) << AllBoxes();
-        EXPECT_EQ(BoxesWith("not read (line 4)"), c.told ? 1u : 0u) << AllBoxes();
-        EXPECT_NE(Save("pair-out.map").find("  \"message\" \"hello\"\r\n"), std::string::npos);
-    }
 }
 
 // A closed room of six walls of flat_01_a (lq_dev.wad) around a player start, as id's qbsp builds
@@ -1519,6 +1495,87 @@ TEST_F(MapReadBytes, KeyValueLinesAreReadAsIdsQbspReadsThem)
     }
 }
 
+// The texts of an entity's kept pairs, in their order.
+std::vector<std::string> KeptPairsOf(Entity* e)
+{
+    std::vector<std::string> texts;
+    for (const Entity::KeptPair& k : e->GetKeptPairs())
+        texts.push_back(static_cast<LPCSTR>(k.text));
+    return texts;
+}
+
+// A key whose value is not on its line (id's qbsp refuses the map; a user opens it to mend it) is
+// kept as the file has it, its token alone, and the next line is read as it stands: no brush or
+// entity after it is taken for its value. Told once with the other kept pairs; the save holds it on
+// a line of its own, and the save saved again is the same. Separators between a key and its value
+// (a NUL, a tab, a control byte) are no words: the pair reads whole.
+TEST_F(MapReadBytes, AKeyWithoutItsValueOnItsLineIsKeptAndWhatFollowsIsRead)
+{
+    const std::string room = Room("");
+    const std::string wad = "\"wad\" \"lq_dev.wad\"\r\n";
+    const std::string start = "{\r\n\"classname\" \"info_player_start\"";
+    auto inWorld = [&](const std::string& lines) { return Replaced(room, wad, wad + lines); };
+    // An entity of the class with the lines (and a brush) before the player start.
+    auto before = [&](const char* cls, const std::string& lines, bool brush) {
+        return Replaced(room, start,
+                        "{\r\n\"classname\" \"" + std::string(cls) + "\"\r\n" + lines +
+                            (brush ? BoxText(-64, 64, "flat_01_a") : std::string()) + "}\r\n" + start);
+    };
+    const Pairs world = {{"classname", "worldspawn"}, {"wad", "lq_dev.wad"}};
+    QbspMapsFolder(dir.Path());
+    const struct
+    {
+        const char* what;
+        std::string text;
+        Pairs pairs; // of the world, or of the entity before the player start
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"a third word in the world", inWorld("\"a\" \"b\" \"c\"\r\n"),
+         {world[0], world[1], {"a", "b"}}, {"\"c\""}},
+        {"a key alone on its line", inWorld("\"message\"\r\n"), world, {"\"message\""}},
+        {"a key and a comment", inWorld("\"message\" // to be written\r\n"), world, {"\"message\""}},
+        {"a light's last line", before("light", "\"origin\" \"0 0 32\"\r\n\"_color\"\r\n", false),
+         {{"classname", "light"}, {"origin", "0 0 32"}}, {"\"_color\""}},
+        {"words in a door", before("func_door", "speed 100 wait\r\n", true),
+         {{"classname", "func_door"}, {"speed", "100"}}, {"wait"}},
+        {"a quote inside a value", before("light", "\"noise\" a\"b c\r\n", false),
+         {{"classname", "light"}}, {"\"noise\" a\"b", "c"}},
+        {"a quote inside an origin", before("light", "\"origin\" 300\"-600 100\r\n", false),
+         {{"classname", "light"}}, {"\"origin\" 300\"-600", "100"}},
+        {"a value on the next line", before("light", "\"origin\"\r\n\"0 0 32\"\r\n", false),
+         {{"classname", "light"}}, {"\"origin\"", "\"0 0 32\""}},
+        {"a word and a quoted string", inWorld("\"message\" x \"hello\"\r\n"),
+         {world[0], world[1], {"message", "x"}}, {"\"hello\""}},
+        {"a NUL between", inWorld(std::string("\"message\"\0\"hello\"\r\n", 19)),
+         {world[0], world[1], {"message", "hello"}}, {}},
+        {"a tab and a control byte between", inWorld("\"message\"\t\x01 \"hello\"\r\n"),
+         {world[0], world[1], {"message", "hello"}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services->boxes.clear();
+        ASSERT_TRUE(Open("quake\\id1\\maps\\room.map", c.text)) << AllBoxes();
+        const bool inTheWorld = c.pairs[0].second == "worldspawn";
+        const int entities = map->GetEntities().GetCount();
+        Entity* const e = entities == 2 ? map->GetWorldEntity() : EntityAt(1);
+        ASSERT_EQ(entities, inTheWorld ? 2 : 3) << AllBoxes();
+        EXPECT_STREQ(EntityAt(entities - 1)->ValueForKey("classname"), "info_player_start");
+        EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), 6);
+        if (!inTheWorld)
+            EXPECT_EQ(e->GetBrushCount(), c.pairs[0].second == "func_door" ? 1 : 0);
+        EXPECT_EQ(PairsOf(e), c.pairs);
+        EXPECT_EQ(KeptPairsOf(e), c.kept);
+        EXPECT_EQ(BoxesWith("cannot be written as a pair"), c.kept.empty() ? 0u : 1u) << AllBoxes();
+        if (!c.kept.empty())
+            EXPECT_EQ(BoxesWith(c.kept.size() == 1 ? "1 line of " : "2 lines of "), 1u) << AllBoxes();
+        EXPECT_EQ(BoxesWith("not read") + BoxesWith("Invalid token"), 0u) << AllBoxes();
+        const std::string saved = Save("quake\\id1\\maps\\saved.map");
+        for (const std::string& k : c.kept)
+            EXPECT_NE(saved.find("  " + k + "\r\n"), std::string::npos) << saved;
+        ExpectTheSaveSavedAgainAlike(saved);
+    }
+}
+
 // A face's points by whole tokens, as id's qbsp reads them: "-256)" is a number that cannot be read
 // whole (qbsp takes its digits) and the ")" after it closes the point; "}}" is a number that cannot
 // be read. The brush is kept as the file has it and framed to its own "}", every other brush and
@@ -1574,6 +1631,10 @@ TEST_F(MapReadBytes, ASaveSavedAgainIsTheSame)
         world + "\"message\" }\n}\n{\n\"classname\" \"light\"\n}",
         world + "( \"light\"\n}",
         world + "}{",
+        // Keys without their values on their lines, kept as their tokens alone.
+        world + "\"a\" \"b\" \"c",
+        world + "\"_color\"\n}\n{\n\"classname\" \"light\"\n\"message",
+        world + "\"message\" // c\n}",
         world + "\"}\"{",
         // A quote never closed in a brush kept as text, pairs without quotes after it: the save's
         // quotes would close it.

@@ -400,17 +400,20 @@ TEST_F(MapText, BrokenBlocksAndEmptyTexts)
     EXPECT_TRUE(Parse("{ \"classname\" \"worldspawn\" }\nfoo\n{ }"));
     EXPECT_EQ(map.GetEntities().GetCount(), 2);
 
-    // A word without its value on its line is an invalid token: it ends its entity, which keeps
-    // what came before it; a missing wad key is reported.
+    // A word without its value on its line is kept as read, and the next line is read as it stands;
+    // a missing wad key is reported.
     services->boxes.clear();
-    ASSERT_TRUE(Parse("{ \"classname\" \"worldspawn\" }\n{ \"classname\" \"light\" bogus\n\"x\" }\n"
+    ASSERT_TRUE(Parse("{ \"classname\" \"worldspawn\" }\n{ \"classname\" \"light\" bogus\n\"x\" \"y\" }\n"
                       "{ \"classname\" \"info_null\" }"));
     EXPECT_EQ(map.GetEntities().GetCount(), 3);
     POSITION at = map.GetEntities().FindIndex(1);
     ASSERT_NE(at, nullptr);
-    EXPECT_STREQ(static_cast<Entity*>(map.GetEntities().GetAt(at))->ValueForKey("classname"), "light");
-    EXPECT_EQ(static_cast<Entity*>(map.GetEntities().GetAt(at))->GetKeyValues().GetCount(), 1);
-    EXPECT_TRUE(services->BoxContains("Invalid token 'bogus' parsing entity."));
+    Entity* light = static_cast<Entity*>(map.GetEntities().GetAt(at));
+    EXPECT_STREQ(light->ValueForKey("classname"), "light");
+    EXPECT_STREQ(light->ValueForKey("x"), "y");
+    ASSERT_EQ(light->GetKeptPairs().size(), 1u);
+    EXPECT_STREQ(light->GetKeptPairs()[0].text, "bogus");
+    EXPECT_TRUE(services->BoxContains("cannot be written as a pair (line 2)"));
     EXPECT_TRUE(services->BoxContains("doesn't have a wad key"));
 
     // A first block that is not the world is reported.

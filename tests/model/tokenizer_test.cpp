@@ -111,54 +111,12 @@ TEST(Tokenizer, EveryKindOfLineEndCounts)
         ASSERT_TRUE(tok.Next(t));
         EXPECT_EQ(std::string(t.Text(), t.Length()), "last");
         EXPECT_FALSE(tok.SkipRestOfLine()); // no final line end
-        EXPECT_EQ(tok.GetPosition(), tok.GetEnd());
+        EXPECT_EQ(tok.GetPosition(), &text[0] + text.size() - 1);
     }
     EXPECT_EQ(Tokens("a\r\r\nb\n\rc\r"), V({{"a", 1}, {"b", 3}, {"c", 5}}));
     // A comment past a CR alone in a text with LF; up to the CR in a text without any.
     EXPECT_EQ(Tokens("// a\r}\nb"), V({{"b", 3}}));
     EXPECT_EQ(Tokens("// a\r}\rb"), V({{"}", 2}, {"b", 3}}));
-}
-
-// The next quoted token wherever it stands (words and line ends before it passed over and
-// counted); none when its quote is not closed.
-TEST(Tokenizer, NextQuotedPassesOverWhatStandsBefore)
-{
-    std::string text = "x y\n\"v\nw\" z \"open";
-    text.push_back(0);
-    CTokenizer tok;
-    tok.Init(&text[0]);
-    MapToken t;
-    ASSERT_TRUE(tok.NextQuoted(t));
-    EXPECT_EQ(std::string(t.Text(), t.Length()), "v\nw");
-    EXPECT_EQ(t.line, 2);
-    EXPECT_EQ(tok.GetLine(), 3);
-    EXPECT_FALSE(tok.NextQuoted(t));
-    EXPECT_EQ(tok.GetPosition(), tok.GetEnd());
-}
-
-// Marks compare by their bytes, bare or in quotes; a mark with bytes stuck to it begins with it.
-TEST(Tokenizer, MarksBareOrQuoted)
-{
-    std::string text = "} \"}\" }} \"}}\" ( \"(\" (1";
-    text.push_back(0);
-    CTokenizer tok;
-    tok.Init(&text[0]);
-    std::vector<MapToken> marks;
-    MapToken t;
-    while (tok.Next(t))
-        marks.push_back(t);
-    ASSERT_EQ(marks.size(), 7u);
-    EXPECT_TRUE(marks[0].Is('}'));
-    EXPECT_TRUE(marks[1].Is('}'));
-    EXPECT_FALSE(marks[2].Is('}'));
-    EXPECT_TRUE(marks[2].BeginsWith('}'));
-    EXPECT_EQ(marks[2].AfterMark(), marks[2].start + 1);
-    EXPECT_FALSE(marks[3].BeginsWith('}'));
-    EXPECT_TRUE(marks[4].Is('('));
-    EXPECT_TRUE(marks[5].Is('('));
-    EXPECT_EQ(marks[5].AfterMark(), marks[5].end);
-    EXPECT_TRUE(marks[6].BeginsWith('('));
-    EXPECT_FALSE(marks[6].Is('('));
 }
 
 TEST(Tokenizer, ParseShortTable)
@@ -304,3 +262,69 @@ TEST_F(RootPaths, AbsoluteLeavesDrivesAndRootedPaths)
 }
 
 } // namespace
+
+// What a face line's reader asks of the rest of a line: whether anything but white space, or a NUL,
+// stands before its next token or its end; and what the token after a given one is.
+TEST(Tokenizer, TheRestOfALine)
+{
+    const struct
+    {
+        std::string text;
+        bool onlyWhiteSpace, nul;
+    } cases[] = {
+        {"a  \t b", true, false},      {"a \r\n", true, false},          {"a // c\x01", true, false},
+        {"a \x01 b", false, false},    {std::string("a \0 b", 5), false, true}, {std::string("a \0\n", 4), false, true},
+        {"a \n\x01", true, false},     {"a", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = c.text;
+        text.push_back(0);
+        CTokenizer tok;
+        tok.Init(&text[0], c.text.size());
+        MapToken a;
+        ASSERT_TRUE(tok.Next(a, false));
+        EXPECT_EQ(tok.OnlyWhiteSpaceBeforeNextOnLine(), c.onlyWhiteSpace);
+        EXPECT_EQ(tok.NulBeforeNextOnLine(), c.nul);
+    }
+    std::string text = "( 1 \"x y\"\n2";
+    text.push_back(0);
+    CTokenizer tok;
+    tok.Init(&text[0]);
+    MapToken open, t;
+    ASSERT_TRUE(tok.Next(open));
+    ASSERT_TRUE(tok.PeekAfter(open, t, false));
+    ASSERT_TRUE(tok.PeekAfter(t, t, false));
+    EXPECT_EQ(std::string(t.Text(), t.Length()), "x y");
+    EXPECT_FALSE(tok.PeekAfter(t, t, false)); // the line ends
+    ASSERT_TRUE(tok.PeekAfter(t, t, true));
+    EXPECT_EQ(t.line, 2);
+    EXPECT_EQ(tok.GetPosition(), open.end); // left where it was
+}
+
+// A kept block's text is its tokens' span as Next frames them: a quote the text never closes is
+// closed where its token ends, and in a text without LF a comment's CR gets an LF after it; what
+// lies past the block is not mended.
+TEST(Tokenizer, KeptTextMendsWhatTheBlocksTokensNeed)
+{
+    const struct
+    {
+        std::string text, block, kept;
+    } cases[] = {
+        {"{\n( \"x\n}\n", "{\n( \"x", "{\n( \"x\""},
+        {"{\r// c\r}\r", "{\r// c\r}", "{\r// c\r\n}"},
+        {"{\n// c\r}\n}", "{\n// c\r}\n}", "{\n// c\r}\n}"},
+        {"{ a } \"b", "{ a }", "{ a }"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string text = c.text;
+        text.push_back(0);
+        CTokenizer tok;
+        tok.Init(&text[0], c.text.size());
+        bool mended = false;
+        const CString kept = tok.KeptText(&text[0], &text[0] + c.block.size(), &mended);
+        EXPECT_EQ(std::string(static_cast<LPCSTR>(kept)), c.kept);
+        EXPECT_EQ(mended, c.kept != c.block);
+    }
+}
