@@ -802,11 +802,15 @@ TEST_F(ClipboardTest, ARefusedPasteOrDropTellsOnlyTheRefusal)
     buffer.push_back('\0');
     EXPECT_TRUE(xy->ImportMapText(buffer.data(), text.size()));
     for (const char* told : {"An error occured while creating the brush", "The classname: monster_unknown\n",
-                             "Invalid token 'stray' parsing entity.", "Entity doesn't have a classname!"}) {
+                             "1 line of ", "Entity doesn't have a classname!"}) {
         EXPECT_EQ(1, std::count_if(services->boxes.begin(), services->boxes.end(),
                                    [&](const std::string& box) { return box.find(told) == 0; }))
             << told;
     }
+    // The word without its value is kept as read.
+    EXPECT_EQ(1, std::count_if(services->boxes.begin(), services->boxes.end(), [](const std::string& box) {
+                  return box.find("holds a key and value that cannot be written as a pair") != std::string::npos;
+              }));
 }
 
 TEST_F(ClipboardTest, AMoveDeletesTheDraggedObjectsNotTheDroppedCopy)
