@@ -181,7 +181,7 @@ bool CTokenizer::PeekAfter(const MapToken& previous, MapToken& token, bool cross
     return Scan(reinterpret_cast<const BYTE*>(previous.end), previous.endLine, token, crossLine, nullptr, nullptr);
 }
 
-bool CTokenizer::Next(MapToken& token, bool crossLine)
+bool CTokenizer::NextScanned(MapToken& token, bool crossLine)
 {
     if (!Scan(m_pos, m_line, token, crossLine, nullptr, nullptr))
         return false;

@@ -64,7 +64,28 @@ public:
     // the compilers look for a key's value or a face's next number: an LF, a comment or the text's
     // end before it means that the line holds no more. False when there is none; the position is
     // then where it was.
-    bool Next(MapToken& token, bool crossLine = true);
+    bool Next(MapToken& token, bool crossLine = true)
+    {
+        // Inline, the case of nearly every token of a map (a face line's twenty among them): spaces,
+        // then a token that no quote or slash begins. Every other case is the scan's.
+        const BYTE* p = m_pos;
+        const BYTE* const end = m_end;
+        while (p < end && *p == ' ')
+            ++p;
+        if (p == end || IsSeparator(static_cast<char>(*p)) || *p == '"' || *p == '/')
+            return NextScanned(token, crossLine);
+        token.start = const_cast<char*>(reinterpret_cast<const char*>(p));
+        token.line = m_line;
+        token.endLine = m_line;
+        token.quoted = false;
+        token.closed = true;
+        do
+            ++p;
+        while (p < end && !IsSeparator(static_cast<char>(*p)));
+        token.end = const_cast<char*>(reinterpret_cast<const char*>(p));
+        m_pos = const_cast<BYTE*>(p);
+        return true;
+    }
     // The next token as Next finds it, the position left where it is.
     bool Peek(MapToken& token, bool crossLine = true) const;
     // The token after previous (one this tokenizer gave) as Next would find it there, the position
@@ -119,6 +140,7 @@ public:
     }
 
 private:
+    bool NextScanned(MapToken& token, bool crossLine);
     // A byte that a kept block's text gets before at (see KeptText).
     struct Mend
     {
