@@ -1193,6 +1193,11 @@ BOOL CMainFrame::IsKeyForFocusedControl(const MSG* pMsg)
                                           VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END};
         return ctrl && !alt && std::find(std::begin(s_ctrlKeys), std::end(s_ctrlKeys), vk) != std::end(s_ctrlKeys);
     }
+    // Delete deletes the map's selection from the map windows; a control that reads the keys
+    // itself (a grid, a list, a hot-key field) has its own use for it, or none, but never that.
+    if (vk == VK_DELETE && !ctrl && !alt)
+        return (::SendMessageA(focus, WM_GETDLGCODE, vk, reinterpret_cast<LPARAM>(pMsg)) &
+                (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0;
     // F4 drops a combo box's list down.
     HWND parent = ::GetParent(focus);
     char parentCls[32] = "";

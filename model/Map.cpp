@@ -397,6 +397,11 @@ void Map::OnDeleteSelection()
     DeleteSelection(TRUE);
 }
 
+void Map::OnUpdateDeleteSelection(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!m_selection.IsEmpty());
+}
+
 void Map::SelectObject(SThing* pThing, BOOL redraw)
 {
     if (!pThing || m_selection.Find(pThing))

@@ -126,6 +126,7 @@ public:
     // with the views told. FALSE when the user cancelled.
     BOOL DeleteSelection(BOOL ask);
     void OnDeleteSelection();
+    void OnUpdateDeleteSelection(CCmdUI* pCmdUI);
     // Selects the visible brushes with a face of the texture.
     void SelectBrushesByTexture(Texture* pTexture);
     // Turns the selection into an entity of the template's class (the Entity Editor's Apply).

@@ -19,6 +19,8 @@
 #define ID_CYCLE_SELECTION_DOWN     32932
 #define ID_KEEP_CYCLE_DOWN          32933
 #define ID_KEEP_CYCLE_UP            32934
+// Delete: the selection goes (the Edit menu's item and the Delete key).
+#define ID_MAP_DELETE               33017
 
 // File commands of the map (the File menu's Close, Save, Save As and Save All).
 #define ID_MAP_FILE_CLOSE           32787

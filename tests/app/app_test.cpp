@@ -3,6 +3,7 @@
 #include "shell_fixture.h"
 #include "EditorApp.h"
 #include "MainFrame.h"
+#include "SECAccel.h"
 #include <vector>
 
 namespace {
@@ -107,7 +108,7 @@ TEST_F(StartFixture, EditingShortcutsAndSpaceInAnEditField)
         {'I', FCONTROL | FSHIFT, 32846}, {'E', FCONTROL | FSHIFT, 32847}, {'A', FCONTROL | FSHIFT, 32895},
         {'R', FCONTROL | FSHIFT, 32908}, {'F', FCONTROL, 32896},         {'P', FCONTROL, 32902},
         {'T', FCONTROL, 32889},         {'S', FCONTROL, 32788},         {'U', FCONTROL, 32869},
-        {'I', FCONTROL, 32870},
+        {'I', FCONTROL, 32870},         {VK_DELETE, 0, 33017},
     };
     for (const auto& s : shortcuts)
         EXPECT_EQ(s.cmd, command(s.key, s.mods)) << s.key << " " << int(s.mods);
@@ -117,6 +118,25 @@ TEST_F(StartFixture, EditingShortcutsAndSpaceInAnEditField)
     CString text;
     for (UINT id : {32787u, 32788u, 32789u, 32790u, 32796u, 32799u})
         EXPECT_TRUE(pMenu->GetMenuString(id, text, MF_BYCOMMAND) > 0) << id;
+    // The Edit menu offers the map's Delete after Paste, and the Customize sheet lists it by its
+    // menu path with its prompt.
+    HMENU hEdit = ::GetSubMenu(pMenu->m_hMenu, 2);
+    pMenu->GetMenuString(2, text, MF_BYPOSITION);
+    EXPECT_STREQ(text, "&Edit");
+    int paste = -1;
+    for (int i = 0; i < ::GetMenuItemCount(hEdit); ++i)
+        if (::GetMenuItemID(hEdit, i) == ID_EDIT_PASTE)
+            paste = i;
+    ASSERT_GE(paste, 0);
+    EXPECT_EQ(33017u, ::GetMenuItemID(hEdit, paste + 1));
+    char item[64] = "";
+    ::GetMenuStringA(hEdit, paste + 1, item, sizeof item, MF_BYPOSITION);
+    EXPECT_STREQ(item, "&Delete\tDel");
+    SECCommandList commands(pFrame);
+    int index = commands.FindCommand(33017);
+    ASSERT_GE(index, 0);
+    EXPECT_STREQ(commands.GetAt(index).strName, "Edit:Delete");
+    EXPECT_STREQ(commands.GetAt(index).strDescription, "Delete the selection");
 
     HWND edit = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, pFrame->m_hWnd, nullptr,
                                   nullptr, nullptr);
