@@ -421,7 +421,7 @@ void CEntityEditorDlg::ClearTree()
     m_bFillingTree = TRUE;
     m_pCurrentClass = nullptr;
     m_pEdited = nullptr;
-    m_working.DeleteKeyValues();
+    m_working.ClearPairsAndKeptPairs();
     for (POSITION pos = m_classes.GetStartPosition(); pos;)
         m_classes.GetNext(pos)->treeItem = nullptr;
     if (m_tree.m_hWnd)
@@ -636,7 +636,9 @@ void CEntityEditorDlg::SetEntity(Entity* pEntity)
 
 void CEntityEditorDlg::ShowStep()
 {
-    m_working.DeleteKeyValues();
+    // The working copy holds the edited entity's pairs and the pairs it keeps as read, which the
+    // Apply carries into the entity it makes (of another class too); nothing of the one before.
+    m_working.ClearPairsAndKeptPairs();
     if (!m_pEdited) {
         ShowClass(nullptr, nullptr);
         return;

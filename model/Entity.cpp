@@ -6,6 +6,7 @@
 #include "Reporter.h"
 #include "Services.h"
 #include "Tokenizer.h"
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -233,16 +234,16 @@ Entity::~Entity()
     }
 }
 
-Entity* Entity::CopyFrom(Map* pMap, CPtrList& objects, CPtrList& pairs)
+Entity* Entity::CopyFrom(Map* pMap, CPtrList& objects, const Entity& from)
 {
     Entity* e = new Entity(pMap);
     e->SetSelected(true);
     // The pairs first: taking the last brush from its owner may delete that owner,
-    // and the pairs may be its own.
-    for (POSITION pos = pairs.GetHeadPosition(); pos;) {
-        const CKeyValue* kv = static_cast<const CKeyValue*>(pairs.GetNext(pos));
-        e->m_pairs.AddTail(new CKeyValue(*kv));
-    }
+    // and the template may be that owner.
+    e->CopyKeyValues(from);
+    e->m_pMap = pMap;
+    // Out of their entities before the brushes leave them: an entity that held them would stay.
+    std::vector<CarriedBrush> carried = TakeKeptBrushesOfWhole(objects);
     for (POSITION pos = objects.GetHeadPosition(); pos;) {
         SThing* t = static_cast<SThing*>(objects.GetNext(pos));
         if (t->GetKind() != 0)
@@ -253,6 +254,7 @@ Entity* Entity::CopyFrom(Map* pMap, CPtrList& objects, CPtrList& pairs)
         b->SetOwner(e);
         e->m_brushes.AddTail(b);
     }
+    e->PlaceCarriedBrushes(carried);
     return e;
 }
 
@@ -265,7 +267,70 @@ void Entity::CopyKeyValues(const Entity& other)
         const CKeyValue* kv = static_cast<const CKeyValue*>(other.m_pairs.GetNext(pos));
         m_pairs.AddTail(new CKeyValue(*kv));
     }
+    m_keptPairs = other.m_keptPairs;
     m_pMap = other.m_pMap;
+}
+
+void Entity::ClearPairsAndKeptPairs()
+{
+    DeleteKeyValues();
+    m_keptPairs.clear();
+}
+
+std::vector<Entity::CarriedBrush> Entity::TakeKeptBrushesOfWhole(const CPtrList& objects)
+{
+    // How many of each entity's brushes are among the objects, in the order the entities come.
+    std::vector<std::pair<Entity*, int>> owners;
+    for (POSITION pos = objects.GetHeadPosition(); pos;) {
+        const SThing* t = static_cast<const SThing*>(objects.GetNext(pos));
+        Entity* owner = t->GetKind() == 0 ? static_cast<const Brush*>(t)->GetOwner() : nullptr;
+        if (!owner || owner->m_kept.empty() || (owner->m_pMap && owner->m_pMap->GetWorldEntity() == owner))
+            continue;
+        auto it = std::find_if(owners.begin(), owners.end(),
+                               [owner](const std::pair<Entity*, int>& o) { return o.first == owner; });
+        if (it == owners.end())
+            owners.emplace_back(owner, 1);
+        else
+            ++it->second;
+    }
+    std::vector<CarriedBrush> carried;
+    for (const auto& o : owners) {
+        Entity& old = *o.first;
+        if (o.second != old.m_brushes.GetCount())
+            continue;
+        std::vector<const Brush*> brushes;
+        for (POSITION pos = old.m_brushes.GetHeadPosition(); pos;)
+            brushes.push_back(static_cast<const Brush*>(old.m_brushes.GetNext(pos)));
+        for (const KeptBrush& k : old.m_kept) {
+            const bool before = k.before >= 0 && k.before < static_cast<int>(brushes.size());
+            carried.push_back({k, before ? brushes[static_cast<size_t>(k.before)] : nullptr,
+                               brushes.empty() ? nullptr : brushes.back()});
+        }
+        old.m_kept.clear();
+    }
+    return carried;
+}
+
+void Entity::PlaceCarriedBrushes(std::vector<CarriedBrush>& carried)
+{
+    if (carried.empty())
+        return;
+    auto indexOf = [this](const Brush* b) {
+        int i = 0;
+        for (POSITION pos = m_brushes.GetHeadPosition(); pos; ++i)
+            if (m_brushes.GetNext(pos) == b)
+                return i;
+        return -1;
+    };
+    for (CarriedBrush& c : carried) {
+        const int next = c.next ? indexOf(c.next) : -1;
+        const int last = !c.next && c.last ? indexOf(c.last) : -1;
+        c.kept.before = next >= 0 ? next : last >= 0 ? last + 1 : m_brushes.GetCount();
+        m_kept.push_back(c.kept);
+    }
+    // In the order of the brushes they stand before, those of one place in the order they came.
+    std::stable_sort(m_kept.begin(), m_kept.end(),
+                     [](const KeptBrush& a, const KeptBrush& b) { return a.before < b.before; });
 }
 
 // ---------------------------------------------------------------------------
@@ -315,6 +380,13 @@ BOOL Entity::RemoveKey(LPCSTR key)
         POSITION here = pos;
         CKeyValue* kv = static_cast<CKeyValue*>(m_pairs.GetNext(pos));
         if (kv->GetKey() == key) {
+            // The pairs kept as read after it stay after the pairs that come before them.
+            int index = 0;
+            for (POSITION p = m_pairs.GetHeadPosition(); p != here; m_pairs.GetNext(p))
+                ++index;
+            for (KeptPair& k : m_keptPairs)
+                if (k.before > index)
+                    --k.before;
             m_pairs.RemoveAt(here);
             delete kv;
             return TRUE;
@@ -342,6 +414,15 @@ void Entity::RemoveBrush(Brush* pBrush)
     POSITION pos = m_brushes.Find(pBrush);
     if (!pos)
         return;
+    // The brushes kept as text after it stay after the brushes that come before them.
+    if (!m_kept.empty()) {
+        int index = 0;
+        for (POSITION p = m_brushes.GetHeadPosition(); p != pos; m_brushes.GetNext(p))
+            ++index;
+        for (KeptBrush& k : m_kept)
+            if (k.before > index)
+                --k.before;
+    }
     m_brushes.RemoveAt(pos);
     if (m_pMap)
         m_pMap->RemoveFromVisible(pBrush);

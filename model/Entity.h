@@ -47,9 +47,16 @@ public:
     ~Entity() override;
     Entity& operator=(const Entity&) = delete;
 
-    // A new selected entity of the map that takes over the listed brushes and copies the pairs.
-    static Entity* CopyFrom(Map* pMap, CPtrList& objects, CPtrList& pairs);
+    // A new selected entity of the map that takes over the listed brushes and copies the pairs of
+    // the other entity (a template), with the pairs it keeps as read, in their places. An entity
+    // (the world aside) whose every brush it takes is made anew: its brushes kept as text come too,
+    // each before the brush that followed it, and the old entity goes with its last brush.
+    static Entity* CopyFrom(Map* pMap, CPtrList& objects, const Entity& from);
+    // The pairs of the other entity, and the pairs it keeps as read, replace this one's.
     void CopyKeyValues(const Entity& other);
+    // The pairs and the pairs kept as read go: for a working copy that shows no entity (an
+    // entity of a map keeps the pairs it keeps as read until it goes itself).
+    void ClearPairsAndKeptPairs();
 
     // False (nothing added) when the key or the value cannot be written (IsWritableKeyText).
     bool AddKeyValue(LPCSTR key, LPCSTR value);
@@ -62,7 +69,9 @@ public:
         VALUE_REFUSED = 2, // the key or the value cannot be written; nothing changed
     };
     SetResult SetValueForKey(LPCSTR key, LPCSTR value);
+    // The pairs kept as read after the removed pair keep their places among the others.
     BOOL RemoveKey(LPCSTR key);
+    // The pairs go; the pairs kept as read stay, to go back among the pairs added next.
     void DeleteKeyValues();
     CPtrList& GetKeyValues() { return m_pairs; }
 
@@ -139,6 +148,16 @@ public:
     void SetMap(Map* pMap) { m_pMap = pMap; }
 
 private:
+    // A brush kept as text on its way to the entity made anew from its own: placed before the
+    // brush that followed it, or after the old entity's last brush.
+    struct CarriedBrush
+    {
+        KeptBrush kept;
+        const Brush* next;
+        const Brush* last;
+    };
+    static std::vector<CarriedBrush> TakeKeptBrushesOfWhole(const CPtrList& objects);
+    void PlaceCarriedBrushes(std::vector<CarriedBrush>& carried);
     void ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch);
     void AddReadPair(const MapToken& key, const MapToken& value);
     void AddPairAsRead(const CString& key, CString value, bool lost, int line);

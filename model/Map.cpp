@@ -490,7 +490,7 @@ BOOL Map::MakeEntityFromSelection(Entity* pTemplate)
         return TRUE;
     };
     auto makeBrushEntity = [&](bool tellEditor) {
-        Entity* e = Entity::CopyFrom(this, m_selection, pTemplate->GetKeyValues());
+        Entity* e = Entity::CopyFrom(this, m_selection, *pTemplate);
         AddEntity(e);
         m_pCurrentEntity = e;
         if (tellEditor)

@@ -36,6 +36,8 @@ CString CMapReadReport::CurrentName()
 void CMapReadReport::Note(MapReadKind kind, int line, LPCSTR what)
 {
     CMapReadReport* open = Open();
+    if (open && open->m_keptTold && kind == READ_KEPT_PAIR)
+        return;
     if (!open) {
         Kind one;
         one.count = 1;

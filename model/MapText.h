@@ -39,6 +39,10 @@ public:
     static void NoteEndsInside(LPCSTR block, int line);
     // The name of the text being read: the outermost report's, or "the map text".
     static CString CurrentName();
+    // The text was written by this editor from a map's objects (a copy, a clone, a drag between
+    // maps): the key and value lines it keeps as read were told when their map was read, and are
+    // not told again. Text from elsewhere (a file, another program) tells them.
+    void KeptLinesToldAlready() { m_keptTold = true; }
     // A message about one entity of the text (an origin or size that cannot be used): while a
     // report lives, told once with the count and the first lines of the entities it concerns.
     static void NoteMessage(const CString& text, int line);
@@ -57,6 +61,7 @@ private:
     std::vector<std::pair<CString, Kind>> m_messages; // in the order of their first note
     CString m_name;
     CString m_endsInside;
+    bool m_keptTold = false;
 };
 
 class CTokenizer;

@@ -5,7 +5,29 @@
 namespace {
 UINT g_cfMapData = 0;
 BOOL g_bRegistered = FALSE;
+CString g_ownData[OWN_DATA_USES];
+bool g_hasOwnData[OWN_DATA_USES] = {};
 } // namespace
+
+void RememberOwnMapData(OwnMapDataUse use, const CString& text)
+{
+    g_ownData[use] = text;
+    g_hasOwnData[use] = true;
+}
+
+void ForgetOwnMapData(OwnMapDataUse use)
+{
+    g_ownData[use].Empty();
+    g_hasOwnData[use] = false;
+}
+
+bool IsOwnMapData(const CString& text)
+{
+    for (int i = 0; i < OWN_DATA_USES; ++i)
+        if (g_hasOwnData[i] && g_ownData[i] == text)
+            return true;
+    return false;
+}
 
 UINT RegisterMapDataFormat()
 {

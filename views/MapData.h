@@ -19,6 +19,21 @@ HGLOBAL PackMapData(LPCSTR text, SIZE_T length);
 // empty, does not begin with "{", or holds no NUL within its size. Never reads past the block.
 BOOL UnpackMapData(HGLOBAL hData, CString& text);
 
+// The map data that this editor wrote from a map's selection, on the clipboard or given to the
+// drag under way: the lines it keeps as read were told when their map was read, and a paste, a
+// clone or a drop of it tells them no more. A block of any other text (another program's, another
+// instance's, an object file's) is not its own. A block holds its text to its first NUL, and the
+// editor writes none into map text.
+enum OwnMapDataUse
+{
+    OWN_DATA_CLIPBOARD,
+    OWN_DATA_DRAG,
+    OWN_DATA_USES
+};
+void RememberOwnMapData(OwnMapDataUse use, const CString& text);
+void ForgetOwnMapData(OwnMapDataUse use);
+bool IsOwnMapData(const CString& text);
+
 // "Morvane Object File": a drag out of the object list carries, beside the map data, the object
 // file's full path as NUL-terminated text, so that a drop reads the file whole, as Import Object
 // File reads it (the map data holds its text only to a first NUL byte). The id; 0 when the

@@ -276,7 +276,7 @@ static CString AtSentenceStart(const CString& name)
     return text;
 }
 
-BOOL CMapView::ImportMapText(char* text, size_t length, LPCSTR name, CImportPlacement* place)
+BOOL CMapView::ImportMapText(char* text, size_t length, LPCSTR name, CImportPlacement* place, bool ownText)
 {
     Map* pMap = GetMap();
     if (!pMap || !text)
@@ -311,6 +311,8 @@ BOOL CMapView::ImportMapText(char* text, size_t length, LPCSTR name, CImportPlac
                 tok.Init(text, length);
                 // Read errors of the whole text are told once per kind.
                 CMapReadReport report(label);
+                if (ownText)
+                    report.KeptLinesToldAlready();
                 // Read where the text has the objects: whoever places them moves them after, whole
                 // or not at all.
                 const short offset[3] = {0, 0, 0};

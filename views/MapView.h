@@ -88,8 +88,10 @@ public:
     // every block passed over or dropped), or when the placement was refused: nothing was imported,
     // the map, its selection and its messages are as they were, and the read's boxes were dropped
     // for the one that says why. With a placement the objects are moved by it once they are in the
-    // map.
-    BOOL ImportMapText(char* text, size_t length, LPCSTR name = nullptr, CImportPlacement* place = nullptr);
+    // map. Text that this editor wrote from a map's objects (ownText) does not tell again the lines
+    // it keeps as read: they were told when their map was read.
+    BOOL ImportMapText(char* text, size_t length, LPCSTR name = nullptr, CImportPlacement* place = nullptr,
+                       bool ownText = false);
 
     CMapFrame* GetMapFrame() const;
     // The objects the panes draw and pick: the map's visible list while the clipping planes are

@@ -349,7 +349,8 @@ BOOL CMapXYView::PasteClipboardAt()
         pMap->DeselectAll();
         std::vector<char> buffer(static_cast<size_t>(text.GetLength()) + 2, '\0');
         memcpy(buffer.data(), static_cast<LPCSTR>(text), static_cast<size_t>(text.GetLength()));
-        if (!ImportMapText(buffer.data(), static_cast<size_t>(text.GetLength())))
+        if (!ImportMapText(buffer.data(), static_cast<size_t>(text.GetLength()), nullptr, nullptr,
+                           IsOwnMapData(text)))
             break;
         if (m_bArrayMove) {
             CObjectEdit edit;

@@ -943,7 +943,7 @@ void CMapXYView::OnDestroy()
     CMapView::OnDestroy();
 }
 
-HGLOBAL CMapXYView::PackSelection()
+HGLOBAL CMapXYView::PackSelection(CString* pText)
 {
     Map* pMap = GetMap();
     if (!pMap || pMap->GetSelectionCount() == 0 || GetMapDataFormat() == 0)
@@ -971,13 +971,16 @@ HGLOBAL CMapXYView::PackSelection()
     HGLOBAL h = PackMapData(text, static_cast<SIZE_T>(text.GetLength()));
     if (!h)
         Report().Box(MB_OK, "%s", "Couldn't allocate memory for Drag and Drop brushes");
+    else if (pText)
+        *pText = text;
     return h;
 }
 
 BOOL CMapXYView::Copy()
 {
     // The block is made before the clipboard is emptied: a failed copy keeps the user's data.
-    HGLOBAL h = PackSelection();
+    CString text;
+    HGLOBAL h = PackSelection(&text);
     if (!h)
         return FALSE;
     const UINT cf = GetMapDataFormat();
@@ -990,6 +993,8 @@ BOOL CMapXYView::Copy()
     if (!ok)
         ::GlobalFree(h); // the clipboard took nothing
     ::CloseClipboard();
+    if (ok)
+        RememberOwnMapData(OWN_DATA_CLIPBOARD, text);
     return ok;
 }
 
@@ -1144,7 +1149,7 @@ BOOL CMapXYView::ImportAndShow(CString& text, CImportPlacement& place)
     // The importer reads a buffer of its own: the text is not touched.
     std::vector<char> buffer(static_cast<size_t>(text.GetLength()) + 1);
     memcpy(buffer.data(), static_cast<LPCSTR>(text), buffer.size());
-    return ImportMapText(buffer.data(), static_cast<size_t>(text.GetLength()), nullptr, &place);
+    return ImportMapText(buffer.data(), static_cast<size_t>(text.GetLength()), nullptr, &place, IsOwnMapData(text));
 }
 
 void CMapXYView::Paste()
@@ -1202,7 +1207,8 @@ void CMapXYView::GetDropOffset(const CPtrList& objects, CPoint point, int viewTy
 DROPEFFECT CMapXYView::StartDragDrop()
 {
     Map* pMap = GetMap();
-    HGLOBAL h = PackSelection();
+    CString text;
+    HGLOBAL h = PackSelection(&text);
     if (!pMap || !h)
         return DROPEFFECT_NONE;
     const UINT cf = GetMapDataFormat();
@@ -1217,7 +1223,10 @@ DROPEFFECT CMapXYView::StartDragDrop()
     }
     COleDataSource* pSource = new COleDataSource;
     pSource->CacheGlobalData(static_cast<CLIPFORMAT>(cf), h); // the source owns the block
+    // A drop into a map of this editor is a move inside it, for as long as the drag lasts.
+    RememberOwnMapData(OWN_DATA_DRAG, text);
     DROPEFFECT effect = pSource->DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE);
+    ForgetOwnMapData(OWN_DATA_DRAG);
     pSource->InternalRelease();
     if ((effect & DROPEFFECT_MOVE) && !(effect & DROPEFFECT_COPY)) {
         DeleteDraggedObjects(dragged);

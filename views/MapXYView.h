@@ -101,8 +101,9 @@ public:
     // copied.
     BOOL Copy();
     // The selection as a "Morvane Data" block (reported and null when it cannot be made, or when
-    // every selected object is a brush that is not valid, which the text leaves out).
-    HGLOBAL PackSelection();
+    // every selected object is a brush that is not valid, which the text leaves out). The text
+    // packed, when asked for.
+    HGLOBAL PackSelection(CString* pText = nullptr);
     void Cut();
     void Paste();
     void Clone();
@@ -114,7 +115,8 @@ public:
     // The offset of a paste: one grid step right of and below the copied objects.
     static void PasteOffset(int viewType, int grid, int& dx, int& dy, int& dz);
     // Imports the map text where the placement puts it, as the new selection; FALSE when nothing
-    // was imported (a refused placement adds nothing).
+    // was imported (a refused placement adds nothing). Text that this editor wrote (IsOwnMapData)
+    // does not tell again the lines it keeps as read.
     BOOL ImportAndShow(CString& text, CImportPlacement& place);
 
     // Drags the selection out of this view (copy with Ctrl, move without); the effect done.

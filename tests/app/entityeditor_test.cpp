@@ -501,6 +501,94 @@ TEST_F(EntityEditorTest, ClosingTheMapLetsTheEditorGoOfItsEntity)
     EXPECT_TRUE(services->boxes.empty()) << (services->boxes.empty() ? "" : services->boxes[0].text);
 }
 
+// A line that an entity of the file keeps as read (a pair that "key" "value" would not give back)
+// goes with the entity when another class is chosen in the editor's tree and applied: a light made
+// an info_null (a new point entity), a func_door made a func_wall (a new entity of its brushes).
+// Nothing is told; the editor shows the new entity, whose working copy holds the line too; the save
+// holds it in its place, as read.
+TEST_F(EntityEditorTest, AnotherClassAppliedKeepsTheLinesKeptAsRead)
+{
+    WriteQc("a.qc", kDefs + "/*QUAKED info_null (0 0.5 0) (-4 -4 -4) (4 4 4)\n*/\n");
+    editor->LoadEntityClasses();
+    CEditorForwardingServices forwarding(editor.get());
+    struct Finally
+    {
+        std::function<void()> run;
+        ~Finally() { run(); }
+    } restore{[this] { SetEditorServices(services); }};
+    SetEditorServices(&forwarding);
+    forwarding.AddEntityClass("light", TestBox(-8, 8, -8, 8, -8, 8));
+    forwarding.AddEntityClass("info_null", TestBox(-4, 4, -4, 4, -4, 4));
+    forwarding.SetActiveMap(map);
+
+    const std::string text = "{\r\n\"classname\" \"worldspawn\"\r\n}\r\n"
+                             "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 0\"\r\n) x\r\n\"light\" \"300\"\r\n}\r\n"
+                             "{\r\n\"classname\" \"func_door\"\r\n\"message\"x\"hello\"\r\n\"speed\" \"100\"\r\n" +
+                             BoxText(0, 64, "wall1") + "}\r\n";
+    // The entities of the save after the world, by hand.
+    const std::string brush = "  {\r\n"
+                              "    ( 0 0 64 ) ( 0 64 64 ) ( 64 64 64 ) wall1 0 0 0 1 1\r\n"
+                              "    ( 0 0 0 ) ( 64 0 0 ) ( 64 64 0 ) wall1 0 0 0 1 1\r\n"
+                              "    ( 0 64 0 ) ( 0 64 64 ) ( 0 0 64 ) wall1 0 0 0 1 1\r\n"
+                              "    ( 64 64 0 ) ( 64 0 0 ) ( 64 0 64 ) wall1 0 0 0 1 1\r\n"
+                              "    ( 0 0 0 ) ( 0 0 64 ) ( 64 0 64 ) wall1 0 0 0 1 1\r\n"
+                              "    ( 0 64 0 ) ( 64 64 0 ) ( 64 64 64 ) wall1 0 0 0 1 1\r\n"
+                              "  }\r\n";
+    auto light = [](const char* cls) {
+        return "{\r\n  \"classname\" \"" + std::string(cls) +
+               "\"\r\n  \"origin\" \"0 0 0\"\r\n  ) x\r\n  \"light\" \"300\"\r\n}\r\n";
+    };
+    auto door = [&](const char* cls) {
+        return "{\r\n  \"classname\" \"" + std::string(cls) + "\"\r\n  \"message\"x\"hello\"\r\n  \"speed\" \"100\"\r\n" +
+               brush + "}\r\n";
+    };
+    const struct
+    {
+        const char* from;
+        const char* to;
+        std::string saved;
+    } cases[] = {
+        {"light", "info_null", door("func_door") + light("info_null")},
+        {"func_door", "func_wall", light("light") + door("func_wall")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.to);
+        dir.WriteFile("kept.map", text);
+        ASSERT_TRUE(map->OnOpenDocument(dir.Path("kept.map")));
+        Entity* read = FindEntityOfClass(*map, c.from);
+        ASSERT_NE(nullptr, read);
+        ASSERT_EQ(1u, read->GetKeptPairs().size());
+        map->DeselectAll();
+        if (read->GetBrushCount())
+            map->SelectObject(static_cast<SThing*>(read->GetBrushes().GetHead()), FALSE);
+        else
+            map->SelectObject(read, FALSE);
+        map->UpdateCurrentEntity();
+        ASSERT_EQ(read, editor->GetEditedEntity());
+        services->boxes.clear();
+
+        editor->m_tree.SelectItem(Find(c.to));
+        EXPECT_TRUE(editor->HasUnappliedChanges());
+        editor->SendMessage(WM_COMMAND, IDOK);
+        EXPECT_FALSE(editor->HasUnappliedChanges());
+        EXPECT_TRUE(services->boxes.empty()) << services->boxes[0].text;
+
+        Entity* made = map->GetCurrentEntity();
+        ASSERT_NE(nullptr, made);
+        EXPECT_STREQ(c.to, made->ValueForKey("classname"));
+        ASSERT_EQ(1u, made->GetKeptPairs().size());
+        EXPECT_EQ(made, editor->GetEditedEntity());
+        EXPECT_EQ(1u, editor->GetWorkingEntity().GetKeptPairs().size());
+        ASSERT_TRUE(map->OnSaveDocument(dir.Path("saved.map")));
+        const std::string saved = dir.ReadFile("saved.map");
+        const size_t world = saved.find("}\r\n{\r\n");
+        ASSERT_NE(std::string::npos, world) << saved;
+        EXPECT_EQ(c.saved, saved.substr(world + 3));
+    }
+    map->DeselectAll();
+    editor->SetEntity(nullptr);
+}
+
 // A plane view whose depth view shows 0..100: it narrows the map's clip box on the linked hint.
 class NarrowingView : public HintView
 {

@@ -297,10 +297,9 @@ TEST_F(Entities, OwnershipOfBrushesAndEntities)
     EXPECT_EQ(map.GetWorldEntity(), world);
 
     // The new entity takes the door's only brush and the door's own pairs.
-    CPtrList objects, pairs;
+    CPtrList objects;
     objects.AddTail(a);
-    pairs.AddTail(door->GetKeyValues().GetHead());
-    Entity* copy = Entity::CopyFrom(&map, objects, pairs);
+    Entity* copy = Entity::CopyFrom(&map, objects, *door);
     map.AddEntity(copy);
     EXPECT_STREQ(copy->ValueForKey("classname"), "func_door");
     EXPECT_EQ(a->GetOwner(), copy);

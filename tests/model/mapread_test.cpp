@@ -256,6 +256,114 @@ TEST_F(MapRead, AnApplyThatLeavesAnOriginReadPastTheRangeKeepsIt)
     EXPECT_STREQ(read->ValueForKey("origin"), "40000 0 -32769");
 }
 
+// The lines an entity keeps as the file has them (a pair that "key" "value" would not give back, a
+// brush that cannot be built) belong to it through every edit that makes it anew from another: a
+// class change of a point entity (a new entity from the template) or of a brush entity (a new one
+// from the selected brushes and the template's pairs), an Apply of its own class, a part of its
+// brushes made another entity (which copies its pairs, kept ones too, while the entity left keeps
+// its kept brush before the brush that followed it), a pair removed from the template. The template
+// is made as the Entity Editor makes its working copy. Each is saved in its place, as it was read;
+// the save read again saves the same.
+TEST_F(MapRead, KeptLinesStayWithTheirEntityWhenItIsMadeAnew)
+{
+    services->AddEntityClass("light", TestBox(-8, 8, -8, 8, -8, 8));
+    services->AddEntityClass("info_null", TestBox(-4, 4, -4, 4, -4, 4));
+    std::string kept = BoxBrush(200, 264);
+    kept.replace(kept.find("wall1 0 0 0"), 11, "wall1 99999 0 0"); // an offset beyond 16 bits
+    const std::string text = kWorld + BoxBrush(0, 64) + "}\r\n" +
+                             "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 0\"\r\n) x\r\n\"light\" \"300\"\r\n}\r\n" +
+                             "{\r\n\"classname\" \"func_door\"\r\n\"speed\" \"100\"\r\n\"message\"x\"hello\"\r\n"
+                             "\"wait\" \"2\"\r\n" +
+                             BoxBrush(100, 164) + kept + BoxBrush(300, 364) + "}\r\n";
+    // What the save writes, by hand.
+    const std::string brush100 = "  {\r\n"
+                                 "    ( 100 0 64 ) ( 100 64 64 ) ( 164 64 64 ) wall1 0 0 0 1 1\r\n"
+                                 "    ( 100 0 0 ) ( 164 0 0 ) ( 164 64 0 ) wall1 0 0 0 1 1\r\n"
+                                 "    ( 100 64 0 ) ( 100 64 64 ) ( 100 0 64 ) wall1 0 0 0 1 1\r\n"
+                                 "    ( 164 64 0 ) ( 164 0 0 ) ( 164 0 64 ) wall1 0 0 0 1 1\r\n"
+                                 "    ( 100 0 0 ) ( 100 0 64 ) ( 164 0 64 ) wall1 0 0 0 1 1\r\n"
+                                 "    ( 100 64 0 ) ( 164 64 0 ) ( 164 64 64 ) wall1 0 0 0 1 1\r\n"
+                                 "  }\r\n";
+    const std::string keptBrush = "  {\r\n"
+                                  "( 200 0 64 ) ( 200 64 64 ) ( 264 64 64 ) wall1 99999 0 0 1 1\r\n"
+                                  "( 200 0 0 ) ( 264 0 0 ) ( 264 64 0 ) wall1 0 0 0 1 1\r\n"
+                                  "( 200 64 0 ) ( 200 64 64 ) ( 200 0 64 ) wall1 0 0 0 1 1\r\n"
+                                  "( 264 64 0 ) ( 264 0 0 ) ( 264 0 64 ) wall1 0 0 0 1 1\r\n"
+                                  "( 200 0 0 ) ( 200 0 64 ) ( 264 0 64 ) wall1 0 0 0 1 1\r\n"
+                                  "( 200 64 0 ) ( 264 64 0 ) ( 264 64 64 ) wall1 0 0 0 1 1\r\n"
+                                  "}\r\n";
+    const std::string brush300 = "  {\r\n"
+                                 "    ( 300 0 64 ) ( 300 64 64 ) ( 364 64 64 ) wall1 0 0 0 1 1\r\n"
+                                 "    ( 300 0 0 ) ( 364 0 0 ) ( 364 64 0 ) wall1 0 0 0 1 1\r\n"
+                                 "    ( 300 64 0 ) ( 300 64 64 ) ( 300 0 64 ) wall1 0 0 0 1 1\r\n"
+                                 "    ( 364 64 0 ) ( 364 0 0 ) ( 364 0 64 ) wall1 0 0 0 1 1\r\n"
+                                 "    ( 300 0 0 ) ( 300 0 64 ) ( 364 0 64 ) wall1 0 0 0 1 1\r\n"
+                                 "    ( 300 64 0 ) ( 364 64 0 ) ( 364 64 64 ) wall1 0 0 0 1 1\r\n"
+                                 "  }\r\n";
+    const std::string light = "{\r\n  \"classname\" \"light\"\r\n  \"origin\" \"0 0 0\"\r\n  ) x\r\n  \"light\" \"300\"\r\n}\r\n";
+    const std::string doorPairs = "  \"speed\" \"100\"\r\n  \"message\"x\"hello\"\r\n  \"wait\" \"2\"\r\n";
+    const std::string door = "{\r\n  \"classname\" \"func_door\"\r\n" + doorPairs + brush100 + keptBrush + brush300 + "}\r\n";
+    const std::string nullAsLight = "{\r\n  \"classname\" \"info_null\"\r\n  \"origin\" \"0 0 0\"\r\n  ) x\r\n  \"light\" \"300\"\r\n}\r\n";
+    const std::string wall = "{\r\n  \"classname\" \"func_wall\"\r\n" + doorPairs + brush100 + keptBrush + brush300 + "}\r\n";
+    const std::string slowDoor = "{\r\n  \"classname\" \"func_door\"\r\n  \"speed\" \"50\"\r\n  \"message\"x\"hello\"\r\n"
+                                 "  \"wait\" \"2\"\r\n" + brush100 + keptBrush + brush300 + "}\r\n";
+    const std::string doorLeft = "{\r\n  \"classname\" \"func_door\"\r\n" + doorPairs + keptBrush + brush300 + "}\r\n";
+    const std::string partWall = "{\r\n  \"classname\" \"func_wall\"\r\n" + doorPairs + brush100 + "}\r\n";
+    const std::string speedless = "{\r\n  \"classname\" \"func_wall\"\r\n  \"message\"x\"hello\"\r\n  \"wait\" \"2\"\r\n" +
+                                  brush100 + keptBrush + brush300 + "}\r\n";
+    const struct
+    {
+        const char* what;
+        int light;   // 1: the light is selected; otherwise the door's first brushes, this many
+        int brushes;
+        std::vector<std::pair<const char*, const char*>> edits; // in the working copy; no value: removed
+        std::vector<std::string> blocks; // the save's entities after the world, in order
+    } cases[] = {
+        {"a light made an info_null", 1, 0, {{"classname", "info_null"}}, {door, nullAsLight}},
+        {"a func_door made a func_wall", 0, 2, {{"classname", "func_wall"}}, {light, wall}},
+        {"a func_door's speed changed", 0, 2, {{"speed", "50"}}, {light, slowDoor}},
+        {"a func_door's first brush made a func_wall", 0, 1, {{"classname", "func_wall"}}, {light, doorLeft, partWall}},
+        {"a func_door made a func_wall without its speed", 0, 2, {{"speed", nullptr}, {"classname", "func_wall"}},
+         {light, speedless}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Open("in.map", text));
+        ASSERT_EQ(map->GetEntities().GetCount(), 3);
+        Entity* read = static_cast<Entity*>(map->GetEntities().GetAt(map->GetEntities().FindIndex(c.light ? 1 : 2)));
+        if (c.light) {
+            Select(read);
+        } else {
+            POSITION pos = read->GetBrushes().GetHeadPosition();
+            for (int i = 0; i < c.brushes; ++i)
+                Select(static_cast<SThing*>(read->GetBrushes().GetNext(pos)));
+        }
+        map->UpdateCurrentEntity();
+        ASSERT_EQ(map->GetCurrentEntity(), read);
+        Entity working;
+        working.CopyKeyValues(*read);
+        working.SetMap(nullptr);
+        for (const auto& edit : c.edits) {
+            if (edit.second)
+                EXPECT_EQ(working.SetValueForKey(edit.first, edit.second), Entity::VALUE_SET);
+            else
+                EXPECT_TRUE(working.RemoveKey(edit.first));
+        }
+        services->boxes.clear();
+        ASSERT_TRUE(map->MakeEntityFromSelection(&working));
+        EXPECT_TRUE(services->boxes.empty()) << AllBoxes();
+        const std::string saved = Save("out.map");
+        std::string blocks;
+        for (const std::string& b : c.blocks)
+            blocks += b;
+        const size_t world = saved.find("}\r\n{\r\n");
+        ASSERT_NE(world, std::string::npos) << saved;
+        EXPECT_EQ(saved.substr(world + 3), blocks);
+        ASSERT_TRUE(map->OnOpenDocument(Path("out.map")));
+        EXPECT_EQ(Save("again.map"), saved);
+    }
+}
+
 // A file cut off inside a brush or an entity: told once with the line where the block starts;
 // what was read is kept and written back closed, so that the braces balance and a second round
 // trip adds nothing.

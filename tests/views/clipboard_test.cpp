@@ -4,6 +4,7 @@
 #include "EditDialogs.h"
 #include "MapData.h"
 #include "ViewsRes.h"
+#include "Tokenizer.h"
 #include "WindowFixture.h"
 #include "afxwndtest.h"
 #include "shareddata.h"
@@ -92,6 +93,9 @@ TEST(MapData, PasteLandsOneGridStepRightAndBelow)
 
 namespace {
 
+// A light whose file keeps one of its lines as read: a key that is a parenthesis.
+const char kKeptLight[] = "{\r\n\"classname\" \"light\"\r\n\"origin\" \"32 32 96\"\r\n) x\r\n\"light\" \"300\"\r\n}\r\n";
+
 class ClipboardTest : public WindowTest
 {
 protected:
@@ -100,6 +104,16 @@ protected:
         AddBrush(map->GetWorldEntity(), 0, 64, 0, 64, 0, 64);
         AddBrush(map->GetWorldEntity(), 128, 192, 0, 32, 0, 32);
         AddEntity(map, "light", "32 32 96");
+    }
+    // Fill's objects, and the light read from map text with its kept line, last.
+    static void FillWithKeptLine(Map* map)
+    {
+        Fill(map);
+        std::vector<char> text(kKeptLight, kKeptLight + sizeof kKeptLight);
+        text.push_back(0);
+        CTokenizer tok;
+        tok.Init(text.data());
+        map->AddEntity(new Entity(map, tok));
     }
     static Brush* WorldBrush(Map* map, int i)
     {
@@ -914,6 +928,83 @@ TEST_F(ClipboardTest, ADragMovesObjectsBetweenTwoMapWindows)
     EXPECT_EQ(DROPEFFECT_MOVE, DragBetween(fa->GetXYView(), fb->GetXYView()));
     EXPECT_EQ(1, b->GetWorldEntity()->GetBrushCount());
     EXPECT_EQ(1, a->GetWorldEntity()->GetBrushCount());
+}
+
+namespace {
+
+size_t KeptPairsOfLast(Map* map)
+{
+    return static_cast<Entity*>(map->GetEntities().GetTail())->GetKeptPairs().size();
+}
+
+} // namespace
+
+// A line that an entity keeps as read was told when its map was read: a clone, a copy and paste
+// into another map and a drag between two map windows move it silently, the copy holding it. The
+// same text put on the clipboard or dropped by another program tells it, as a file does.
+TEST_F(ClipboardTest, KeptLinesMovedInsideTheEditorAreNotToldAgain)
+{
+    const short lightSize[6] = {-8, 8, -8, 8, -8, 8};
+    services->AddEntityClass("light", lightSize);
+    Map* a = nullptr;
+    Map* b = nullptr;
+    CMapFrame* fa = OpenNew(&a, FillWithKeptLine);
+    CMapFrame* fb = OpenNew(&b);
+    ASSERT_NE(nullptr, fa);
+    ASSERT_NE(nullptr, fb);
+    ASSERT_EQ(1u, KeptPairsOfLast(a));
+    ClearClipboard(m_pMain);
+    services->boxes.clear();
+    auto selectLast = [](Map* map) {
+        map->DeselectAll();
+        map->SelectObject(static_cast<SThing*>(map->GetEntities().GetTail()), FALSE);
+    };
+
+    selectLast(a);
+    Command(fa, ID_EDIT_CLONE);
+    EXPECT_EQ(4, a->GetEntities().GetCount());
+    EXPECT_EQ(1u, KeptPairsOfLast(a));
+    selectLast(a);
+    Command(fa, ID_EDIT_COPY);
+    Command(fb, ID_EDIT_PASTE);
+    ASSERT_EQ(2, b->GetEntities().GetCount());
+    EXPECT_EQ(1u, KeptPairsOfLast(b));
+    EXPECT_EQ(std::vector<std::string>{}, services->boxes);
+
+    m_pMain->MDITile(MDITILE_VERTICAL);
+    afxtest::PumpMessages();
+    selectLast(a);
+    a->RebuildVisibleList();
+    EXPECT_EQ(DROPEFFECT_MOVE, DragBetween(fa->GetXYView(), fb->GetXYView()));
+    EXPECT_EQ(3, b->GetEntities().GetCount());
+    EXPECT_EQ(1u, KeptPairsOfLast(b));
+    EXPECT_EQ(std::vector<std::string>{}, services->boxes);
+
+    // From another program: told once, by the text's own line.
+    const std::string told = "1 line of the pasted map text holds a key and value that cannot be written as a pair "
+                             "(line 4)";
+    ASSERT_TRUE(::OpenClipboard(m_pMain->m_hWnd));
+    ::EmptyClipboard();
+    ::SetClipboardData(GetMapDataFormat(), PackMapData(kKeptLight, strlen(kKeptLight)));
+    ::CloseClipboard();
+    Command(fb, ID_EDIT_PASTE);
+    EXPECT_EQ(4, b->GetEntities().GetCount());
+    EXPECT_EQ(1u, KeptPairsOfLast(b));
+    ASSERT_EQ(1u, services->boxes.size());
+    EXPECT_EQ(0u, services->boxes[0].find(told)) << services->boxes[0];
+    services->boxes.clear();
+
+    COleDataSource* src = new COleDataSource;
+    src->CacheGlobalData(static_cast<CLIPFORMAT>(GetMapDataFormat()), PackMapData(kKeptLight, strlen(kKeptLight)));
+    COleDataObject data;
+    data.Attach(src->GetIDataObject(FALSE), FALSE);
+    EXPECT_TRUE(fb->GetXYView()->OnDrop(&data, DROPEFFECT_COPY, CPoint(40, 40)));
+    data.Release();
+    src->InternalRelease();
+    EXPECT_EQ(5, b->GetEntities().GetCount());
+    EXPECT_EQ(1u, KeptPairsOfLast(b));
+    ASSERT_EQ(1u, services->boxes.size());
+    EXPECT_NE(std::string::npos, services->boxes[0].find("cannot be written as a pair (line 4)")) << services->boxes[0];
 }
 
 // A moving drag whose drop is refused (the dragged objects, centred on the drop point, would pass
