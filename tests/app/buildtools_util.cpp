@@ -1,5 +1,6 @@
 #include "buildtools_util.h"
 #include "UserToolProcess.h"
+#include "programtemp.h"
 #include <algorithm>
 
 namespace bt {
@@ -50,32 +51,6 @@ LRESULT CALLBACK Recorder::Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
     return ::DefWindowProcA(hWnd, message, wParam, lParam);
 }
 
-namespace {
-
-void RemoveTree(const CString& path)
-{
-    WIN32_FIND_DATAA data;
-    HANDLE h = ::FindFirstFileA(path + "\\*", &data);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            CString name = data.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            CString full = path + "\\" + name;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(full);
-            else {
-                ::SetFileAttributesA(full, FILE_ATTRIBUTE_NORMAL);
-                ::DeleteFileA(full);
-            }
-        } while (::FindNextFileA(h, &data));
-        ::FindClose(h);
-    }
-    ::RemoveDirectoryA(path);
-}
-
-} // namespace
-
 TempDir::TempDir(const CString& parent)
 {
     char szTemp[MAX_PATH] = "";
@@ -93,7 +68,7 @@ TempDir::TempDir(const CString& parent)
 
 TempDir::~TempDir()
 {
-    RemoveTree(m_path);
+    programtemp::RemoveTree(static_cast<LPCSTR>(m_path));
 }
 
 SystemTempDir::SystemTempDir(const CString& parent) : TempDir(parent)

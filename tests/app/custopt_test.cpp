@@ -992,8 +992,7 @@ protected:
         if (HasFatalFailure())
             return;
         shelltest::TolerateLoadReports();
-        char dir[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, dir);
+        const char* dir = programtemp::Folder();
         m_project = shelltest::OpenEmptyProject(m_app, "morvane_custopt.prj", dir);
         ASSERT_FALSE(m_project.IsEmpty());
         m_path = CString(dir) + "morvane_custopt.map";

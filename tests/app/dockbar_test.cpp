@@ -202,8 +202,7 @@ TEST_F(MainFrameBars, ShowingAndHidingABarActsAtOnce)
     CMainFrame* pFrame = Start();
     ASSERT_NE(pFrame, nullptr);
     shelltest::TolerateLoadReports();
-    char dir[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, dir);
+    const char* dir = programtemp::Folder();
     const CString project = shelltest::OpenEmptyProject(m_app, "morvane_bars_fixture.prj", dir);
     ASSERT_FALSE(project.IsEmpty());
     const CString path = CString(dir) + "morvane_bars.map";

@@ -49,9 +49,7 @@ protected:
         shelltest::QuietStart(m_app);
         ASSERT_TRUE(m_app.InitInstance());
         shelltest::TolerateLoadReports();
-        char dir[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, dir);
-        m_project = shelltest::OpenEmptyProject(m_app, "morvane_entityframe.prj", dir);
+        m_project = shelltest::OpenEmptyProject(m_app, "morvane_entityframe.prj", programtemp::Folder());
         ASSERT_FALSE(m_project.IsEmpty());
     }
     void TearDown() override
@@ -208,10 +206,9 @@ std::vector<PALETTEENTRY> EntriesOf(CPalette* pPalette)
 TEST_F(EntityFrameFixture, TheFramesPaletteIsTheFileOrTheBuiltInOne)
 {
     CMainFrame* pMain = m_app.GetMainFrame();
-    char saved[MAX_PATH], temp[MAX_PATH];
+    char saved[MAX_PATH];
     ::GetCurrentDirectoryA(MAX_PATH, saved);
-    ::GetTempPathA(MAX_PATH, temp);
-    CString dir = CString(temp) + "morvane_palette_test";
+    CString dir = CString(programtemp::Folder()) + "morvane_palette_test";
     ::CreateDirectoryA(dir, nullptr);
     ASSERT_TRUE(::SetCurrentDirectoryA(dir));
     HRSRC hRes = ::FindResourceA(nullptr, "PALETTE", "Palette");

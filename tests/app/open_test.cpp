@@ -44,8 +44,7 @@ protected:
         shelltest::QuietStart(m_app);
         shelltest::TolerateLoadReports();
         ASSERT_TRUE(m_app.InitInstance());
-        char dir[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, dir);
+        const char* dir = programtemp::Folder();
         // File Open works inside a project: a fixture project with nothing but its root.
         m_project = shelltest::OpenEmptyProject(m_app, "morvane_open_fixture.prj", dir);
         ASSERT_FALSE(m_project.IsEmpty());

@@ -197,9 +197,7 @@ TEST_F(OutputFixture, BytesThatTripTheTextLayoutReachEveryPaneAsTheyCame)
 // project file is left as it was.
 TEST_F(OutputFixture, AProjectNamingSuchAFolderOpensAndStaysAsItWas)
 {
-    char tmp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, tmp);
-    const CString path = CString(tmp) + "tilde_folder.prj";
+    const CString path = CString(programtemp::Folder()) + "tilde_folder.prj";
     const char bytes[] = "[Paths]\r\nMaps=\xbf\x98\r\n";
     FILE* f = std::fopen(path, "wb");
     ASSERT_NE(nullptr, f);

@@ -112,8 +112,9 @@ TEST(EditorSettings, RegistryStringsAreReadWithinTheirBound)
     EXPECT_TRUE(CEditorApp::GetRegString("MorvaneTest", "Bare", got));
     EXPECT_STREQ("abc", got);
 
-    // The classes root: the test writes its own key and removes it.
-    const char kRoot[] = "MorvaneTest.Settings";
+    // The classes root: the test writes a key of its own program's and removes it.
+    CString kRoot;
+    kRoot.Format("MorvaneTest.Settings.%lu", ::GetCurrentProcessId());
     HKEY key = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, ::RegCreateKeyExA(HKEY_CLASSES_ROOT, kRoot, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
                                                &key, nullptr));

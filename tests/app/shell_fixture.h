@@ -2,6 +2,7 @@
 #pragma once
 #include "EditorApp.h"
 #include "MainFrame.h"
+#include "programtemp.h"
 #include <cstdio>
 
 namespace shelltest {
@@ -10,9 +11,7 @@ namespace shelltest {
 // roots it at `root` and opens it. Returns its path, empty when it could not be opened.
 inline CString OpenEmptyProject(CEditorApp& app, LPCSTR name, LPCSTR root)
 {
-    char tmp[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, tmp);
-    CString path = CString(tmp) + name;
+    CString path = CString(programtemp::Folder()) + name;
     FILE* f = std::fopen(path, "wb");
     if (!f)
         return CString();

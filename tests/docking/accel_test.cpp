@@ -2,6 +2,7 @@
 // file, and a reassigned key at work in a frame with a document window.
 #include "DockingFixture.h"
 #include "SECAccel.h"
+#include "programtemp.h"
 #include "toolbar_test_ids.h"
 #include <cstdio>
 #include <string>
@@ -165,9 +166,7 @@ public:
     CString m_strPath;
     TempAccelTable()
     {
-        char szDir[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, szDir);
-        m_strPath = CString(szDir) + "morvane_accel_test.MAC";
+        m_strPath = CString(programtemp::Folder()) + "morvane_accel_test.MAC";
         ::DeleteFileA(m_strPath);
     }
     ~TempAccelTable() override { ::DeleteFileA(m_strPath); }

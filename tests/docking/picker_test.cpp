@@ -3,6 +3,7 @@
 #include "afxwndtest.h"
 #include "SECBrowse.h"
 #include "SECUserTool.h"
+#include "programtemp.h"
 #include "toolbar_test_ids.h"
 #include <dlgs.h>
 #include <cstdio>
@@ -17,9 +18,7 @@ class TempTree
 public:
     TempTree()
     {
-        char szTemp[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, szTemp);
-        m_strDir = CString(szTemp) + "morvane_picker_test";
+        m_strDir = CString(programtemp::Folder()) + "morvane_picker_test";
         ::CreateDirectoryA(m_strDir, nullptr);
         m_strFile = m_strDir + "\\tool.txt";
         FILE* pFile = fopen(m_strFile, "wb");

@@ -4,6 +4,7 @@
 // under a new name, and the editor quits; the second start reopens the project and the saved map
 // from the recent lists. Every box of the editor is answered as its step expects and recorded.
 // Skipped when the shared data folder is absent.
+#include "programtemp.h"
 #include "shareddata.h"
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -315,9 +316,7 @@ TEST(MainRoad, NewProjectOpenSaveQuitAndRestart)
 {
     SKIP_WITHOUT_SHARED_DATA(shareddata::Path("maps\\librequake_e2m2.map"));
     const std::string data = shareddata::Root();
-    char tmp[MAX_PATH];
-    GetTempPathA(MAX_PATH, tmp);
-    const std::string root = std::string(tmp) + "morvane_mainroad";
+    const std::string root = std::string(programtemp::Folder()) + "morvane_mainroad";
     SHDeleteKeyA(HKEY_CURRENT_USER, "Software\\Morvane\\Morvane");
     for (const char* d : {"", "\\Projects", "\\game", "\\objects"})
         CreateDirectoryA((root + d).c_str(), nullptr);

@@ -1,6 +1,7 @@
 // Helpers shared by the core framework tests.
 #pragma once
 #include "afx.h"
+#include "programtemp.h"
 #include <ostream>
 #include <string>
 #include <vector>
@@ -23,30 +24,11 @@ public:
         m_path = name;
         ::CreateDirectoryA(m_path.c_str(), nullptr);
     }
-    ~TempDir() { RemoveTree(m_path); }
+    ~TempDir() { programtemp::RemoveTree(m_path); }
     std::string operator/(const char* name) const { return m_path + "\\" + name; }
     const std::string& path() const { return m_path; }
 
 private:
-    static void RemoveTree(const std::string& dir)
-    {
-        WIN32_FIND_DATAA fd;
-        HANDLE h = ::FindFirstFileA((dir + "\\*").c_str(), &fd);
-        if (h != INVALID_HANDLE_VALUE) {
-            do {
-                std::string name = fd.cFileName;
-                if (name == "." || name == "..")
-                    continue;
-                std::string full = dir + "\\" + name;
-                if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    RemoveTree(full);
-                else
-                    ::DeleteFileA(full.c_str());
-            } while (::FindNextFileA(h, &fd));
-            ::FindClose(h);
-        }
-        ::RemoveDirectoryA(dir.c_str());
-    }
     std::string m_path;
 };
 

@@ -2,6 +2,7 @@
 #include "afxtest.h"
 #include "afxdlgs.h"
 #include "f4_test_ids.h"
+#include "programtemp.h"
 #include <dlgs.h>
 #include <cstring>
 
@@ -113,8 +114,7 @@ public:
 
 TEST(FileDialog, TheOldStyleTemplateWithItsHookRunsUnderTheSystem)
 {
-    char szDir[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, szDir);
+    const char* szDir = programtemp::Folder();
     COldStyleFileDialog dlg;
     dlg.m_ofn.lpstrInitialDir = szDir;
     CString path = CString(szDir) + "morvane_f4_probe.txt";

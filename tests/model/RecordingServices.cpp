@@ -1,4 +1,5 @@
 #include "RecordingServices.h"
+#include "programtemp.h"
 #include <cstdio>
 
 bool CRecordingServices::BoxContains(const char* part) const
@@ -32,26 +33,6 @@ void ModelTest::TearDown()
     delete services;
 }
 
-static void RemoveTree(const CString& dir)
-{
-    WIN32_FIND_DATAA d;
-    HANDLE h = ::FindFirstFileA(dir + "\\*", &d);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            CString name = d.cFileName;
-            if (name == "." || name == "..")
-                continue;
-            CString full = dir + "\\" + name;
-            if (d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                RemoveTree(full);
-            else
-                ::DeleteFileA(full);
-        } while (::FindNextFileA(h, &d));
-        ::FindClose(h);
-    }
-    ::RemoveDirectoryA(dir);
-}
-
 CTempDir::CTempDir()
 {
     char base[MAX_PATH];
@@ -67,7 +48,7 @@ CTempDir::CTempDir()
 
 CTempDir::~CTempDir()
 {
-    RemoveTree(m_path);
+    programtemp::RemoveTree(static_cast<LPCSTR>(m_path));
 }
 
 static void WriteBytes(const CString& path, const std::string& data)
@@ -113,7 +94,7 @@ CTempShare::CTempShare()
 
 CTempShare::~CTempShare()
 {
-    RemoveTree(m_local);
+    programtemp::RemoveTree(static_cast<LPCSTR>(m_local));
     if (!m_host.IsEmpty())
         ::RemoveDirectoryA(m_host);
 }

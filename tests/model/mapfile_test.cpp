@@ -789,7 +789,7 @@ TEST_F(MapFile, RealMapsKeepEveryBrush)
     for (const CString& name : names) {
         SCOPED_TRACE((LPCSTR)name);
         CFile file;
-        ASSERT_TRUE(file.Open(folder + name, CFile::modeRead));
+        ASSERT_TRUE(file.Open(folder + name, CFile::modeRead | CFile::shareDenyWrite));
         std::string original(static_cast<size_t>(file.GetLength()), '\0');
         file.Read(&original[0], static_cast<UINT>(original.size()));
         file.Close();

@@ -609,7 +609,7 @@ TEST_F(MapRead, RealMapsSavedUneditedKeepEveryFace)
     for (const CString& name : names) {
         SCOPED_TRACE((LPCSTR)name);
         CFile file;
-        ASSERT_TRUE(file.Open(folder + name, CFile::modeRead));
+        ASSERT_TRUE(file.Open(folder + name, CFile::modeRead | CFile::shareDenyWrite));
         std::string original(static_cast<size_t>(file.GetLength()), '\0');
         file.Read(&original[0], static_cast<UINT>(original.size()));
         file.Close();
@@ -685,7 +685,7 @@ TEST_F(MapRead, RealMapsCutOffKeepWhatWasRead)
         GTEST_SKIP() << "no real maps in " << (LPCSTR)folder;
     for (const CString& name : names) {
         CFile file;
-        ASSERT_TRUE(file.Open(folder + name, CFile::modeRead));
+        ASSERT_TRUE(file.Open(folder + name, CFile::modeRead | CFile::shareDenyWrite));
         std::string original(static_cast<size_t>(file.GetLength()), '\0');
         file.Read(&original[0], static_cast<UINT>(original.size()));
         file.Close();

@@ -7,6 +7,7 @@
 #include "Tokenizer.h"
 #include "WindowFixture.h"
 #include "afxwndtest.h"
+#include "programtemp.h"
 #include "shareddata.h"
 #include <algorithm>
 #include <cstdlib>
@@ -646,9 +647,7 @@ TEST_F(ClipboardTest, ADropThatWouldLeaveTheRangeAddsNothing)
     SelectSpanningGroup(a);
     CString text;
     ASSERT_TRUE(a->WritePartialMap(text));
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, dir);
-    const std::string path = std::string(dir) + "morvane_drop_past_range.map";
+    const std::string path = std::string(programtemp::Folder()) + "morvane_drop_past_range.map";
     FILE* f = fopen(path.c_str(), "wb");
     ASSERT_NE(nullptr, f);
     fwrite(static_cast<LPCSTR>(text), 1, static_cast<size_t>(text.GetLength()), f);
@@ -741,9 +740,7 @@ TEST_F(ClipboardTest, TextThatCannotBeReadIsRefusedWithTheMapAsItWas)
          brushless + classless, bareWorld},
         {"a stop after a world alone", IMPORT, world + valve, " is in the Valve 220 format"},
     };
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, dir);
-    const std::string path = std::string(dir) + "morvane_unreadable.map";
+    const std::string path = std::string(programtemp::Folder()) + "morvane_unreadable.map";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Map* map = nullptr;
@@ -781,9 +778,7 @@ TEST_F(ClipboardTest, ARefusedPasteOrDropTellsOnlyTheRefusal)
                              "( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) WALL 0 0 0 1 1\r\n}\r\n}\r\n"
                              "{\r\n\"classname\" \"monster_unknown\"\r\n\"origin\" \"0 0 0\"\r\nstray\r\n}\r\n"
                              "{\r\n\"origin\" \"8 8 8\"\r\n}\r\n";
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, dir);
-    const std::string path = std::string(dir) + "morvane_refused_read.map";
+    const std::string path = std::string(programtemp::Folder()) + "morvane_refused_read.map";
     const struct
     {
         const char* what;

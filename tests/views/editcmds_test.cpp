@@ -9,6 +9,7 @@
 #include "WindowFixture.h"
 #include "afxdlgs.h"
 #include "afxseam.h"
+#include "programtemp.h"
 #include "shareddata.h"
 #include <algorithm>
 #include <cstdlib>
@@ -48,9 +49,7 @@ UI Ask(CCmdTarget* target, UINT id)
 
 CString TempPath(LPCSTR name)
 {
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, dir);
-    return CString(dir) + name;
+    return CString(programtemp::Folder()) + name;
 }
 
 class EditCommandsTest : public ViewsTest

@@ -1,5 +1,6 @@
 // Importing map text into a document (paste, drop, object files).
 #include "ViewsFixture.h"
+#include "programtemp.h"
 #include <algorithm>
 #include <string>
 
@@ -183,9 +184,7 @@ TEST_F(ImportTest, AnObjectFileIsReadWholeAsAnOpenReadsIt)
         {"text before the first entity", "junk\r\n" + light, TRUE, 1, 0, "Invalid token 'junk' parsing entity.\n("},
         {"UTF-16", utf16, FALSE, 0, 0, nullptr},
     };
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, dir);
-    const std::string path = std::string(dir) + "morvane_import_whole.map";
+    const std::string path = std::string(programtemp::Folder()) + "morvane_import_whole.map";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FILE* f = fopen(path.c_str(), "wb");
@@ -219,9 +218,7 @@ TEST_F(ImportTest, AnExportReplacesTheObjectFileWhole)
     std::string text = "{\n\"classname\" \"worldspawn\"\n" + BoxText(0, 0, 0, 64, 64, 64) + "}\n";
     ASSERT_TRUE(Import(text));
     ASSERT_EQ(map->GetSelectionCount(), 1);
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, dir);
-    const std::string path = std::string(dir) + "morvane_export_whole.map";
+    const std::string path = std::string(programtemp::Folder()) + "morvane_export_whole.map";
     const std::string old = "{\r\n\"classname\" \"worldspawn\"\r\n\"message\" \"the user's object\"\r\n}\r\n";
     const std::string temp = "the user's notes";
     auto write = [](const std::string& p, const std::string& bytes) {

@@ -8,6 +8,7 @@
 #include "ViewsRes.h"
 #include "WindowFixture.h"
 #include "afxwndtest.h"
+#include "programtemp.h"
 #include "shareddata.h"
 #include <algorithm>
 #include <cmath>
@@ -300,9 +301,7 @@ TEST_F(MouseTest, ADragPastTheCoordinateRangeMovesNothing)
         EXPECT_FALSE(map->IsModified());
     }
 
-    char dir[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, dir);
-    const CString saved = CString(dir) + "morvane_drag_range.map";
+    const CString saved = CString(programtemp::Folder()) + "morvane_drag_range.map";
     ASSERT_TRUE(map->OnSaveDocument(saved));
     const std::string text = FileBytes(saved);
     ::DeleteFileA(saved);
@@ -1099,8 +1098,7 @@ protected:
         memcpy(turnedBox, turned->GetBounds(), sizeof turnedBox);
 
         // Save under a new name, reopen, save again.
-        char tmp[MAX_PATH];
-        ::GetTempPathA(MAX_PATH, tmp);
+        const char* tmp = programtemp::Folder();
         CString saved = CString(tmp) + "morvane_mouse_" + name + ".map";
         CString again = CString(tmp) + "morvane_mouse_" + name + "_again.map";
         ASSERT_TRUE(m->OnSaveDocument(saved));

@@ -460,7 +460,7 @@ TEST_F(ClipTest, RealMapKeyValuesCopyAndPasteIdentical)
     CString path = shareddata::Path("maps\\e3m5.map").c_str();
     SKIP_WITHOUT_SHARED_DATA(path);
     CFile file;
-    ASSERT_TRUE(file.Open(path, CFile::modeRead)) << (LPCSTR)path;
+    ASSERT_TRUE(file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) << (LPCSTR)path;
     std::string text(file.GetLength(), '\0');
     file.Read(&text[0], static_cast<UINT>(text.size()));
     text.push_back('\0');
