@@ -8,6 +8,7 @@
 #include "Winding.h"
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct Texture;
@@ -253,6 +254,12 @@ private:
     void ReadFaceLine(Face& face, CTokenizer& tok, const MapToken& open, const Face* pPrevious, bool& badNumber,
                       bool& unreadable);
     void TakeTextureNamed(Face& face, const char* name, int nameLength, const Face* pPrevious);
+    void LookUpTexture(Face& face, const char* name, int nameLength);
+    struct FaceRead;
+    template <int K>
+    bool ReadFaceToken(FaceRead& r);
+    template <int... K>
+    bool ReadFaceTokens(FaceRead& r, std::integer_sequence<int, K...>);
     void CheckRead(const BlockRead& read);
     [[noreturn]] static void FailRead(const BlockRead& read, CBrushGeometryError e);
     std::shared_ptr<BrushAsRead> LinesAsRead(const BlockRead& read) const;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 static CMapStringToPtr* s_pMissing = nullptr;
@@ -35,7 +36,7 @@ void FreeMissingTextureSet(CMapStringToPtr& set)
 }
 
 // Equal when the bytes are equal or differ only in the case of ASCII letters.
-static bool SameLettersIgnoringCase(const char* a, const char* b, size_t n)
+static inline bool SameLettersIgnoringCase(const char* a, const char* b, size_t n)
 {
     for (size_t i = 0; i < n; ++i) {
         char x = a[i], y = b[i];
@@ -185,12 +186,12 @@ enum
     FACE_TOKENS = 20
 };
 
-static inline bool OpensPoint(int k)
+static constexpr bool OpensPoint(int k)
 {
     return k == 4 || k == 9;
 }
 
-static inline bool ClosesPoint(int k)
+static constexpr bool ClosesPoint(int k)
 {
     return k == 3 || k == 8 || k == 13;
 }
@@ -217,7 +218,22 @@ static bool BeginsTextureAxis(const CTokenizer& tok, const MapToken& first)
 }
 
 // Finds the face's texture record, the face before's when the name is the same.
-void Brush::TakeTextureNamed(Face& face, const char* name, int nameLength, const Face* pPrevious)
+// The record of a texture name that is not the face before's; a name missing from the texture map
+// goes into the open's missing-texture set.
+void Brush::LookUpTexture(Face& face, const char* name, int nameLength)
+{
+    CString texName(name, nameLength);
+    bool missing = false;
+    face.texture = TextureForName(texName, &missing);
+    if (missing && s_pMissing) {
+        CString key = TextureKey(texName);
+        void* old;
+        if (!s_pMissing->Lookup(key, old))
+            s_pMissing->SetAt(key, new CString(texName));
+    }
+}
+
+inline void Brush::TakeTextureNamed(Face& face, const char* name, int nameLength, const Face* pPrevious)
 {
     // The faces of a brush mostly share their texture: the same name as the face before gets its
     // record without another lookup. Records are found by the upper-case name, and a WAD's names are
@@ -225,21 +241,140 @@ void Brush::TakeTextureNamed(Face& face, const char* name, int nameLength, const
     // case (a name equal so has the same key, so the lookup would give the same record).
     const Texture* prev = pPrevious != nullptr ? pPrevious->texture : nullptr;
     if (prev != nullptr && prev->name.GetLength() == nameLength &&
-        SameLettersIgnoringCase(static_cast<LPCSTR>(prev->name), name, static_cast<size_t>(nameLength))) {
+        SameLettersIgnoringCase(static_cast<LPCSTR>(prev->name), name, static_cast<size_t>(nameLength)))
         face.texture = pPrevious->texture;
-    } else {
-        CString texName(name, nameLength);
-        bool missing = false;
-        face.texture = TextureForName(texName, &missing);
-        if (missing && s_pMissing) {
-            CString key = TextureKey(texName);
-            void* old;
-            if (!s_pMissing->Lookup(key, old))
-                s_pMissing->SetAt(key, new CString(texName));
-        }
-    }
+    else
+        LookUpTexture(face, name, nameLength);
     if (nameLength == 1 && name[0] == '*')
         m_starTexture = 1;
+}
+
+// What the read of a face line gathers, token by token.
+struct Brush::FaceRead
+{
+    FaceRead(Face& f, CTokenizer& t, const MapToken& o, const Face* previous)
+        : face(f), tok(t), open(o), pPrevious(previous), damaged(o.quoted),
+          stuck(!o.quoted && o.end - o.start > 1), lastEnd(stuck ? o.start + 1 : o.end), lastLine(o.endLine)
+    {
+    }
+    Face& face;
+    CTokenizer& tok;
+    const MapToken& open;
+    const Face* pPrevious;
+    bool fits = true;
+    // A face begun with a "(" in quotes is framed as the compilers frame it, and kept with its
+    // brush as the text has it.
+    bool damaged;
+    const bool stuck;   // a number stuck to the "(" is the face's first token
+    bool nul = false;   // a NUL between two tokens, which the compilers would take for the text's end
+    char* lastEnd;      // the end of the face's last token so far
+    int lastLine;
+    short whole[3] = {0, 0, 0}; // the offsets and the rotation
+    float scales[2] = {0, 0};
+    MapToken t;
+};
+
+// Whether a NUL stands from p to end (the blanks between two tokens).
+static inline bool HoldsNul(const char* p, const char* end)
+{
+    for (; p < end; ++p)
+        if (*p == 0)
+            return true;
+    return false;
+}
+
+// The face's token K (see above); false when the face ends before it. Each token has its own
+// copy of the steps, its kind known as it is compiled: a map's load reads twenty per face line.
+template <int K>
+__attribute__((always_inline)) inline bool Brush::ReadFaceToken(FaceRead& r)
+{
+    constexpr bool opens = OpensPoint(K), closes = ClosesPoint(K), name = K == FACE_NAME_TOKEN;
+    // The number of the token read from p: a point's coordinate, or one of the five after the name.
+    auto number = [&r](char* p) -> char* {
+        if constexpr (K < FACE_NAME_TOKEN)
+            return ShortField(p, r.face.pt[K / 5][K % 5], r.fits);
+        else if constexpr (K < FACE_NAME_TOKEN + 4)
+            return ShortField(p, r.whole[K - FACE_NAME_TOKEN - 1], r.fits);
+        else
+            return FloatField(p, r.scales[K - FACE_NAME_TOKEN - 4], r.fits);
+    };
+    if constexpr (!opens && !closes && !name) {
+        // Nearly every number of a map: read with its token in one go.
+        if (!r.damaged && !(K == 0 && r.stuck)) {
+            char* start = nullptr;
+            if (char* end = r.tok.NextNumber([&](char* p) { return number(start = p); })) {
+                if (start != r.lastEnd + 1 || *r.lastEnd != ' ')
+                    r.nul = r.nul || HoldsNul(r.lastEnd, start);
+                r.lastEnd = end; // on the same line
+                return true;
+            }
+        }
+    }
+    if constexpr (opens || closes) {
+        // Nearly every parenthesis of a map: one byte between blanks.
+        if (r.tok.NextIsMark(opens ? '(' : ')')) {
+            char* const end = r.tok.GetPosition();
+            if (end - 1 != r.lastEnd + 1 || *r.lastEnd != ' ')
+                r.nul = r.nul || HoldsNul(r.lastEnd, end - 1);
+            r.lastEnd = end;
+            return true;
+        }
+    }
+    MapToken& t = r.t;
+    if (K == 0 && r.stuck) {
+        t = r.open;
+        t.start = r.open.start + 1;
+    } else {
+        bool got = r.tok.Next(t, false);
+        if (opens && !got) {
+            r.damaged = true; // a point on a later line
+            got = r.tok.Next(t, true);
+        }
+        if (!got) {
+            // The line ends: a face without its points or its name cannot be read; one without
+            // some of its numbers can, unless a NUL stands before the line's end.
+            if (K <= FACE_NAME_TOKEN || r.tok.NulBeforeNextOnLine())
+                r.damaged = true;
+            return false;
+        }
+    }
+    if (t.start != r.lastEnd + 1 || *r.lastEnd != ' ')
+        r.nul = r.nul || HoldsNul(r.lastEnd, t.start);
+    if constexpr (opens || closes) {
+        if (!t.Is(opens ? '(' : ')')) {
+            // Not a point's parenthesis: the face ends before it.
+            r.tok.MoveAfter(r.lastEnd, r.lastLine);
+            r.damaged = true;
+            return false;
+        }
+        r.damaged = r.damaged || t.quoted;
+    } else if constexpr (name) {
+        // A quoted name, or a "}" where the name would be: the face would be made of other bytes
+        // than the compilers read, and written back so.
+        if (t.quoted || *t.start == '}')
+            r.damaged = true;
+        if (!r.damaged)
+            TakeTextureNamed(r.face, t.start, static_cast<int>(t.end - t.start), r.pPrevious);
+    } else if (!r.damaged) {
+        char* end = number(t.start);
+        // Texture axes in square brackets after the name: the Valve 220 format, whose numbers this
+        // reader would take for others.
+        if (K == FACE_NAME_TOKEN + 1 && !end && BeginsTextureAxis(r.tok, t))
+            throw CMapFormatError(r.open.line);
+        // The number must be the whole token: "1}" or "8x" is a token the compilers read as one
+        // (and, after the name, the tokens after it are the face's still).
+        if (end != t.end)
+            r.damaged = true;
+    }
+    r.lastEnd = t.end;
+    r.lastLine = t.endLine;
+    return true;
+}
+
+template <int... K>
+__attribute__((always_inline)) inline bool Brush::ReadFaceTokens(FaceRead& r, std::integer_sequence<int, K...>)
+{
+    return (ReadFaceToken<K>(r) && ...);
 }
 
 // The rest of a face line after its first "(": three points, the texture name and five numbers:
@@ -257,85 +392,23 @@ void Brush::TakeTextureNamed(Face& face, const char* name, int nameLength, const
 void Brush::ReadFaceLine(Face& face, CTokenizer& tok, const MapToken& open, const Face* pPrevious, bool& badNumber,
                          bool& unreadable)
 {
-    bool fits = true;
-    // A face begun with a "(" in quotes is framed as the compilers frame it, and kept with its
-    // brush as the text has it.
-    bool damaged = open.quoted;
-    short whole[3] = {0, 0, 0}; // the offsets and the rotation
-    float scales[2] = {0, 0};
-    MapToken t, last = open;
-    int k = 0;
-    for (; k < FACE_TOKENS; ++k) {
-        bool got;
-        if (k == 0 && !open.quoted && open.end - open.start > 1) {
-            // A number stuck to the "(" is the face's first token.
-            t = open;
-            t.start = open.start + 1;
-            got = true;
-        } else {
-            got = tok.Next(t, false);
-        }
-        if (!got && OpensPoint(k)) {
-            damaged = true; // a point on a later line
-            got = tok.Next(t, true);
-        }
-        if (!got) {
-            // The line ends: a face without its points or its name cannot be read; one without
-            // some of its numbers can, unless a NUL stands before the line's end.
-            if (k <= FACE_NAME_TOKEN || tok.NulBeforeNextOnLine())
-                damaged = true;
-            break;
-        }
-        if (OpensPoint(k) || ClosesPoint(k)) {
-            if (!t.Is(OpensPoint(k) ? '(' : ')')) {
-                // Not a point's parenthesis: the face ends before it.
-                tok.MoveAfter(last);
-                damaged = true;
-                break;
-            }
-            damaged = damaged || t.quoted;
-        } else if (k < FACE_NAME_TOKEN) {
-            if (!damaged && ShortField(t.start, face.pt[k / 5][k % 5], fits) != t.end)
-                damaged = true;
-        } else if (k == FACE_NAME_TOKEN) {
-            // A quoted name, or a "}" where the name would be: the face would be made of other
-            // bytes than the compilers read, and written back so.
-            if (t.quoted || *t.start == '}')
-                damaged = true;
-            if (!damaged)
-                TakeTextureNamed(face, t.start, static_cast<int>(t.end - t.start), pPrevious);
-        } else if (!damaged) {
-            const int r = k - FACE_NAME_TOKEN - 1;
-            char* end = r < 3 ? ShortField(t.start, whole[r], fits) : FloatField(t.start, scales[r - 3], fits);
-            // Texture axes in square brackets after the name: the Valve 220 format, whose numbers
-            // this reader would take for others.
-            if (!end && r == 0 && BeginsTextureAxis(tok, t))
-                throw CMapFormatError(open.line);
-            // The number must be the whole token: "1}" or "8x" is a token the compilers read as
-            // one. The tokens after it are the face's still.
-            if (end != t.end)
-                damaged = true;
-        }
-        last = t;
-    }
-    // A NUL among the face's tokens, which the compilers would take for the text's end.
-    if (!damaged && std::memchr(open.start, 0, static_cast<size_t>(last.end - open.start)) != nullptr)
-        damaged = true;
-    if (damaged) {
+    FaceRead r(face, tok, open, pPrevious);
+    const bool whole = ReadFaceTokens(r, std::make_integer_sequence<int, FACE_TOKENS>());
+    if (r.damaged || r.nul) {
         face.texture = GetEditorServices()->GetDefaultTexture();
         unreadable = true;
-        if (!fits)
+        if (!r.fits)
             badNumber = true;
         return;
     }
-    face.xOffset = whole[0];
-    face.yOffset = whole[1];
-    face.rotation = whole[2];
-    face.xScale = scales[0];
-    face.yScale = scales[1];
-    if (!fits)
+    face.xOffset = r.whole[0];
+    face.yOffset = r.whole[1];
+    face.rotation = r.whole[2];
+    face.xScale = r.scales[0];
+    face.yScale = r.scales[1];
+    if (!r.fits)
         badNumber = true;
-    if (k < FACE_TOKENS)
+    if (!whole)
         CMapReadReport::Note(READ_FACE_ERROR, open.line);
 }
 
@@ -473,11 +546,15 @@ bool Brush::ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read)
 // is passed over, unless a "}" ends it (see BraceEndingLine). True when the brush's read ends here.
 bool Brush::ReadAfterFace(CTokenizer& tok, int line, bool unreadable, BlockRead& read)
 {
+    // Nearly every face line ends right after its last number.
+    if (tok.LineEndsHere())
+        return false;
     MapToken after;
-    const bool more = tok.Peek(after, false);
+    char* stop = nullptr;
+    const bool more = tok.Peek(after, false, &stop);
     if (!more || BeginsFace(after) || after.BeginsWith('}')) {
         // A brush kept as text for its unreadable line loses nothing of the line.
-        if (!unreadable && !tok.OnlyWhiteSpaceBeforeNextOnLine())
+        if (!unreadable && !tok.OnlyWhiteSpaceUpTo(stop))
             read.notRead.push_back(line);
         if (!more || BeginsFace(after))
             return false;

@@ -60,12 +60,6 @@ void CTokenizer::MoveTo(const MapToken& token)
     m_line = token.line;
 }
 
-void CTokenizer::MoveAfter(const MapToken& token)
-{
-    m_pos = reinterpret_cast<BYTE*>(token.end);
-    m_line = token.endLine;
-}
-
 // The end of a comment from p on (its LF, or end); lines counts the CRs alone passed over in it,
 // which the lines told count as line ends. In a text without LF, its first CR.
 const BYTE* CTokenizer::CommentEnd(const BYTE* p, int& lines) const
@@ -171,9 +165,13 @@ bool CTokenizer::Scan(const BYTE* p, int line, MapToken& token, bool crossLine, 
     return true;
 }
 
-bool CTokenizer::Peek(MapToken& token, bool crossLine) const
+bool CTokenizer::Peek(MapToken& token, bool crossLine, char** stop) const
 {
-    return Scan(m_pos, m_line, token, crossLine, nullptr, nullptr);
+    const BYTE* end = nullptr;
+    const bool found = Scan(m_pos, m_line, token, crossLine, stop ? &end : nullptr, nullptr);
+    if (stop)
+        *stop = const_cast<char*>(reinterpret_cast<const char*>(end));
+    return found;
 }
 
 bool CTokenizer::PeekAfter(const MapToken& previous, MapToken& token, bool crossLine) const
@@ -190,12 +188,9 @@ bool CTokenizer::NextScanned(MapToken& token, bool crossLine)
     return true;
 }
 
-bool CTokenizer::OnlyWhiteSpaceBeforeNextOnLine() const
+bool CTokenizer::OnlyWhiteSpaceUpTo(const char* stop) const
 {
-    MapToken t;
-    const BYTE* stop = m_pos;
-    Scan(m_pos, m_line, t, false, &stop, nullptr);
-    for (const BYTE* p = m_pos; p < stop; ++p)
+    for (const BYTE* p = m_pos; p < reinterpret_cast<const BYTE*>(stop); ++p)
         if (!IsWhiteSpace(static_cast<char>(*p)))
             return false;
     return true;

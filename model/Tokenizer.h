@@ -1,6 +1,7 @@
 // The tokenizer every reader of map text uses, and small shared helpers.
 #pragma once
 #include "afx.h"
+#include <cstring>
 #include <vector>
 
 // The one tokenizer of map text: every reader (the entities, their pairs, the brushes and their
@@ -68,33 +69,87 @@ public:
     {
         // Inline, the case of nearly every token of a map (a face line's twenty among them): spaces,
         // then a token that no quote or slash begins. Every other case is the scan's.
+        // The byte after the text is a NUL: it ends the spaces and the token without a bound check.
         const BYTE* p = m_pos;
-        const BYTE* const end = m_end;
-        while (p < end && *p == ' ')
+        while (*p == ' ')
             ++p;
-        if (p == end || IsSeparator(static_cast<char>(*p)) || *p == '"' || *p == '/')
+        if (p >= m_end || IsSeparator(static_cast<char>(*p)) || *p == '"' || *p == '/')
             return NextScanned(token, crossLine);
         token.start = const_cast<char*>(reinterpret_cast<const char*>(p));
         token.line = m_line;
         token.endLine = m_line;
         token.quoted = false;
         token.closed = true;
-        do
-            ++p;
-        while (p < end && !IsSeparator(static_cast<char>(*p)));
+        // The token's end eight bytes at a time, without a branch per byte: a byte is a separator
+        // when its high bit is set or, below 0x80, when adding 0x5F leaves the high bit clear.
+        ++p;
+        for (;;) {
+            if (m_end - p < 8) {
+                while (!IsSeparator(static_cast<char>(*p)))
+                    ++p;
+                break;
+            }
+            unsigned long long w;
+            std::memcpy(&w, p, 8);
+            const unsigned long long separators =
+                (~((w & 0x7F7F7F7F7F7F7F7Full) + 0x5F5F5F5F5F5F5F5Full) | w) & 0x8080808080808080ull;
+            if (separators) {
+                p += __builtin_ctzll(separators) >> 3;
+                break;
+            }
+            p += 8;
+        }
         token.end = const_cast<char*>(reinterpret_cast<const char*>(p));
         m_pos = const_cast<BYTE*>(p);
         return true;
     }
-    // The next token as Next finds it, the position left where it is.
-    bool Peek(MapToken& token, bool crossLine = true) const;
+    // The next token on the line, as Next(token, false) finds it, read as a number in one go, for a
+    // reader that expects one: read(p) reads a number from the token's first byte and gives the
+    // byte after it (null when no number stands there). When a separator stands there, the number
+    // is the whole token: the position moves after it, and that is returned. Otherwise null, the
+    // position where it was, for Next to frame the token.
+    template <class Read>
+    char* NextNumber(Read read)
+    {
+        char* p = reinterpret_cast<char*>(m_pos);
+        while (*p == ' ')
+            ++p;
+        if (p >= reinterpret_cast<char*>(m_end) || IsSeparator(*p) || *p == '"' || *p == '/')
+            return nullptr;
+        char* const after = read(p);
+        if (!after || !IsSeparator(*after))
+            return nullptr;
+        m_pos = reinterpret_cast<BYTE*>(after);
+        return after;
+    }
+    // Whether the line ends at the position, with nothing before its LF but a CR.
+    bool LineEndsHere() const { return *m_pos == '\n' || (*m_pos == '\r' && m_pos[1] == '\n'); }
+    // Whether the next token on the line, as Next(token, false) finds it, is the one byte c, not in
+    // quotes: then the position moves after it. Otherwise the position stays where it was.
+    bool NextIsMark(char c)
+    {
+        char* p = reinterpret_cast<char*>(m_pos);
+        while (*p == ' ')
+            ++p;
+        if (p >= reinterpret_cast<char*>(m_end) || *p != c || !IsSeparator(p[1]))
+            return false;
+        m_pos = reinterpret_cast<BYTE*>(p + 1);
+        return true;
+    }
+    // The next token as Next finds it, the position left where it is. stop (when given) is where
+    // the look ended: the token's first byte, or where its line or the text ended.
+    bool Peek(MapToken& token, bool crossLine = true, char** stop = nullptr) const;
     // The token after previous (one this tokenizer gave) as Next would find it there, the position
     // left where it is: for a reader that looks ahead more than one token.
     bool PeekAfter(const MapToken& previous, MapToken& token, bool crossLine) const;
     // Moves to the token's first byte (found by Peek), on the line it begins on.
     void MoveTo(const MapToken& token);
-    // Moves to the byte after the token, on the line it ends on.
-    void MoveAfter(const MapToken& token);
+    // Moves to end (a token's end), on the line the token ends on.
+    void MoveAfter(char* end, int line)
+    {
+        m_pos = reinterpret_cast<BYTE*>(end);
+        m_line = line;
+    }
     // Passes over the rest of the line, its line end included (LF or a CR alone); false, the
     // position at the text's end, when the line is the text's last.
     bool SkipRestOfLine();
@@ -105,9 +160,9 @@ public:
     // Moves within the line (a mark's own bytes passed over).
     void SetPosition(char* pos) { m_pos = reinterpret_cast<BYTE*>(pos); }
 
-    // Whether the separators from the position to the line's next token, or to its end, are white
-    // space alone: any other (a control byte, a byte from 0x80 on, a NUL) is not written back.
-    bool OnlyWhiteSpaceBeforeNextOnLine() const;
+    // Whether the separators from the position up to stop (where a Peek ended) are white space
+    // alone: any other (a control byte, a byte from 0x80 on, a NUL) is not written back.
+    bool OnlyWhiteSpaceUpTo(const char* stop) const;
     // Whether a NUL byte stands between the position and the line's next token, or its end.
     bool NulBeforeNextOnLine() const;
     // Whether the whole text holds nothing but white space and comments (after a UTF-8

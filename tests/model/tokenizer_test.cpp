@@ -284,7 +284,10 @@ TEST(Tokenizer, TheRestOfALine)
         tok.Init(&text[0], c.text.size());
         MapToken a;
         ASSERT_TRUE(tok.Next(a, false));
-        EXPECT_EQ(tok.OnlyWhiteSpaceBeforeNextOnLine(), c.onlyWhiteSpace);
+        MapToken b;
+        char* stop = nullptr;
+        tok.Peek(b, false, &stop);
+        EXPECT_EQ(tok.OnlyWhiteSpaceUpTo(stop), c.onlyWhiteSpace);
         EXPECT_EQ(tok.NulBeforeNextOnLine(), c.nul);
     }
     std::string text = "( 1 \"x y\"\n2";
