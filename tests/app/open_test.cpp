@@ -187,24 +187,6 @@ ObjectCounts CountObjects(Map* map)
     return c;
 }
 
-// The key pressed and let go in the window with the focus, handled as the application's loop
-// handles it (the pre-translation walk and the accelerator tables included), no modifier held.
-void PressInFocus(HWND target, UINT vk)
-{
-    ::SetFocus(target);
-    BYTE saved[256], keys[256];
-    ::GetKeyboardState(saved);
-    std::memcpy(keys, saved, sizeof keys);
-    for (int k : {VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_MENU, VK_LMENU, VK_RMENU})
-        keys[k] = 0;
-    ::SetKeyboardState(keys);
-    ::PostMessageA(target, WM_KEYDOWN, vk, 1);
-    afxtest::PumpMessages();
-    ::PostMessageA(target, WM_KEYUP, vk, 0xC0000001);
-    afxtest::PumpMessages();
-    ::SetKeyboardState(saved);
-}
-
 // Writes the map's text into the file and opens it through File > Open into its windows; OK
 // answers each of the given boxes the open shows besides its load reports.
 void OpenThroughTheMenu(CEditorApp& app, const CString& path, const std::string& text,
@@ -286,7 +268,7 @@ TEST_F(OpenFixture, TheDeleteKeyDeletesTheSelectionFromTheMapWindows)
         map->SetModifiedFlag(FALSE);
         HintView spy;
         map->AddView(&spy);
-        PressInFocus(c.hView, VK_DELETE);
+        shelltest::PressKey(c.hView, VK_DELETE);
         map->RemoveView(&spy);
         EXPECT_EQ(c.after, CountObjects(map)) << c.what;
         EXPECT_EQ(0, map->GetSelectionCount()) << c.what;
@@ -303,7 +285,7 @@ TEST_F(OpenFixture, TheDeleteKeyDeletesTheSelectionFromTheMapWindows)
     map->SetModifiedFlag(FALSE);
     pMain->SendMessage(WM_ENTITY_MODIFIED);
     ASSERT_TRUE(GetEditorServices()->HasUnappliedEntityChanges());
-    PressInFocus(pPlanFrame->GetXYView()->m_hWnd, VK_DELETE);
+    shelltest::PressKey(pPlanFrame->GetXYView()->m_hWnd, VK_DELETE);
     EXPECT_TRUE(shelltest::Calls().empty());
     EXPECT_FALSE(map->IsModified());
     GetEditorServices()->SetCurrentEntity(nullptr);
@@ -344,7 +326,7 @@ TEST_F(OpenFixture, DeleteStaysWithTheControlThatHasTheFocusAndAsksAboutUnapplie
                     {"the Entity Editor's grid", pEditor->m_keyValuePage.GetGrid()->m_hWnd}};
     for (const auto& c : controls) {
         ::SendMessageA(hEdit, EM_SETSEL, 0, 0);
-        PressInFocus(c.hWnd, VK_DELETE);
+        shelltest::PressKey(c.hWnd, VK_DELETE);
         EXPECT_EQ(c.hWnd, ::GetFocus()) << c.what;
         EXPECT_EQ(1, map->GetSelectionCount()) << c.what;
         EXPECT_EQ(1, map->GetWorldEntity()->GetBrushCount()) << c.what;
@@ -362,7 +344,7 @@ TEST_F(OpenFixture, DeleteStaysWithTheControlThatHasTheFocusAndAsksAboutUnapplie
     pMain->SendMessage(WM_ENTITY_MODIFIED);
     ASSERT_TRUE(GetEditorServices()->HasUnappliedEntityChanges());
     AfxSeamAnswer(IDCANCEL);
-    PressInFocus(xy->m_hWnd, VK_DELETE);
+    shelltest::PressKey(xy->m_hWnd, VK_DELETE);
     std::vector<AfxModalCall> calls = shelltest::Calls();
     ASSERT_EQ(1u, calls.size());
     EXPECT_EQ(0, calls[0].text.Find("The current entity had been changed, without being applied."));
@@ -371,7 +353,7 @@ TEST_F(OpenFixture, DeleteStaysWithTheControlThatHasTheFocusAndAsksAboutUnapplie
     EXPECT_FALSE(map->IsModified());
     // Without them the key deletes.
     GetEditorServices()->SetCurrentEntity(nullptr);
-    PressInFocus(xy->m_hWnd, VK_DELETE);
+    shelltest::PressKey(xy->m_hWnd, VK_DELETE);
     EXPECT_EQ(0, map->GetSelectionCount());
     EXPECT_EQ(0, map->GetWorldEntity()->GetBrushCount());
     EXPECT_TRUE(map->IsModified());

@@ -436,27 +436,6 @@ TEST_F(ResourceFixture, MarkTextureFromTheMainMenu)
     EXPECT_STREQ("METAL", *marked);
 }
 
-namespace {
-
-// A key pressed while the focus is in `target`: posted to it and handled by the application's
-// loop (pre-translation, translation, dispatch), with Ctrl held when asked.
-void PressKey(HWND target, UINT vk, bool ctrl = false)
-{
-    ::SetFocus(target);
-    BYTE saved[256], keys[256];
-    ::GetKeyboardState(saved);
-    std::memcpy(keys, saved, sizeof keys);
-    keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
-    ::SetKeyboardState(keys);
-    ::PostMessageA(target, WM_KEYDOWN, vk, 1);
-    afxtest::PumpMessages();
-    ::PostMessageA(target, WM_KEYUP, vk, 0xC0000001);
-    afxtest::PumpMessages();
-    ::SetKeyboardState(saved);
-}
-
-} // namespace
-
 // The frame's keys work while the focus is in a docked window: the Resource window's lists and
 // the texture browser's controls.
 TEST_F(ResourceFixture, TheFramesKeysWorkWhileADockedWindowHasTheFocus)
@@ -477,15 +456,15 @@ TEST_F(ResourceFixture, TheFramesKeysWorkWhileADockedWindowHasTheFocus)
         m_frame->m_wndResourceBar.m_tabWnd.ActivateTab(t.hWnd == Maps().m_hWnd ? 0 : t.hWnd == Objects().m_hWnd ? 1 : 2);
         afxtest::PumpMessages();
         ASSERT_FALSE(pAdjust->IsWindowVisible()) << t.name;
-        PressKey(t.hWnd, VK_F5);
+        shelltest::PressKey(t.hWnd, VK_F5);
         EXPECT_TRUE(pAdjust->IsWindowVisible()) << "F5 in the " << t.name;
-        PressKey(t.hWnd, VK_F5);
+        shelltest::PressKey(t.hWnd, VK_F5);
         EXPECT_FALSE(pAdjust->IsWindowVisible()) << "F5 again in the " << t.name;
         // Ctrl+O asks for a map.
         AfxSeamReset();
         shelltest::TolerateLoadReports();
         AfxSeamAnswer(IDCANCEL);
-        PressKey(t.hWnd, 'O', true);
+        shelltest::PressKey(t.hWnd, 'O', true);
         std::vector<AfxModalCall> calls = shelltest::Calls();
         ASSERT_EQ(1u, calls.size()) << "Ctrl+O in the " << t.name;
         EXPECT_EQ(AFX_MODAL_COMMONDIALOG, calls[0].kind) << t.name;
@@ -536,7 +515,7 @@ TEST_F(ResourceFixture, AnEditFieldKeepsItsOwnKeys)
     // The frame's function keys still work from there.
     CWnd* pAdjust = m_frame->GetTextureAdjust();
     ASSERT_NE(nullptr, pAdjust);
-    PressKey(pane.m_hWnd, VK_F5);
+    shelltest::PressKey(pane.m_hWnd, VK_F5);
     EXPECT_TRUE(pAdjust->IsWindowVisible());
 }
 
@@ -557,7 +536,7 @@ TEST_F(ResourceFixture, TheToolWindowsStayAboveTheFrameAndToggleWithOnePress)
         ASSERT_NE(nullptr, t.pWnd) << t.name;
         EXPECT_EQ(m_frame->m_hWnd, ::GetWindow(t.pWnd->m_hWnd, GW_OWNER)) << t.name;
         ASSERT_FALSE(t.pWnd->IsWindowVisible()) << t.name;
-        PressKey(Maps().m_hWnd, t.vk);
+        shelltest::PressKey(Maps().m_hWnd, t.vk);
         EXPECT_TRUE(t.pWnd->IsWindowVisible()) << t.name << " after one press";
     }
     // Side by side over the frame's MDI area.
@@ -594,7 +573,7 @@ TEST_F(ResourceFixture, TheToolWindowsStayAboveTheFrameAndToggleWithOnePress)
         }
     }
     for (const auto& t : tools) {
-        PressKey(Maps().m_hWnd, t.vk);
+        shelltest::PressKey(Maps().m_hWnd, t.vk);
         EXPECT_FALSE(t.pWnd->IsWindowVisible()) << t.name << " after the second press";
     }
 }
@@ -624,10 +603,10 @@ TEST_F(ResourceFixture, F5AndF2HideTheirToolWindowFromInsideIt)
                  {"the Entity Editor's grid", pEditor, pGrid->m_hWnd, VK_F2}};
     for (const auto& c : cases) {
         pView->SetFocus();
-        PressKey(pView->m_hWnd, c.vk);
+        shelltest::PressKey(pView->m_hWnd, c.vk);
         ASSERT_TRUE(c.pTool->IsWindowVisible()) << c.name;
         ASSERT_TRUE(afxtest::Activate(c.pTool)) << c.name;
-        PressKey(c.hFocus, c.vk);
+        shelltest::PressKey(c.hFocus, c.vk);
         EXPECT_FALSE(c.pTool->IsWindowVisible()) << c.name << " after one press";
         EXPECT_EQ(pView->m_hWnd, ::GetFocus()) << c.name;
         EXPECT_EQ(m_frame->m_hWnd, ::GetActiveWindow()) << c.name;

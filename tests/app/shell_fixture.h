@@ -4,6 +4,7 @@
 #include "MainFrame.h"
 #include "programtemp.h"
 #include <cstdio>
+#include <cstring>
 
 namespace shelltest {
 
@@ -107,6 +108,30 @@ inline void CloseEditor(CWinApp& app)
     }
     afxtest::DrainQuit();
     AfxSeamReset();
+}
+
+} // namespace shelltest
+
+namespace shelltest {
+
+// A key pressed and let go while the focus is in target: posted to it and handled as the
+// application's loop handles it (the pre-translation walk and the accelerator tables included),
+// with Ctrl held when asked and no other modifier.
+inline void PressKey(HWND target, UINT vk, bool ctrl = false)
+{
+    ::SetFocus(target);
+    BYTE saved[256], keys[256];
+    ::GetKeyboardState(saved);
+    std::memcpy(keys, saved, sizeof keys);
+    for (int k : {VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_MENU, VK_LMENU, VK_RMENU})
+        keys[k] = 0;
+    keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+    ::PostMessageA(target, WM_KEYDOWN, vk, 1);
+    afxtest::PumpMessages();
+    ::PostMessageA(target, WM_KEYUP, vk, 0xC0000001);
+    afxtest::PumpMessages();
+    ::SetKeyboardState(saved);
 }
 
 } // namespace shelltest

@@ -263,6 +263,15 @@ TEST_F(RootPaths, AbsoluteLeavesDrivesAndRootedPaths)
 
 } // namespace
 
+// A tokenizer on a copy of the text, with the NUL that the tokenizer reads after it.
+struct OnText
+{
+    explicit OnText(const std::string& t) : text(t + '\0') { tok.Init(&text[0], t.size()); }
+    OnText(const OnText&) = delete;
+    std::string text;
+    CTokenizer tok;
+};
+
 // What a face line's reader asks of the rest of a line: whether anything but white space, or a NUL,
 // stands before its next token or its end; and what the token after a given one is.
 TEST(Tokenizer, TheRestOfALine)
@@ -278,10 +287,8 @@ TEST(Tokenizer, TheRestOfALine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        std::string text = c.text;
-        text.push_back(0);
-        CTokenizer tok;
-        tok.Init(&text[0], c.text.size());
+        OnText on(c.text);
+        CTokenizer& tok = on.tok;
         MapToken a;
         ASSERT_TRUE(tok.Next(a, false));
         MapToken b;
@@ -321,12 +328,9 @@ TEST(Tokenizer, KeptTextMendsWhatTheBlocksTokensNeed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        std::string text = c.text;
-        text.push_back(0);
-        CTokenizer tok;
-        tok.Init(&text[0], c.text.size());
+        OnText on(c.text);
         bool mended = false;
-        const CString kept = tok.KeptText(&text[0], &text[0] + c.block.size(), &mended);
+        const CString kept = on.tok.KeptText(&on.text[0], &on.text[0] + c.block.size(), &mended);
         EXPECT_EQ(std::string(static_cast<LPCSTR>(kept)), c.kept);
         EXPECT_EQ(mended, c.kept != c.block);
     }
