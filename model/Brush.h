@@ -8,7 +8,6 @@
 #include "Winding.h"
 #include <array>
 #include <memory>
-#include <utility>
 #include <vector>
 
 struct Texture;
@@ -256,10 +255,9 @@ private:
     void TakeTextureNamed(Face& face, const char* name, int nameLength, const Face* pPrevious);
     void LookUpTexture(Face& face, const char* name, int nameLength);
     struct FaceRead;
-    template <int K>
-    bool ReadFaceToken(FaceRead& r);
-    template <int... K>
-    bool ReadFaceTokens(FaceRead& r, std::integer_sequence<int, K...>);
+    bool ReadFaceToken(FaceRead& r, int k);
+    int ReadPlainPoints(FaceRead& r);
+    int ReadPlainNumbers(FaceRead& r);
     void CheckRead(const BlockRead& read);
     [[noreturn]] static void FailRead(const BlockRead& read, CBrushGeometryError e);
     std::shared_ptr<BrushAsRead> LinesAsRead(const BlockRead& read) const;

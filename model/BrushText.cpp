@@ -283,43 +283,19 @@ static inline bool HoldsNul(const char* p, const char* end)
     return false;
 }
 
-// The face's token K (see above); false when the face ends before it. Each token has its own
-// copy of the steps, its kind known as it is compiled: a map's load reads twenty per face line.
-template <int K>
-__attribute__((always_inline)) inline bool Brush::ReadFaceToken(FaceRead& r)
+// The face's token K (see above) read the general way; false when the face ends before it.
+bool Brush::ReadFaceToken(FaceRead& r, int K)
 {
-    constexpr bool opens = OpensPoint(K), closes = ClosesPoint(K), name = K == FACE_NAME_TOKEN;
+    const bool opens = OpensPoint(K), closes = ClosesPoint(K), name = K == FACE_NAME_TOKEN;
     // The number of the token read from p: a point's coordinate, or one of the five after the name.
-    auto number = [&r](char* p) -> char* {
-        if constexpr (K < FACE_NAME_TOKEN)
+    auto number = [&r, K](char* p) -> char* {
+        if (K < FACE_NAME_TOKEN)
             return ShortField(p, r.face.pt[K / 5][K % 5], r.fits);
-        else if constexpr (K < FACE_NAME_TOKEN + 4)
+        else if (K < FACE_NAME_TOKEN + 4)
             return ShortField(p, r.whole[K - FACE_NAME_TOKEN - 1], r.fits);
         else
             return FloatField(p, r.scales[K - FACE_NAME_TOKEN - 4], r.fits);
     };
-    if constexpr (!opens && !closes && !name) {
-        // Nearly every number of a map: read with its token in one go.
-        if (!r.damaged && !(K == 0 && r.stuck)) {
-            char* start = nullptr;
-            if (char* end = r.tok.NextNumber([&](char* p) { return number(start = p); })) {
-                if (start != r.lastEnd + 1 || *r.lastEnd != ' ')
-                    r.nul = r.nul || HoldsNul(r.lastEnd, start);
-                r.lastEnd = end; // on the same line
-                return true;
-            }
-        }
-    }
-    if constexpr (opens || closes) {
-        // Nearly every parenthesis of a map: one byte between blanks.
-        if (r.tok.NextIsMark(opens ? '(' : ')')) {
-            char* const end = r.tok.GetPosition();
-            if (end - 1 != r.lastEnd + 1 || *r.lastEnd != ' ')
-                r.nul = r.nul || HoldsNul(r.lastEnd, end - 1);
-            r.lastEnd = end;
-            return true;
-        }
-    }
     MapToken& t = r.t;
     if (K == 0 && r.stuck) {
         t = r.open;
@@ -340,7 +316,7 @@ __attribute__((always_inline)) inline bool Brush::ReadFaceToken(FaceRead& r)
     }
     if (t.start != r.lastEnd + 1 || *r.lastEnd != ' ')
         r.nul = r.nul || HoldsNul(r.lastEnd, t.start);
-    if constexpr (opens || closes) {
+    if (opens || closes) {
         if (!t.Is(opens ? '(' : ')')) {
             // Not a point's parenthesis: the face ends before it.
             r.tok.MoveAfter(r.lastEnd, r.lastLine);
@@ -348,7 +324,7 @@ __attribute__((always_inline)) inline bool Brush::ReadFaceToken(FaceRead& r)
             return false;
         }
         r.damaged = r.damaged || t.quoted;
-    } else if constexpr (name) {
+    } else if (name) {
         // A quoted name, or a "}" where the name would be: the face would be made of other bytes
         // than the compilers read, and written back so.
         if (t.quoted || *t.start == '}')
@@ -371,10 +347,45 @@ __attribute__((always_inline)) inline bool Brush::ReadFaceToken(FaceRead& r)
     return true;
 }
 
-template <int... K>
-__attribute__((always_inline)) inline bool Brush::ReadFaceTokens(FaceRead& r, std::integer_sequence<int, K...>)
+// Nearly every face line of a map: its points' numbers and parentheses stand between spaces, and
+// each is read with its token in one go (only spaces lie between them, so no NUL). The number of
+// tokens so read from the first on: at the first that is not so, the general steps go on.
+int Brush::ReadPlainPoints(FaceRead& r)
 {
-    return (ReadFaceToken<K>(r) && ...);
+    int k = 0;
+    for (int point = 0; point < 3; ++point) {
+        if (point > 0) {
+            if (!r.tok.NextIsMark('('))
+                return k;
+            ++k;
+        }
+        for (int a = 0; a < 3; ++a) {
+            short& v = r.face.pt[point][a];
+            char* end = r.tok.NextNumber([&](char* p) { return ShortField(p, v, r.fits); });
+            if (!end)
+                return k;
+            r.lastEnd = end;
+            ++k;
+        }
+        if (!r.tok.NextIsMark(')'))
+            return k;
+        r.lastEnd = r.tok.GetPosition();
+        ++k;
+    }
+    return k;
+}
+
+// The five numbers after the name read so: how many were.
+int Brush::ReadPlainNumbers(FaceRead& r)
+{
+    for (int n = 0; n < 5; ++n) {
+        char* end = n < 3 ? r.tok.NextNumber([&](char* p) { return ShortField(p, r.whole[n], r.fits); })
+                          : r.tok.NextNumber([&](char* p) { return FloatField(p, r.scales[n - 3], r.fits); });
+        if (!end)
+            return n;
+        r.lastEnd = end;
+    }
+    return 5;
 }
 
 // The rest of a face line after its first "(": three points, the texture name and five numbers:
@@ -393,7 +404,17 @@ void Brush::ReadFaceLine(Face& face, CTokenizer& tok, const MapToken& open, cons
                          bool& unreadable)
 {
     FaceRead r(face, tok, open, pPrevious);
-    const bool whole = ReadFaceTokens(r, std::make_integer_sequence<int, FACE_TOKENS>());
+    int k = r.damaged || r.stuck ? 0 : ReadPlainPoints(r);
+    bool whole = true;
+    while (k < FACE_TOKENS && whole) {
+        if (k == FACE_NAME_TOKEN + 1 && !r.damaged) {
+            k += ReadPlainNumbers(r);
+            if (k == FACE_TOKENS)
+                break;
+        }
+        whole = ReadFaceToken(r, k);
+        ++k;
+    }
     if (r.damaged || r.nul) {
         face.texture = GetEditorServices()->GetDefaultTexture();
         unreadable = true;
