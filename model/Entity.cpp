@@ -376,14 +376,12 @@ Entity::SetResult Entity::SetValueForKey(LPCSTR key, LPCSTR value)
 
 BOOL Entity::RemoveKey(LPCSTR key)
 {
-    for (POSITION pos = m_pairs.GetHeadPosition(); pos;) {
+    int index = 0;
+    for (POSITION pos = m_pairs.GetHeadPosition(); pos; ++index) {
         POSITION here = pos;
         CKeyValue* kv = static_cast<CKeyValue*>(m_pairs.GetNext(pos));
         if (kv->GetKey() == key) {
             // The pairs kept as read after it stay after the pairs that come before them.
-            int index = 0;
-            for (POSITION p = m_pairs.GetHeadPosition(); p != here; m_pairs.GetNext(p))
-                ++index;
             for (KeptPair& k : m_keptPairs)
                 if (k.before > index)
                     --k.before;
