@@ -31,7 +31,7 @@ public:
     int face;        // the face concerned, or -1
     int line = 0;    // its line in the map text, when it was read
     CString message;
-    bool endedInside = false; // the text ended before the brush's "}"
+    bool unclosed = false; // the block ended before its "}": at the text's end, or before the next entity
 };
 
 typedef short CPoint3[3];
@@ -112,10 +112,11 @@ public:
     // Reads one brush block; throws CBrushGeometryError when its geometry fails or a number
     // does not fit, CMapFormatError for a face in a format that is not read. Names missing from
     // the texture map go into the open's missing-texture set. Without the brace the block starts
-    // at a face line (its "{" is missing). A text that ends inside the block sets *pEndedInside.
+    // at a face line (its "{" is missing). A block that ends without its "}" sets *pUnclosed: the text
+    // ends inside it, the next entity's "{" follows, or (without the brace) its entity's "}" does.
     // With clipLater the planes and windings are left for BuildReadWindings (a map's open has them
     // built on other threads): the brush is read and its faces classed.
-    explicit Brush(CTokenizer& tok, bool brace = true, bool* pEndedInside = nullptr, bool clipLater = false);
+    explicit Brush(CTokenizer& tok, bool brace = true, bool* pUnclosed = nullptr, bool clipLater = false);
     ~Brush() override;
     Brush& operator=(const Brush&) = delete;
 
@@ -248,6 +249,7 @@ private:
     void ReadFaces(CTokenizer& tok, BlockRead& read);
     bool ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read);
     bool ReadAfterFace(CTokenizer& tok, int line, bool unreadable, BlockRead& read);
+    static bool TakesBrace(const CTokenizer& tok, const MapToken& brace, const BlockRead& read);
     // The face after its "(" (open); badNumber is set for a number that does not fit, unreadable
     // for a face that cannot be read.
     void ReadFaceLine(Face& face, CTokenizer& tok, const MapToken& open, const Face* pPrevious, bool& badNumber,

@@ -27,7 +27,7 @@ public:
         int length = 0;
         int line = 0;             // the line it starts on
         bool brace = true;        // it starts with its "{"
-        bool endedInside = false; // the text ended before its "}"
+        bool unclosed = false; // the block ended before its "}" (written back closed)
         int result = -1;          // the kind of its geometry failure, or -1 (built)
         CBrushBatch* batch = nullptr;
     };

@@ -479,14 +479,17 @@ static bool OnlyBraces(const MapToken& t)
 // stay paired. False when the rest of the line (from the tokenizer's position) holds no such brace.
 static bool BraceEndingLine(CTokenizer line, MapToken& brace)
 {
+    // The line as it is passed over: in a text whose lines end with a CR alone, the compilers' line
+    // would run to the file's end, and a brace found there would take every line before it.
+    const char* const lineEnd = line.RestOfLineEnd();
     MapToken t;
-    while (line.Next(t, false)) {
+    while (line.Next(t, false) && t.start < lineEnd) {
         if (t.quoted || t.Length() != 1 || *t.start != '}')
             continue;
         CTokenizer rest = line;
         MapToken after;
         bool only = true;
-        while (only && rest.Next(after, false))
+        while (only && rest.Next(after, false) && after.start < lineEnd)
             only = OnlyBraces(after);
         if (only) {
             brace = t;
@@ -522,6 +525,7 @@ struct Brush::BlockRead
     // The lines of the brush that are no face, or hold more than a face, told once it is read.
     std::vector<int> notRead;
     bool closed = false;
+    bool brace = true; // read from its "{" (false: face lines that stand outside a brush)
 };
 
 // A "{" with bytes stuck to it: they are read as what follows it. A face, the "}" or a comment
@@ -532,7 +536,7 @@ void Brush::ReadOpeningBrace(CTokenizer& tok)
     tok.Next(open);
     tok.SetPosition(open.Is('{') ? open.end : open.AfterMark());
     MapToken next;
-    if (tok.Peek(next, false) && !BeginsFace(next) && !next.BeginsWith('}')) {
+    if (tok.PeekOnLine(next) && !BeginsFace(next) && !next.BeginsWith('}')) {
         tok.SkipRestOfLine();
         CMapReadReport::Note(READ_NOT_READ, open.line);
     }
@@ -560,6 +564,13 @@ bool Brush::ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read)
     return !unreadable;
 }
 
+// Whether the brush takes a "}" that ends it: a brush read without its "{" leaves the "}" to its
+// entity when an entity begins after it (the entity's own "}", which the face lines stood before).
+bool Brush::TakesBrace(const CTokenizer& tok, const MapToken& brace, const BlockRead& read)
+{
+    return read.brace || !EntityFollows(tok, brace);
+}
+
 // What follows a face on its line: a "}" ends the brush as on a line of its own, and what follows it
 // is read as if it began a line ("} }" ends the entity too, "} {" starts a block); a "(" begins the
 // brush's next face. Text of any other kind is not read (a brush kept as text keeps it) and the line
@@ -571,7 +582,7 @@ bool Brush::ReadAfterFace(CTokenizer& tok, int line, bool unreadable, BlockRead&
         return false;
     MapToken after;
     char* stop = nullptr;
-    const bool more = tok.Peek(after, false, &stop);
+    const bool more = tok.PeekOnLine(after, &stop);
     if (!more || BeginsFace(after) || after.BeginsWith('}')) {
         // A brush kept as text for its unreadable line loses nothing of the line.
         if (!unreadable && !tok.OnlyWhiteSpaceUpTo(stop))
@@ -584,6 +595,8 @@ bool Brush::ReadAfterFace(CTokenizer& tok, int line, bool unreadable, BlockRead&
         if (!unreadable && brace.start != after.start)
             read.notRead.push_back(after.line);
         tok.MoveTo(brace);
+        if (!TakesBrace(tok, brace, read))
+            return true;
         tok.SetPosition(brace.AfterMark());
         read.closed = true;
         return true;
@@ -600,11 +613,21 @@ void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
     MapToken t;
     while (tok.Next(t)) {
         if (t.BeginsWith('}')) {
+            if (!TakesBrace(tok, t, read)) {
+                tok.MoveTo(t);
+                return;
+            }
             tok.SetPosition(t.AfterMark());
             read.closed = true;
             return;
         }
         if (!BeginsFace(t)) {
+            // The next entity's "{": the brush's "}" and its entity's are missing. The brush ends
+            // here, and the entity reader ends its entity.
+            if (BeginsEntity(tok, t)) {
+                tok.MoveTo(t);
+                return;
+            }
             read.notRead.push_back(t.line);
             if (!tok.SkipRestOfLine())
                 return; // the last line of the text, without a line end
@@ -618,7 +641,7 @@ void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
 
 void Brush::FailRead(const BlockRead& read, CBrushGeometryError e)
 {
-    e.endedInside = !read.closed;
+    e.unclosed = !read.closed;
     if (e.face >= 0 && static_cast<size_t>(e.face) < read.filled && e.face <= MAX_FACES)
         e.line = read.lines[static_cast<size_t>(e.face)];
     throw e;
@@ -677,7 +700,7 @@ std::shared_ptr<BrushAsRead> Brush::LinesAsRead(const BlockRead& read) const
     return asRead;
 }
 
-Brush::Brush(CTokenizer& tok, bool brace, bool* pEndedInside, bool clipLater) : SThing(0, true, false)
+Brush::Brush(CTokenizer& tok, bool brace, bool* pUnclosed, bool clipLater) : SThing(0, true, false)
 {
     if (brace)
         ReadOpeningBrace(tok);
@@ -685,9 +708,10 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pEndedInside, bool clipLater) : 
     // of a map has six) is made once, and each face is built in place, not copied.
     m_faces.reserve(8);
     BlockRead read;
+    read.brace = brace;
     ReadFaces(tok, read);
-    if (!read.closed && pEndedInside)
-        *pEndedInside = true;
+    if (!read.closed && pUnclosed)
+        *pUnclosed = true;
     CheckRead(read);
     auto asRead = LinesAsRead(read);
     if (clipLater) {

@@ -506,7 +506,7 @@ void Entity::DropWhatWasRead()
 }
 
 Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int line, int kind, const char* text,
-                                        int length, bool brace, bool endedInside)
+                                        int length, bool brace, bool unclosed)
 {
     KeptBrush kept;
     kept.before = before;
@@ -516,7 +516,7 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int l
     kept.text = tok.KeptText(text, text + length, &kept.mended);
     if (!brace)
         kept.text = "{\r\n" + kept.text;
-    if (endedInside) {
+    if (unclosed) {
         // Written back closed, so that the braces of the saved file balance.
         kept.text.TrimRight();
         kept.text += "\r\n}";
@@ -547,7 +547,7 @@ void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
                 kept.back().before -= static_cast<int>(f);
             }
             kept.push_back(MakeKeptBrush(tok, index - static_cast<int>(f), e.line, e.result, e.text, e.length, e.brace,
-                                         e.endedInside));
+                                         e.unclosed));
             ++f;
             m_brushes.RemoveAt(here);
             b->SetOwner(nullptr);
@@ -577,7 +577,7 @@ void Entity::AddReadPair(const MapToken& key, const MapToken& value)
         kept.line = key.line;
         kept.text = CString(key.start, static_cast<int>(value.end - key.start));
         m_keptPairs.push_back(kept);
-        CMapReadReport::Note(READ_KEPT_PAIR, key.line);
+        CMapReadReport::Note(READ_KEPT_PAIR, key.line, kept.text);
         return;
     }
     AddPairAsRead(k, v, lost, key.line);
@@ -604,7 +604,7 @@ void Entity::KeepKeyWithoutValue(const CTokenizer& tok, const MapToken& key)
     kept.line = key.line;
     kept.text = tok.KeptText(key.start, key.end);
     m_keptPairs.push_back(kept);
-    CMapReadReport::Note(READ_KEPT_PAIR, key.line);
+    CMapReadReport::Note(READ_KEPT_PAIR, key.line, kept.text);
 }
 
 void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch)
@@ -623,6 +623,7 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
     bool shift = offset && (offset[0] || offset[1] || offset[2]);
     bool endedInside = false; // a brush was cut off by the end of the text
     bool closed = false;
+    bool cut = false; // the next entity's "{" came before this one's "}"
     // Reads a brush from the token on: one that begins with a "{", or a face line that stands
     // outside a brush (brace false), read as a brush whose "{" is missing.
     auto readBrush = [&](const MapToken& at, bool brace) {
@@ -630,16 +631,26 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
         Brush* b = nullptr;
         char* start = tok.GetPosition();
         int startLine = tok.GetLine();
-        try {
-            b = new Brush(tok, brace, &endedInside, pBatch != nullptr);
-        } catch (CBrushGeometryError& e) {
-            endedInside = endedInside || e.endedInside;
-            if (e.endedInside)
+        // A brush that ends without its "}" is written back closed. Only the text's end is told
+        // here: the next entity's "{" after it is told with its entity, and the "}" that a brush
+        // without its "{" leaves to its entity ends that entity.
+        bool unclosed = false;
+        auto tellUnclosed = [&] {
+            MapToken next;
+            if (unclosed && !tok.Peek(next)) {
+                endedInside = true;
                 CMapReadReport::NoteEndsInside("brush", startLine);
+            }
+        };
+        try {
+            b = new Brush(tok, brace, &unclosed, pBatch != nullptr);
+        } catch (CBrushGeometryError& e) {
+            unclosed = e.unclosed;
+            tellUnclosed();
             if (!offset) {
                 // An open keeps the brush as the file has it; the map reports them together.
                 m_kept.push_back(MakeKeptBrush(tok, m_brushes.GetCount(), startLine, e.kind, start,
-                                               static_cast<int>(tok.GetPosition() - start), brace, e.endedInside));
+                                               static_cast<int>(tok.GetPosition() - start), brace, unclosed));
                 return;
             }
             if (e.kind == CBrushGeometryError::NO_PLANE)
@@ -654,12 +665,11 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
                              tok.GetLine());
             return;
         }
-        if (endedInside)
-            CMapReadReport::NoteEndsInside("brush", startLine);
+        tellUnclosed();
         b->SetOwner(this);
         if (pBatch) {
-            // Its windings are built by the batch; a brush whose text ended early is the last one
-            // of the text.
+            // Its windings are built by the batch; a brush that ended without its "}" is written
+            // back closed should they fail.
             CBrushBatch::Entry entry;
             entry.brush = b;
             entry.owner = this;
@@ -668,7 +678,7 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
             entry.length = static_cast<int>(tok.GetPosition() - start);
             entry.line = startLine;
             entry.brace = brace;
-            entry.endedInside = endedInside;
+            entry.unclosed = unclosed;
             m_brushes.AddTail(b);
             pBatch->Add(entry);
             return;
@@ -693,14 +703,21 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
                 closed = true;
                 break;
             }
+            // A line that begins with a mark and does not read as pairs is damage that the reader
+            // mends where it can: face lines outside a brush, a brace with bytes stuck to it.
+            const char c = *t.start;
+            const bool damaged = !t.Is('{') && (c == '(' || c == '{' || c == '}') && !PairsComplete(tok);
+            // A "{" whose next line is a pair begins the next entity: this one's "}" is missing.
+            if ((t.Is('{') || (damaged && c == '{')) && BeginsEntity(tok, t)) {
+                tok.MoveTo(t);
+                cut = true;
+                break;
+            }
             if (t.Is('{')) {
                 readBrush(t, true);
                 continue;
             }
-            // A line that begins with a mark and does not read as pairs is damage that the reader
-            // mends where it can: face lines outside a brush, a brace with bytes stuck to it.
-            const char c = *t.start;
-            if ((c == '(' || c == '{' || c == '}') && !PairsComplete(tok)) {
+            if (damaged) {
                 if (c == '(') {
                     // Face lines here belong to a brush whose "{" is missing: they are read as one.
                     CMapReadReport::Note(READ_INVALID_TOKEN, t.line, TokenAsWritten(t));
@@ -729,7 +746,9 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
         DropWhatWasRead();
         throw;
     }
-    if (!closed && !endedInside)
+    if (cut)
+        CMapReadReport::Note(READ_NO_CLOSING_BRACE, blockLine);
+    else if (!closed && !endedInside)
         CMapReadReport::NoteEndsInside("entity", blockLine);
     if (!pBatch)
         SizeFromClass(offset);

@@ -164,7 +164,7 @@ private:
     void KeepKeyWithoutValue(const CTokenizer& tok, const MapToken& key);
     static KeptBrush MakeKeptBrush(const CTokenizer& tok, int before, int line, int kind, const char* text, int length,
                                    bool brace,
-                                   bool endedInside);
+                                   bool unclosed);
     void DropWhatWasRead();
     void SizeFromClass(const short* offset);
     void TellEntity(LPCSTR format, const CString& className) const;

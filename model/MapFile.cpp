@@ -63,6 +63,27 @@ bool FindNextEntity(CTokenizer& tok)
     return false;
 }
 
+bool BeginsEntity(const CTokenizer& tok, const MapToken& brace)
+{
+    if (!brace.BeginsWith('{'))
+        return false;
+    CTokenizer next = tok;
+    next.MoveAfter(brace.end, brace.endLine);
+    MapToken key, value;
+    if (!next.SkipRestOfLine() || !next.Next(key) || !key.quoted || !key.closed || key.Is('(') || key.Is('{') ||
+        key.Is('}'))
+        return false;
+    return next.PeekOnLine(value);
+}
+
+bool EntityFollows(const CTokenizer& tok, const MapToken& brace)
+{
+    CTokenizer after = tok;
+    after.MoveAfter(brace.AfterMark(), brace.endLine);
+    MapToken next;
+    return after.Next(next) && BeginsEntity(after, next);
+}
+
 // A text the reader refuses as a whole: the box names it and says that nothing was opened or written.
 static void TellRefused(LPCSTR format, ...)
 {

@@ -19,6 +19,18 @@ CString FirstLines(const std::vector<int>& lines, int total)
     return text;
 }
 
+// A kept text as a box shows it: its first line (a line break inside quotes ends it, whatever its
+// bytes), its bytes printable, a long one cut.
+static CString ShownKeptText(const CString& text)
+{
+    const int shown = 60;
+    const int lineEnd = text.FindOneOf("\r\n");
+    const CString first = PrintableText(lineEnd < 0 ? text : text.Left(lineEnd));
+    if (first.GetLength() > shown)
+        return first.Left(shown) + "...";
+    return lineEnd < 0 ? first : first + "...";
+}
+
 CMapReadReport::CMapReadReport(LPCSTR name) : m_name(name) {}
 
 CMapReadReport::~CMapReadReport()
@@ -42,6 +54,7 @@ void CMapReadReport::Note(MapReadKind kind, int line, LPCSTR what)
         Kind one;
         one.count = 1;
         one.lines.push_back(line);
+        one.texts.push_back(what ? what : "");
         one.first = what ? what : "";
         Tell(kind, one, CurrentName(), CString());
         return;
@@ -49,8 +62,10 @@ void CMapReadReport::Note(MapReadKind kind, int line, LPCSTR what)
     Kind& k = open->m_kinds[kind];
     if (k.count++ == 0)
         k.first = what ? what : "";
-    if (k.lines.size() < READ_LINES_LISTED)
+    if (k.lines.size() < READ_LINES_LISTED) {
         k.lines.push_back(line);
+        k.texts.push_back(what ? what : "");
+    }
 }
 
 void CMapReadReport::NoteEndsInside(LPCSTR block, int line)
@@ -156,16 +171,42 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
                      k.count, plural, static_cast<LPCSTR>(name), k.count == 1 ? "was" : "were", plural,
                      static_cast<LPCSTR>(lines), endsInside.IsEmpty() ? "" : "\n\n", static_cast<LPCSTR>(endsInside));
         break;
-    case READ_KEPT_PAIR:
+    case READ_KEPT_PAIR: {
+        // What is kept, each with its line: a pair read before it on its line is not.
+        CString kept;
+        for (size_t i = 0; i < k.lines.size() && i < k.texts.size(); ++i) {
+            CString one;
+            one.Format("\nline %d: %s", k.lines[i], static_cast<LPCSTR>(ShownKeptText(k.texts[i])));
+            kept += one;
+        }
+        if (k.count > static_cast<int>(k.lines.size())) {
+            CString more;
+            more.Format("\nand %d more", k.count - static_cast<int>(k.lines.size()));
+            kept += more;
+        }
         Report().Box(MB_OK,
                      "%d %s of %s %s a key and value that cannot be written as a pair (%s %s): a double quote "
                      "inside a word, a line break inside quotes, a key that is a parenthesis, or a key without "
                      "its value on its line.\n"
-                     "%s kept as read and written back unchanged when the map is saved, but %s not shown and "
-                     "cannot be edited.",
+                     "What is kept as read is written back unchanged when the map is saved, but is not shown and "
+                     "cannot be edited; a pair read before it on its line is shown as any other.\n\n"
+                     "Kept as read:%s",
                      k.count, plural, static_cast<LPCSTR>(name), k.count == 1 ? "holds" : "hold", plural,
-                     static_cast<LPCSTR>(lines), k.count == 1 ? "It is" : "They are", k.count == 1 ? "it is" : "they are");
+                     static_cast<LPCSTR>(lines), static_cast<LPCSTR>(kept));
         break;
+    }
+    case READ_NO_CLOSING_BRACE: {
+        CString head;
+        if (k.count == 1)
+            head.Format("In %s, the entity at line %d has no closing brace: it", static_cast<LPCSTR>(name), k.lines[0]);
+        else
+            head.Format("In %s, %d entities have no closing brace (lines %s): each", static_cast<LPCSTR>(name), k.count,
+                        static_cast<LPCSTR>(lines));
+        Report().Box(MB_OK,
+                     "%s ends where the next entity begins, and is written back closed when the map is saved.",
+                     static_cast<LPCSTR>(head));
+        break;
+    }
     default:
         break;
     }

@@ -19,6 +19,7 @@ enum MapReadKind
     READ_FACE_ERROR,    // a face line read only in part
     READ_NOT_READ,      // text of a brush or a face line left unread, a text that ends inside a block
     READ_KEPT_PAIR,     // a key and value kept as the file has them
+    READ_NO_CLOSING_BRACE, // an entity ended by the next entity's "{" (its line: the entity's)
     READ_KIND_COUNT
 };
 
@@ -54,6 +55,7 @@ private:
     {
         int count = 0;
         std::vector<int> lines; // the first ones
+        std::vector<CString> texts; // what each of the first ones names (the text kept as read)
         CString first;          // the first error's text (the token)
     };
     static void Tell(MapReadKind kind, const Kind& k, const CString& name, const CString& endsInside);
@@ -65,6 +67,7 @@ private:
 };
 
 class CTokenizer;
+struct MapToken;
 
 // Every reader of map text (an open, an import of an object file, a paste, a drop) refuses text in
 // UTF-16, by its byte-order mark: read as 8-bit text it would be words cut apart by zero bytes.
@@ -76,6 +79,13 @@ bool OnlyBlanksAndComments(const char* text, const char* end);
 // that does not begin with "{" is passed over and told as an invalid token. False at the end of the
 // text.
 bool FindNextEntity(CTokenizer& tok);
+// Whether a token that begins with "{" begins an entity wherever it stands, inside an entity or a
+// brush too: its next line is a pair (a key in quotes that is no "(", "{" or "}", and its value on
+// that line). The compilers refuse such a "{" anywhere but between entities: there, the block before
+// it has lost its "}".
+bool BeginsEntity(const CTokenizer& tok, const MapToken& brace);
+// Whether an entity begins right after a token that begins with "}" (after its mark).
+bool EntityFollows(const CTokenizer& tok, const MapToken& brace);
 
 // Whether the text holds a NUL byte. A brush kept as its text writes its NUL bytes as blanks.
 bool HoldsNulByte(const CString& text);

@@ -248,6 +248,22 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended) c
     return out;
 }
 
+char* CTokenizer::RestOfLineEnd() const
+{
+    return const_cast<char*>(reinterpret_cast<const char*>(NextLineEnd(m_pos, m_end)));
+}
+
+bool CTokenizer::PeekOnLine(MapToken& token, char** stop) const
+{
+    const BYTE* const lineEnd = NextLineEnd(m_pos, m_end);
+    const BYTE* end = nullptr;
+    const bool found =
+        Scan(m_pos, m_line, token, false, &end, nullptr) && reinterpret_cast<const BYTE*>(token.start) < lineEnd;
+    if (stop)
+        *stop = const_cast<char*>(reinterpret_cast<const char*>(end < lineEnd ? end : lineEnd));
+    return found;
+}
+
 bool CTokenizer::SkipRestOfLine()
 {
     const BYTE* e = NextLineEnd(m_pos, m_end);

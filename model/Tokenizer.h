@@ -153,6 +153,14 @@ public:
     // Passes over the rest of the line, its line end included (LF or a CR alone); false, the
     // position at the text's end, when the line is the text's last.
     bool SkipRestOfLine();
+    // Where SkipRestOfLine ends the line: its LF or CR alone, or the text's end. Whatever the reader
+    // passes over ends there; in a text whose lines end with a CR alone, the line that Next without
+    // crossLine reads runs on past it, as the compilers read a value or a number.
+    char* RestOfLineEnd() const;
+    // The next token as Peek(token, false) finds it, when it begins before RestOfLineEnd: what the
+    // rest of the line holds for a reader that passes it over. stop (when given) is where the look
+    // ended, no further than the line's end.
+    bool PeekOnLine(MapToken& token, char** stop = nullptr) const;
 
     int GetLine() const { return m_line; }
     // Where the next scan starts (the first byte not yet consumed).

@@ -1674,13 +1674,163 @@ TEST_F(MapReadBytes, AKeyWithoutItsValueOnItsLineIsKeptAndWhatFollowsIsRead)
         EXPECT_EQ(PairsOf(e), c.pairs);
         EXPECT_EQ(KeptPairsOf(e), c.kept);
         EXPECT_EQ(BoxesWith("cannot be written as a pair"), c.kept.empty() ? 0u : 1u) << AllBoxes();
-        if (!c.kept.empty())
+        if (!c.kept.empty()) {
             EXPECT_EQ(BoxesWith(c.kept.size() == 1 ? "1 line of " : "2 lines of "), 1u) << AllBoxes();
+            // The box names what is kept, each with its line, and nothing else: not the pair read
+            // before it on its line.
+            std::string named = "Kept as read:";
+            size_t from = 0;
+            for (const std::string& k : c.kept) {
+                const size_t at = c.text.find(k, from);
+                ASSERT_NE(at, std::string::npos) << k;
+                from = at + k.size();
+                named += "\nline " + std::to_string(1 + std::count(c.text.begin(), c.text.begin() + at, '\n')) + ": " + k;
+            }
+            for (const auto& b : services->boxes) {
+                if (b.text.find("cannot be written as a pair") != std::string::npos) {
+                    EXPECT_EQ(b.text.substr(b.text.find("Kept as read:")), named) << b.text;
+                }
+            }
+        }
         EXPECT_EQ(BoxesWith("not read") + BoxesWith("Invalid token"), 0u) << AllBoxes();
         const std::string saved = Save("quake\\id1\\maps\\saved.map");
         for (const std::string& k : c.kept)
             EXPECT_NE(saved.find("  " + k + "\r\n"), std::string::npos) << saved;
         ExpectTheSaveSavedAgainAlike(saved);
+    }
+}
+
+// What the reader passes over after a damaged token ends where its line ends, as the box counts lines:
+// in a text whose lines end with a CR alone (where the compilers' line runs to the file's end), or
+// with one LF among them, a stray word after a face's numbers is passed over to its CR, and the face
+// lines after it are read. A box brush with a seventh face that cuts a corner keeps its seven faces
+// whichever face holds the word; the room whose first wall holds it on its third face shows every
+// wall. Told by the word's line; the save saved again is the same, and reads as the text with CR LF.
+TEST_F(MapReadBytes, WhatADamagedLinePassesOverEndsWithItsLine)
+{
+    std::string seven = BoxBrush(0, 64);
+    seven.insert(seven.rfind("}\r\n"), "( 64 64 48 ) ( 64 48 64 ) ( 48 64 64 ) wall1 0 0 0 1 1\r\n");
+    // The stray word after the numbers of the face on the given line of the brush (1 to 7).
+    auto stray = [](std::string text, size_t from, int face) {
+        size_t at = from;
+        for (int i = 0; i < face; ++i)
+            at = text.find(" 1 1\r\n", at) + 4;
+        return text.insert(at, " 7");
+    };
+    const std::string room = Room("");
+    const size_t firstWall = room.find("( -256");
+    const struct
+    {
+        const char* what;
+        std::string text; // with CR LF
+        int strayLine;
+    } cases[] = {
+        {"on the first face", kWorld + stray(seven, 0, 1) + "}\r\n" + kLight, 5},
+        {"on the third face", kWorld + stray(seven, 0, 3) + "}\r\n" + kLight, 7},
+        {"on the cutting face", kWorld + stray(seven, 0, 7) + "}\r\n" + kLight, 11},
+        {"on the room's third face", stray(room, firstWall, 3), 7},
+    };
+    for (const auto& c : cases) {
+        const bool isRoom = c.text.find("info_player_start") != std::string::npos;
+        std::string oneLf = WithLineEnds(c.text, "\r");
+        oneLf[oneLf.rfind('\r', oneLf.size() - 2)] = '\n';
+        const std::pair<const char*, std::string> forms[] = {
+            {"CR LF", c.text}, {"CR alone", WithLineEnds(c.text, "\r")}, {"CR alone but one LF", oneLf}};
+        std::string asCrLf;
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(c.what) + ", " + form.first);
+            services->boxes.clear();
+            const std::string saved = RoundTrips(form.second);
+            ASSERT_EQ(map->GetEntities().GetCount(), 2) << AllBoxes();
+            EXPECT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), 0);
+            if (isRoom) {
+                EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), 6);
+            } else {
+                ASSERT_EQ(map->GetWorldEntity()->GetBrushCount(), 1);
+                EXPECT_EQ(FirstBrush()->GetFaceCount(), 7);
+            }
+            // The first open's boxes: the word's line alone is told.
+            EXPECT_EQ(BoxesWith(("1 line of " + std::string(Path("in.map")) + " was not read (line " +
+                                 std::to_string(c.strayLine) + ")")
+                                    .c_str()),
+                      1u)
+                << AllBoxes();
+            const std::string lf = WithLineEnds(saved, "\n");
+            if (asCrLf.empty())
+                asCrLf = lf;
+            EXPECT_EQ(lf, asCrLf);
+        }
+    }
+}
+
+// A "{" whose next line is a pair begins an entity wherever it stands: the entity before it (and a
+// brush in it) has lost its "}". A light without its "}" before a door, a stray "(", face line or
+// "{x" before the world's "}": every entity of the file opens, the door with its pairs and its brush,
+// the missing brace told once, and the save saved again is the same. Face lines read as a brush
+// without its "{" leave the world its "}" when an entity follows it. A line that the compilers read
+// as a pair ("{x" and its value) is read as one. With every line ending in a CR alone the same holds
+// where no value or number of a damaged line is read across a CR, as the compilers read them.
+TEST_F(MapReadBytes, AnEntityWithoutItsClosingBraceEndsWhereTheNextBegins)
+{
+    QbspMapsFolder(dir.Path());
+    const std::string door = "{\r\n\"classname\" \"func_door\"\r\n\"angle\" \"-1\"\r\n" + BoxBrush(128, 192) + "}\r\n";
+    const std::string light = "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 32\"\r\n}\r\n";
+    const std::string world = kWorld + BoxBrush(0, 64);
+    const std::string face = "( 0 0 64 ) ( 0 64 64 ) ( 64 64 64 ) wall1 0 0 0 1 1\r\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        int worldBrushes, kept;
+        const char* noBrace; // the line named, or null
+        std::vector<std::pair<std::string, std::string>> worldPairs;
+        bool crAlone; // read alike with every line ending in a CR alone
+    } cases[] = {
+        {"a light without its brace", world + "}\r\n" + light.substr(0, light.size() - 3) + door, 1, 0,
+         "the entity at line 13 has no closing brace", {}, true},
+        {"the world without its brace", world + light + door, 1, 0, "the entity at line 1 has no closing brace", {},
+         true},
+        {"a world brush and the world without their braces", world.substr(0, world.size() - 3) + light + door, 1, 0,
+         "the entity at line 1 has no closing brace", {}, true},
+        {"a stray ( before the world's brace", world + "(\r\n}\r\n" + light + door, 1, 1, nullptr, {}, false},
+        {"a face line before the world's brace", world + face + "}\r\n" + light + door, 1, 1, nullptr, {}, false},
+        {"{x before the world's brace", world + "{x\r\n}\r\n" + light + door, 1, 1,
+         "the entity at line 1 has no closing brace", {}, false},
+        {"{x and its value", world + "{x y\r\n}\r\n" + light + door, 1, 0, nullptr, {{"{x", "y"}}, true},
+    };
+    for (const auto& c : cases) {
+        for (const char* end : {"\r\n", "\r"}) {
+            if (!end[1] && !c.crAlone)
+                continue;
+            SCOPED_TRACE(std::string(c.what) + (end[1] ? ", CR LF" : ", CR alone"));
+            services->boxes.clear();
+            const std::string text = WithLineEnds(c.text, end);
+            ASSERT_TRUE(Open("quake\\id1\\maps\\room.map", text)) << AllBoxes();
+            ASSERT_EQ(map->GetEntities().GetCount(), 3) << AllBoxes();
+            Entity* const w = map->GetWorldEntity();
+            EXPECT_EQ(w->GetBrushCount(), c.worldBrushes) << AllBoxes();
+            EXPECT_EQ(w->GetKeptBrushCount(), c.kept) << AllBoxes();
+            Pairs pairs = {{"classname", "worldspawn"}, {"wad", "w.wad"}};
+            pairs.insert(pairs.end(), c.worldPairs.begin(), c.worldPairs.end());
+            EXPECT_EQ(PairsOf(w), pairs);
+            EXPECT_EQ(PairsOf(EntityAt(1)), (Pairs{{"classname", "light"}, {"origin", "0 0 32"}}));
+            EXPECT_EQ(EntityAt(1)->GetBrushCount(), 0);
+            EXPECT_EQ(PairsOf(EntityAt(2)), (Pairs{{"classname", "func_door"}, {"angle", "-1"}}));
+            EXPECT_EQ(EntityAt(2)->GetBrushCount(), 1);
+            EXPECT_EQ(BoxesWith("no closing brace"), c.noBrace ? 1u : 0u) << AllBoxes();
+            if (c.noBrace) {
+                EXPECT_EQ(BoxesWith(c.noBrace), 1u) << AllBoxes();
+            }
+            EXPECT_EQ(BoxesWith("The text ends inside"), 0u) << AllBoxes();
+            const std::string saved = Save("quake\\id1\\maps\\saved.map");
+            if (c.worldPairs.empty()) { // (no brace in a pair)
+                EXPECT_EQ(std::count(saved.begin(), saved.end(), '{'), std::count(saved.begin(), saved.end(), '}'))
+                    << saved;
+            }
+            services->boxes.clear();
+            ExpectTheSaveSavedAgainAlike(saved);
+            EXPECT_EQ(BoxesWith("no closing brace"), 0u) << AllBoxes();
+        }
     }
 }
 

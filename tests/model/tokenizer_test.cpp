@@ -119,6 +119,31 @@ TEST(Tokenizer, EveryKindOfLineEndCounts)
     EXPECT_EQ(Tokens("// a\r}\rb"), V({{"}", 2}, {"b", 3}}));
 }
 
+// Marks compare by their bytes, bare or in quotes; a mark with bytes stuck to it begins with it.
+TEST(Tokenizer, MarksBareOrQuoted)
+{
+    std::string text = "} \"}\" }} \"}}\" ( \"(\" (1";
+    text.push_back(0);
+    CTokenizer tok;
+    tok.Init(&text[0]);
+    std::vector<MapToken> marks;
+    MapToken t;
+    while (tok.Next(t))
+        marks.push_back(t);
+    ASSERT_EQ(marks.size(), 7u);
+    EXPECT_TRUE(marks[0].Is('}'));
+    EXPECT_TRUE(marks[1].Is('}'));
+    EXPECT_FALSE(marks[2].Is('}'));
+    EXPECT_TRUE(marks[2].BeginsWith('}'));
+    EXPECT_EQ(marks[2].AfterMark(), marks[2].start + 1);
+    EXPECT_FALSE(marks[3].BeginsWith('}'));
+    EXPECT_TRUE(marks[4].Is('('));
+    EXPECT_TRUE(marks[5].Is('('));
+    EXPECT_EQ(marks[5].AfterMark(), marks[5].end);
+    EXPECT_TRUE(marks[6].BeginsWith('('));
+    EXPECT_FALSE(marks[6].Is('('));
+}
+
 TEST(Tokenizer, ParseShortTable)
 {
     struct Case
@@ -310,6 +335,41 @@ TEST(Tokenizer, TheRestOfALine)
     ASSERT_TRUE(tok.PeekAfter(t, t, true));
     EXPECT_EQ(t.line, 2);
     EXPECT_EQ(tok.GetPosition(), open.end); // left where it was
+}
+
+// The rest of a line as a reader passes it over ends where SkipRestOfLine ends it: at a CR alone
+// too, where the compilers' line (Next without crossLine) runs on to a number on the next line.
+TEST(Tokenizer, WhatIsPassedOverEndsWithTheLine)
+{
+    const struct
+    {
+        std::string text;
+        const char* onLine; // the token after "a" on its line, or null
+        size_t lineEnd;     // where the line ends
+        const char* compilers; // the token after "a" on the compilers' line, or null
+    } cases[] = {
+        {"a 7\r( b", "7", 3, "7"},   {"a \r7 b", nullptr, 2, "7"},   {"a \r\n7", nullptr, 3, nullptr},
+        {"a \n7", nullptr, 2, nullptr}, {"a \r\r\n7", nullptr, 2, nullptr}, {"a", nullptr, 1, nullptr},
+        {"a // c\r7", nullptr, 6, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        OnText on(c.text);
+        MapToken a, t;
+        ASSERT_TRUE(on.tok.Next(a, false));
+        EXPECT_EQ(on.tok.RestOfLineEnd(), &on.text[0] + c.lineEnd);
+        char* stop = nullptr;
+        ASSERT_EQ(on.tok.PeekOnLine(t, &stop), c.onLine != nullptr);
+        if (c.onLine) {
+            EXPECT_EQ(std::string(t.Text(), t.Length()), c.onLine);
+        }
+        EXPECT_LE(stop, &on.text[0] + c.lineEnd);
+        ASSERT_EQ(on.tok.Peek(t, false), c.compilers != nullptr);
+        if (c.compilers) {
+            EXPECT_EQ(std::string(t.Text(), t.Length()), c.compilers);
+        }
+        EXPECT_EQ(on.tok.GetPosition(), a.end); // left where it was
+    }
 }
 
 // A kept block's text is its tokens' span as Next frames them: a quote the text never closes is

@@ -126,6 +126,23 @@ TEST_F(ImportTest, TextOutsideEntitiesIsPassedOverAndTold)
     }
 }
 
+// An entity whose "}" is missing ends where the next entity's "{" begins, as an open reads it: both
+// are imported, and the missing brace is the one box.
+TEST_F(ImportTest, AnEntityWithoutItsBraceEndsWhereTheNextBegins)
+{
+    const std::string text = "{\n\"classname\" \"light\"\n\"origin\" \"32 32 32\"\n"
+                             "{\n\"classname\" \"light\"\n\"origin\" \"64 64 64\"\n}\n";
+    const int before = map->GetEntities().GetCount();
+    EXPECT_TRUE(Import(text));
+    EXPECT_EQ(map->GetEntities().GetCount(), before + 2);
+    EXPECT_EQ(map->GetSelectionCount(), 2);
+    ASSERT_EQ(services->boxes.size(), 1u);
+    EXPECT_EQ(services->boxes[0].find("In the pasted map text, the entity at line 1 has no closing brace"), 0u)
+        << services->boxes[0];
+    const Entity* last = static_cast<const Entity*>(map->GetEntities().GetTail());
+    EXPECT_STREQ(last->ValueForKey("origin"), "64 64 64");
+}
+
 // A point entity whose origin lies past the 16-bit coordinate range is placed at the range's end,
 // never on the far side of the map, and the import says so, as it does of the brushes past it.
 TEST_F(ImportTest, AnOriginPastTheCoordinateRangeIsPlacedAtItsEndAndTold)
