@@ -98,21 +98,6 @@ static CString TokenAsWritten(const MapToken& t)
     return CString(t.start, static_cast<int>(t.end - t.start));
 }
 
-// Whether the compilers read pairs from a key on (the tokenizer stands after the key): its value
-// on its line and, for each further token on that line, a key with its value; a "{" or a "}" where
-// a key would stand ends them (it begins a brush or ends the entity). False when a key of them has
-// no value on its line: the compilers refuse the map there.
-static bool PairsComplete(CTokenizer tok)
-{
-    MapToken t;
-    for (;;) {
-        if (!tok.Next(t, false))
-            return false;
-        if (!tok.Next(t, false) || t.Is('{') || t.Is('}'))
-            return true;
-    }
-}
-
 // Whether a key is a brace or a parenthesis: a mark where a key should stand is damage (most often
 // the rest of a face or a block) rather than a key that anyone typed, so its line is kept as the file
 // has it, out of the pairs that are shown and edited.
@@ -703,12 +688,8 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
                 closed = true;
                 break;
             }
-            // A line that begins with a mark and does not read as pairs is damage that the reader
-            // mends where it can: face lines outside a brush, a brace with bytes stuck to it.
-            const char c = *t.start;
-            const bool damaged = !t.Is('{') && (c == '(' || c == '{' || c == '}') && !PairsComplete(tok);
             // A "{" whose next line is a pair begins the next entity: this one's "}" is missing.
-            if ((t.Is('{') || (damaged && c == '{')) && BeginsEntity(tok, t)) {
+            if (t.BeginsWith('{') && BeginsEntity(tok, t)) {
                 tok.MoveTo(t);
                 cut = true;
                 break;
@@ -717,7 +698,10 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
                 readBrush(t, true);
                 continue;
             }
-            if (damaged) {
+            // A line that begins with a mark and does not read as pairs is damage that the reader
+            // mends where it can: face lines outside a brush, a brace with bytes stuck to it.
+            const char c = *t.start;
+            if ((c == '(' || c == '{' || c == '}') && !PairsComplete(tok)) {
                 if (c == '(') {
                     // Face lines here belong to a brush whose "{" is missing: they are read as one.
                     CMapReadReport::Note(READ_INVALID_TOKEN, t.line, TokenAsWritten(t));

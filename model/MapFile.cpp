@@ -63,12 +63,25 @@ bool FindNextEntity(CTokenizer& tok)
     return false;
 }
 
+bool PairsComplete(CTokenizer tok)
+{
+    MapToken t;
+    for (;;) {
+        if (!tok.Next(t, false))
+            return false;
+        if (!tok.Next(t, false) || t.Is('{') || t.Is('}'))
+            return true;
+    }
+}
+
 bool BeginsEntity(const CTokenizer& tok, const MapToken& brace)
 {
     if (!brace.BeginsWith('{'))
         return false;
     CTokenizer next = tok;
     next.MoveAfter(brace.end, brace.endLine);
+    if (!brace.Is('{') && PairsComplete(next))
+        return false;
     MapToken key, value;
     if (!next.SkipRestOfLine() || !next.Next(key) || !key.quoted || !key.closed || key.Is('(') || key.Is('{') ||
         key.Is('}'))

@@ -79,10 +79,15 @@ bool OnlyBlanksAndComments(const char* text, const char* end);
 // that does not begin with "{" is passed over and told as an invalid token. False at the end of the
 // text.
 bool FindNextEntity(CTokenizer& tok);
+// Whether the compilers read pairs from a key on (the tokenizer stands after the key): its value
+// on its line and, for each further token on that line, a key with its value; a "{" or a "}" where
+// a key would stand ends them (it begins a brush or ends the entity). False when a key of them has
+// no value on its line: the compilers refuse the map there.
+bool PairsComplete(CTokenizer tok);
 // Whether a token that begins with "{" begins an entity wherever it stands, inside an entity or a
 // brush too: its next line is a pair (a key in quotes that is no "(", "{" or "}", and its value on
 // that line). The compilers refuse such a "{" anywhere but between entities: there, the block before
-// it has lost its "}".
+// it has lost its "}". A "{" with bytes stuck to it that reads as pairs (see PairsComplete) is a key.
 bool BeginsEntity(const CTokenizer& tok, const MapToken& brace);
 // Whether an entity begins right after a token that begins with "}" (after its mark).
 bool EntityFollows(const CTokenizer& tok, const MapToken& brace);
