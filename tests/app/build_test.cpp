@@ -978,11 +978,14 @@ TEST_F(RealMapBuild, APartialBuildWritesTheVisibleObjectsToANewTemporaryMap)
     EXPECT_STREQ(partial.Left(partial.ReverseFind('\\')), BuildTempDirectory());
     pipeline.Start(steps);
     ASSERT_TRUE(WaitIdle());
-    CString name = BuildBaseName(partial);
+    // The level is the map's one partial level, whatever number the temporary file took beside
+    // others' files: qbsp wrote its .bsp beside the temporary map, and the game got it under the
+    // level's name.
+    const CString level = PartialLevelName(mapFile);
     EXPECT_EQ(bt::ReadTextFile(quake + "\\game.log"),
-              "cmdline=\"" + std::string(quake) + "\\game.exe\" +map " + std::string(name) + "\ncwd=" +
+              "cmdline=\"" + std::string(quake) + "\\game.exe\" +map " + std::string(level) + "\ncwd=" +
                   std::string(quake) + "\n");
-    EXPECT_TRUE(bt::FileExists(quake + "\\id1\\maps\\" + name + ".bsp"));
+    EXPECT_EQ(bt::ReadTextFile(quake + "\\id1\\maps\\" + level + ".bsp"), "BSP of " + std::string(partial) + "\n");
 
     // The temporary map reads back with the map's objects.
     Map back;
