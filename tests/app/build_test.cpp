@@ -974,6 +974,18 @@ TEST_F(RealMapBuild, APartialBuildWritesTheVisibleObjectsToANewTemporaryMap)
     const std::string prefix = "Building partial file: ";
     ASSERT_EQ(pane.text.compare(0, prefix.size(), prefix), 0);
     CString partial = pane.text.substr(prefix.size(), pane.text.find('\n') - prefix.size()).c_str();
+    // The build is not given its temporary map to take away (the test reads it back): the map and
+    // what the compilers made beside it go at the end, however the test ends.
+    struct Leftover
+    {
+        const CString& map;
+        ~Leftover()
+        {
+            ::DeleteFileA(map);
+            for (const CString& output : BuildOutputFiles(map))
+                ::DeleteFileA(output);
+        }
+    } leftover{partial};
     EXPECT_STREQ(BuildFilePart(partial).Left(8), "e2m2-par");
     EXPECT_STREQ(partial.Left(partial.ReverseFind('\\')), BuildTempDirectory());
     pipeline.Start(steps);
@@ -994,8 +1006,6 @@ TEST_F(RealMapBuild, APartialBuildWritesTheVisibleObjectsToANewTemporaryMap)
     int backEntities = 0;
     EXPECT_EQ(CountBrushes(back, &backEntities), brushes);
     EXPECT_EQ(backEntities, entities);
-    ::DeleteFileA(partial);
-    ::DeleteFileA(BuildChangeExtension(partial, ".bsp"));
 }
 
 TEST_F(RealMapBuild, WithoutABinKeyTheBuildEndsWithTheIteratorsLine)
@@ -1274,7 +1284,6 @@ TEST_F(BuildCommand, APartialBuildsTemporaryMapGoesWithTheBuild)
         ASSERT_TRUE(WaitDone());
         EXPECT_EQ(afxtest::MessageBoxTexts(), c.boxes);
         EXPECT_FALSE(bt::FileExists(partial)) << (LPCSTR)partial;
-        ::DeleteFileA(BuildChangeExtension(partial, ".bsp"));
     }
 
     // The build ends before any step (no Bin folder): the file written for it goes at once.
@@ -1533,7 +1542,6 @@ TEST_F(BuildCommand, APartialBuildAndABinWithoutQbsp)
               std::string::npos)
         << Pane();
     EXPECT_FALSE(bt::FileExists(partial));
-    ::DeleteFileA(BuildChangeExtension(partial, ".bsp"));
 
     ::DeleteFileA(bin + "\\qbsp.exe");
     AfxSeamReset();
