@@ -974,15 +974,30 @@ TEST_F(RealMapBuild, APartialBuildWritesTheVisibleObjectsToANewTemporaryMap)
     const std::string prefix = "Building partial file: ";
     ASSERT_EQ(pane.text.compare(0, prefix.size(), prefix), 0);
     CString partial = pane.text.substr(prefix.size(), pane.text.find('\n') - prefix.size()).c_str();
+    // The build is not given its temporary map to take away (the test reads it back): the map and
+    // what the compilers made beside it go at the end, however the test ends.
+    struct Leftover
+    {
+        const CString& map;
+        ~Leftover()
+        {
+            ::DeleteFileA(map);
+            for (const CString& output : BuildOutputFiles(map))
+                ::DeleteFileA(output);
+        }
+    } leftover{partial};
     EXPECT_STREQ(BuildFilePart(partial).Left(8), "e2m2-par");
     EXPECT_STREQ(partial.Left(partial.ReverseFind('\\')), BuildTempDirectory());
     pipeline.Start(steps);
     ASSERT_TRUE(WaitIdle());
-    CString name = BuildBaseName(partial);
+    // The level is the map's one partial level, whatever number the temporary file took beside
+    // others' files: qbsp wrote its .bsp beside the temporary map, and the game got it under the
+    // level's name.
+    const CString level = PartialLevelName(mapFile);
     EXPECT_EQ(bt::ReadTextFile(quake + "\\game.log"),
-              "cmdline=\"" + std::string(quake) + "\\game.exe\" +map " + std::string(name) + "\ncwd=" +
+              "cmdline=\"" + std::string(quake) + "\\game.exe\" +map " + std::string(level) + "\ncwd=" +
                   std::string(quake) + "\n");
-    EXPECT_TRUE(bt::FileExists(quake + "\\id1\\maps\\" + name + ".bsp"));
+    EXPECT_EQ(bt::ReadTextFile(quake + "\\id1\\maps\\" + level + ".bsp"), "BSP of " + std::string(partial) + "\n");
 
     // The temporary map reads back with the map's objects.
     Map back;
@@ -991,8 +1006,6 @@ TEST_F(RealMapBuild, APartialBuildWritesTheVisibleObjectsToANewTemporaryMap)
     int backEntities = 0;
     EXPECT_EQ(CountBrushes(back, &backEntities), brushes);
     EXPECT_EQ(backEntities, entities);
-    ::DeleteFileA(partial);
-    ::DeleteFileA(BuildChangeExtension(partial, ".bsp"));
 }
 
 TEST_F(RealMapBuild, WithoutABinKeyTheBuildEndsWithTheIteratorsLine)
@@ -1271,7 +1284,6 @@ TEST_F(BuildCommand, APartialBuildsTemporaryMapGoesWithTheBuild)
         ASSERT_TRUE(WaitDone());
         EXPECT_EQ(afxtest::MessageBoxTexts(), c.boxes);
         EXPECT_FALSE(bt::FileExists(partial)) << (LPCSTR)partial;
-        ::DeleteFileA(BuildChangeExtension(partial, ".bsp"));
     }
 
     // The build ends before any step (no Bin folder): the file written for it goes at once.
@@ -1530,7 +1542,6 @@ TEST_F(BuildCommand, APartialBuildAndABinWithoutQbsp)
               std::string::npos)
         << Pane();
     EXPECT_FALSE(bt::FileExists(partial));
-    ::DeleteFileA(BuildChangeExtension(partial, ".bsp"));
 
     ::DeleteFileA(bin + "\\qbsp.exe");
     AfxSeamReset();

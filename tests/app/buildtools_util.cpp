@@ -53,10 +53,8 @@ LRESULT CALLBACK Recorder::Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
 
 TempDir::TempDir(const CString& parent)
 {
-    char szTemp[MAX_PATH] = "";
-    ::GetTempPathA(MAX_PATH, szTemp);
     static int counter = 0;
-    CString base = parent.IsEmpty() ? CString(szTemp) : parent;
+    CString base = parent.IsEmpty() ? CString(programtemp::Folder()) : parent;
     if (base.Right(1) == "\\")
         base = base.Left(base.GetLength() - 1);
     for (;;) {

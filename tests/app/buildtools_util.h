@@ -34,8 +34,9 @@ private:
     static LRESULT CALLBACK Proc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 };
 
-// A fresh directory below the system's temporary directory (or the parent given), removed with
-// what it holds.
+// A fresh directory in the program's own temporary folder (programtemp::Folder; or below the
+// parent given), removed with what it holds; what a program the test started still holds then
+// goes with the program's folder.
 class TempDir
 {
 public:

@@ -687,7 +687,6 @@ TEST_F(FrameFixture, AModifiedRealMapIsSavedAndBuiltAndAPartialBuildKeepsEveryOb
     }
     EXPECT_EQ(backEntities, entities);
     EXPECT_EQ(backBrushes, brushes);
-    ::DeleteFileA(BuildChangeExtension(partial, ".bsp"));
 }
 
 // ---- The real compilers -----------------------------------------------------------------------

@@ -35,8 +35,7 @@ void ModelTest::TearDown()
 
 CTempDir::CTempDir()
 {
-    char base[MAX_PATH];
-    ::GetTempPathA(MAX_PATH, base);
+    const char* base = programtemp::Folder();
     static int counter = 0;
     for (;;) {
         m_path.Format("%smorvane-test-%lu-%d", base, ::GetCurrentProcessId(), ++counter);

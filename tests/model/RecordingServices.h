@@ -99,7 +99,9 @@ protected:
     CReporter* reporter = nullptr;
 };
 
-// A fresh temporary directory, removed with its files at the end of the test.
+// A fresh temporary directory in the program's own (programtemp::Folder), removed with its files
+// at the end of the test; what a program the test started still holds then goes with the
+// program's folder.
 class CTempDir
 {
 public:

@@ -2,8 +2,9 @@
 //
 // Test programs run side by side under one Wine prefix, and so share its temporary folder: a fixed
 // name there would be one file for all of them, written by one while another reads it. A program
-// keeps the files its tests name themselves in a folder of its own (Folder), named after the
-// program and its process, and removed with what is left in it when the program ends.
+// keeps the files its tests name themselves, and the folders its tests make for themselves, in a
+// folder of its own (Folder), named after the program and its process, and removed with what is
+// left in it when the program ends.
 #pragma once
 #include <windows.h>
 #include <cstdio>
@@ -58,7 +59,17 @@ inline void RemoveAtExit()
         ::GetTempPathA(MAX_PATH, temp);
         ::SetCurrentDirectoryA(temp);
     }
-    RemoveTree(folder.substr(0, folder.size() - 1));
+    // A console program that a test started (a stand-in tool, a compiler) has Wine start a console
+    // host for it, which lives on for a moment after the program has ended, in the program's
+    // working folder and with the handles it inherited (a log the program wrote to): a folder or
+    // file it still holds is not removed until it lets go. The bound only keeps a file held for
+    // good from holding up the program's end.
+    const std::string tree = folder.substr(0, folder.size() - 1);
+    RemoveTree(tree);
+    for (int i = 0; i < 2000 && ::GetFileAttributesA(tree.c_str()) != INVALID_FILE_ATTRIBUTES; ++i) {
+        ::Sleep(10);
+        RemoveTree(tree);
+    }
 }
 
 } // namespace detail
