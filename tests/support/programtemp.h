@@ -61,15 +61,9 @@ inline void RemoveAtExit()
     }
     // A console program that a test started (a stand-in tool, a compiler) has Wine start a console
     // host for it, which lives on for a moment after the program has ended, in the program's
-    // working folder and with the handles it inherited (a log the program wrote to): a folder or
-    // file it still holds is not removed until it lets go. The bound only keeps a file held for
-    // good from holding up the program's end.
-    const std::string tree = folder.substr(0, folder.size() - 1);
-    RemoveTree(tree);
-    for (int i = 0; i < 2000 && ::GetFileAttributesA(tree.c_str()) != INVALID_FILE_ATTRIBUTES; ++i) {
-        ::Sleep(10);
-        RemoveTree(tree);
-    }
+    // working folder and with the handles it inherited (a log the program wrote to): what a test's
+    // own removal could not take then is long let go by the program's end, and goes here.
+    RemoveTree(folder.substr(0, folder.size() - 1));
 }
 
 } // namespace detail
