@@ -1,12 +1,14 @@
 // morvane_bench: times the map model and the texture loader on real files.
 //
-//   morvane_bench [-n N] [-k] [-p] [-g] [-G] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]
+//   morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]
 //
 // -p: after the timed phases, N more full loads sampled (BenchProfile.h), and N formatted writes;
 // the program addresses where the load, its windings and the write spend their time are printed
 // with their counts.
 // -G: after the map phases, the grid figure with the map's entity texts (BenchGrid.h).
 // -k: every entity class is known (32-unit size), so class reports stay quiet.
+// -P pairs: the full load of a light whose pairs stand on one line, and on a line each, with keys
+// that begin with a letter, "{", "(" or "}" (BenchPairLines.h).
 //
 // For a map: N runs each of tokenise+parse only, full load (windings and texture
 // lookups; its heap allocations, its windings alone and the clearing that starts each run after
@@ -175,6 +177,7 @@ void PrintPhase(const char* name, double seconds, int runs, size_t bytes)
 #include "BenchGrid.h"
 #include "BenchShell.h"
 #include "BenchProfile.h"
+#include "BenchPairLines.h"
 
 int main(int argc, char** argv)
 {
@@ -189,6 +192,7 @@ int main(int argc, char** argv)
     const char* shellData = nullptr;
     const char* shellFigures = "";
     bool profile = false;
+    int pairLine = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-n") && i + 1 < argc)
             runs = std::atoi(argv[++i]);
@@ -210,6 +214,8 @@ int main(int argc, char** argv)
             shellData = argv[++i];
         else if (!std::strcmp(argv[i], "-F") && i + 1 < argc)
             shellFigures = argv[++i];
+        else if (!std::strcmp(argv[i], "-P") && i + 1 < argc)
+            pairLine = std::atoi(argv[++i]);
         else
             mapPath = argv[i];
     }
@@ -218,8 +224,8 @@ int main(int argc, char** argv)
     // The editor's project load and map open, in its own windows.
     if (shellData)
         return BenchShell(shellData, mapPath, runs, shellFigures, profile);
-    if (!mapPath && wads.empty() && !browserWad) {
-        std::fprintf(stderr, "usage: morvane_bench [-n N] [-k] [-p] [-g] [-G] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]\n");
+    if (!mapPath && wads.empty() && !browserWad && pairLine <= 0) {
+        std::fprintf(stderr, "usage: morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]\n");
         return 2;
     }
     CConsoleServices services;
@@ -227,6 +233,11 @@ int main(int argc, char** argv)
     CReporter reporter(&services);
     CReporter::Set(&reporter);
     services.classesKnown = known;
+    if (pairLine > 0) {
+        const int rc = BenchPairLines(pairLine, runs, services);
+        if (rc || (!mapPath && wads.empty() && !browserWad))
+            return rc;
+    }
 
     std::unique_ptr<CTextureLoader> loader;
     int rc = BenchTextures(wads, runs, services.quiet, loader);

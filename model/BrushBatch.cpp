@@ -302,9 +302,13 @@ void CBrushBatch::Abandon()
     m_taken = 0;
 }
 
-void CBrushBatch::TakeFailures(const Entity* owner, std::vector<const Entry*>& failed)
+void CBrushBatch::TakeFailures(const Entity* owner, std::vector<const Entry*>& failed,
+                               std::vector<const Entry*>& loose)
 {
-    for (; m_taken < m_count && At(m_taken).owner == owner; ++m_taken)
+    for (; m_taken < m_count && At(m_taken).owner == owner; ++m_taken) {
         if (At(m_taken).result >= 0)
             failed.push_back(&At(m_taken));
+        else if (!At(m_taken).brace)
+            loose.push_back(&At(m_taken));
+    }
 }

@@ -27,7 +27,8 @@ public:
         int length = 0;
         int line = 0;             // the line it starts on
         bool brace = true;        // it starts with its "{"
-        bool unclosed = false; // the block ended before its "}" (written back closed)
+        bool unclosed = false;    // the block ended before its "}"
+        bool atTextEnd = false;   // ... where the text ends
         int result = -1;          // the kind of its geometry failure, or -1 (built)
         CBrushBatch* batch = nullptr;
     };
@@ -46,8 +47,9 @@ public:
     // Waits for the work under way and forgets every brush handed over (the read stops).
     void Abandon();
     // The entries of the owner, which come next in the order they were added (owners read one
-    // after the other), are passed over; the ones whose brushes failed are put in failed.
-    void TakeFailures(const Entity* owner, std::vector<const Entry*>& failed);
+    // after the other), are passed over; the ones whose brushes failed are put in failed, and the
+    // ones built from face lines without their "{" in loose.
+    void TakeFailures(const Entity* owner, std::vector<const Entry*>& failed, std::vector<const Entry*>& loose);
 
     // The number of worker threads (0 on a machine of one processor: the reading thread clips).
     static int GetWorkerCount();

@@ -473,30 +473,27 @@ static bool OnlyBraces(const MapToken& t)
     return true;
 }
 
-// The "}" that ends the brush on a line that holds some text after a face that is no face: a "}"
-// token of its own with nothing after it on the line but braces or a comment. The map compilers
-// refuse such a line; a brace there is taken for the brush's end so that the braces of the file
-// stay paired. False when the rest of the line (from the tokenizer's position) holds no such brace.
+// The "}" that ends the brush on a line that holds some text after a face that is no face: a "}" token
+// of its own with nothing after it on the line but braces or a comment (the first such). The map
+// compilers refuse such a line; a brace there is taken for the brush's end so that the braces of the
+// file stay paired. False when the rest of the line (from the tokenizer's position) holds no such
+// brace. The line is looked along once: a token that is not all braces sets aside the "}" before it.
 static bool BraceEndingLine(CTokenizer line, MapToken& brace)
 {
     // The line as it is passed over: in a text whose lines end with a CR alone, the compilers' line
     // would run to the file's end, and a brace found there would take every line before it.
     const char* const lineEnd = line.RestOfLineEnd();
+    bool found = false;
     MapToken t;
     while (line.Next(t, false) && t.start < lineEnd) {
-        if (t.quoted || t.Length() != 1 || *t.start != '}')
-            continue;
-        CTokenizer rest = line;
-        MapToken after;
-        bool only = true;
-        while (only && rest.Next(after, false) && after.start < lineEnd)
-            only = OnlyBraces(after);
-        if (only) {
+        if (!OnlyBraces(t))
+            found = false;
+        else if (!found && t.Length() == 1 && *t.start == '}') {
             brace = t;
-            return true;
+            found = true;
         }
     }
-    return false;
+    return found;
 }
 
 // Whether a token begins a face: a "(" of its own or in quotes, or a "(" with a number stuck to it.

@@ -490,29 +490,51 @@ void Entity::DropWhatWasRead()
     m_keptPairs.clear();
 }
 
-Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int line, int kind, const char* text,
-                                        int length, bool brace, bool unclosed)
+Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int kind, const CBrushBatch::Entry& read)
 {
     KeptBrush kept;
     kept.before = before;
-    kept.line = line;
+    kept.line = read.line;
     kept.fromPoints = kind != CBrushGeometryError::BAD_NUMBER && kind != CBrushGeometryError::NOT_CLOSED &&
                       kind != CBrushGeometryError::UNREADABLE_FACE;
-    kept.text = tok.KeptText(text, text + length, &kept.mended);
-    if (!brace)
+    kept.text = tok.KeptText(read.text, read.text + read.length, &kept.mended);
+    // Face lines without their "{" that end before what follows them (the "}" of their entity, with an
+    // entity after it, or the next entity's "{") are written back where they stood: the entity's own
+    // "}" follows them, as in the file. Any other brush that lacks a brace gets it, so that the braces
+    // of the saved file balance and it reads back as this one.
+    const bool left = !read.brace && read.unclosed && !read.atTextEnd;
+    if (!read.brace && !left) {
         kept.text = "{\r\n" + kept.text;
-    if (unclosed) {
-        // Written back closed, so that the braces of the saved file balance.
+        ++kept.bracesAdded;
+    }
+    if (read.unclosed) {
+        // Its last line is written with the line end that every kept text gets.
         kept.text.TrimRight();
-        kept.text += "\r\n}";
+        if (!left) {
+            kept.text += "\r\n}";
+            ++kept.bracesAdded;
+        }
     }
     return kept;
 }
 
+// The first token of a brush's text, as the file has it: what a message names.
+static CString FirstToken(const char* text)
+{
+    const char* end = text;
+    while (!CTokenizer::IsSeparator(*end))
+        ++end;
+    return CString(text, static_cast<int>(end - text));
+}
+
 void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
 {
-    std::vector<const CBrushBatch::Entry*> failed;
-    batch.TakeFailures(this, failed);
+    std::vector<const CBrushBatch::Entry*> failed, loose;
+    batch.TakeFailures(this, failed, loose);
+    // Face lines outside a brush that were built into one are told as such; those kept as text are
+    // told with the kept brushes.
+    for (const CBrushBatch::Entry* e : loose)
+        CMapReadReport::Note(READ_FACES_OUTSIDE_BRUSH, e->line, FirstToken(e->text));
     if (!failed.empty()) {
         // The failed brushes leave the list, and each is kept at its place among the brushes
         // that remain and the ones kept while the block was read (counted with all the brushes
@@ -531,8 +553,7 @@ void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
                 kept.push_back(m_kept[k]);
                 kept.back().before -= static_cast<int>(f);
             }
-            kept.push_back(MakeKeptBrush(tok, index - static_cast<int>(f), e.line, e.result, e.text, e.length, e.brace,
-                                         e.unclosed));
+            kept.push_back(MakeKeptBrush(tok, index - static_cast<int>(f), e.result, e));
             ++f;
             m_brushes.RemoveAt(here);
             b->SetOwner(nullptr);
@@ -592,6 +613,24 @@ void Entity::KeepKeyWithoutValue(const CTokenizer& tok, const MapToken& key)
     CMapReadReport::Note(READ_KEPT_PAIR, key.line, kept.text);
 }
 
+// What the read of an entity block gathers while it goes.
+struct Entity::BlockRead
+{
+    BlockRead(CTokenizer& t, const short* o, CBrushBatch* b)
+        : tok(t), offset(o), pBatch(b), shift(o && (o[0] || o[1] || o[2]))
+    {
+    }
+    CTokenizer& tok;
+    const short* offset;  // an import's (its brushes are moved and selected); null for an open
+    CBrushBatch* pBatch;  // an open's: the brushes' windings are built beside the read
+    const bool shift;
+    bool closed = false;      // its "}" was read
+    bool cut = false;         // the next entity's "{" came before its "}"
+    bool endedInside = false; // a brush was cut off by the end of the text
+    // The keys that stand before it begin pairs that complete their line (see PairsComplete).
+    const char* pairsUntil = nullptr;
+};
+
 void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch)
 {
     MapToken first;
@@ -603,125 +642,11 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
     // A "{" with bytes stuck to it: they are read as what follows it.
     if (!first.Is('{'))
         tok.SetPosition(first.AfterMark());
-    const int blockLine = first.line;
-    m_line = blockLine;
-    bool shift = offset && (offset[0] || offset[1] || offset[2]);
-    bool endedInside = false; // a brush was cut off by the end of the text
-    bool closed = false;
-    bool cut = false; // the next entity's "{" came before this one's "}"
-    // Reads a brush from the token on: one that begins with a "{", or a face line that stands
-    // outside a brush (brace false), read as a brush whose "{" is missing.
-    auto readBrush = [&](const MapToken& at, bool brace) {
-        tok.MoveTo(at);
-        Brush* b = nullptr;
-        char* start = tok.GetPosition();
-        int startLine = tok.GetLine();
-        // A brush that ends without its "}" is written back closed. Only the text's end is told
-        // here: the next entity's "{" after it is told with its entity, and the "}" that a brush
-        // without its "{" leaves to its entity ends that entity.
-        bool unclosed = false;
-        auto tellUnclosed = [&] {
-            MapToken next;
-            if (unclosed && !tok.Peek(next)) {
-                endedInside = true;
-                CMapReadReport::NoteEndsInside("brush", startLine);
-            }
-        };
-        try {
-            b = new Brush(tok, brace, &unclosed, pBatch != nullptr);
-        } catch (CBrushGeometryError& e) {
-            unclosed = e.unclosed;
-            tellUnclosed();
-            if (!offset) {
-                // An open keeps the brush as the file has it; the map reports them together.
-                m_kept.push_back(MakeKeptBrush(tok, m_brushes.GetCount(), startLine, e.kind, start,
-                                               static_cast<int>(tok.GetPosition() - start), brace, unclosed));
-                return;
-            }
-            if (e.kind == CBrushGeometryError::NO_PLANE)
-                Report().Box(MB_OK,
-                             "The three points of the face on line %d lie on one line.\n\n"
-                             "The brush will be skipped.",
-                             e.line);
-            else
-                Report().Box(MB_OK,
-                             "An error occured while creating the brush\nwhich ended at line %d.\n\n"
-                             "The brush will be skipped.",
-                             tok.GetLine());
-            return;
-        }
-        tellUnclosed();
-        b->SetOwner(this);
-        if (pBatch) {
-            // Its windings are built by the batch; a brush that ended without its "}" is written
-            // back closed should they fail.
-            CBrushBatch::Entry entry;
-            entry.brush = b;
-            entry.owner = this;
-            entry.index = m_brushes.GetCount();
-            entry.text = start;
-            entry.length = static_cast<int>(tok.GetPosition() - start);
-            entry.line = startLine;
-            entry.brace = brace;
-            entry.unclosed = unclosed;
-            m_brushes.AddTail(b);
-            pBatch->Add(entry);
-            return;
-        }
-        m_brushes.AddTail(b);
-        if (offset) {
-            try {
-                if (shift)
-                    b->Translate(offset[0], offset[1], offset[2]);
-            } catch (CBrushGeometryError&) {
-                // Left where it was: a translation keeps a valid brush valid.
-            }
-            b->SetSelected(true);
-        }
-    };
+    m_line = first.line;
+    BlockRead read(tok, offset, pBatch);
     try {
-        // As the compilers read an entity: a "{" begins a brush, a "}" ends the entity, and any other
-        // token is a key whose value is the next token on its line.
         MapToken t;
-        while (tok.Next(t)) {
-            if (t.Is('}')) {
-                closed = true;
-                break;
-            }
-            // A "{" whose next line is a pair begins the next entity: this one's "}" is missing.
-            if (t.BeginsWith('{') && BeginsEntity(tok, t)) {
-                tok.MoveTo(t);
-                cut = true;
-                break;
-            }
-            if (t.Is('{')) {
-                readBrush(t, true);
-                continue;
-            }
-            // A line that begins with a mark and does not read as pairs is damage that the reader
-            // mends where it can: face lines outside a brush, a brace with bytes stuck to it.
-            const char c = *t.start;
-            if ((c == '(' || c == '{' || c == '}') && !PairsComplete(tok)) {
-                if (c == '(') {
-                    // Face lines here belong to a brush whose "{" is missing: they are read as one.
-                    CMapReadReport::Note(READ_INVALID_TOKEN, t.line, TokenAsWritten(t));
-                    readBrush(t, false);
-                    continue;
-                }
-                if (c == '{') {
-                    readBrush(t, true);
-                    continue;
-                }
-                // A "}" with bytes stuck to it ends the entity; they are read after it.
-                tok.SetPosition(t.AfterMark());
-                closed = true;
-                break;
-            }
-            MapToken value;
-            if (tok.Next(value, false))
-                AddReadPair(t, value);
-            else
-                KeepKeyWithoutValue(tok, t);
+        while (tok.Next(t) && ReadItem(read, t)) {
         }
     } catch (CMapFormatError&) {
         // No worker may still be building a brush that is deleted.
@@ -730,12 +655,166 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
         DropWhatWasRead();
         throw;
     }
-    if (cut)
-        CMapReadReport::Note(READ_NO_CLOSING_BRACE, blockLine);
-    else if (!closed && !endedInside)
-        CMapReadReport::NoteEndsInside("entity", blockLine);
-    if (!pBatch)
-        SizeFromClass(offset);
+    EndBlock(read);
+}
+
+// As the compilers read an entity: a "}" ends it, a "{" begins a brush, and any other token is a key
+// whose value is the next token on its line. Where they would refuse the text, the reader mends what
+// it can. False when the block ends.
+bool Entity::ReadItem(BlockRead& read, const MapToken& t)
+{
+    if (t.Is('}')) {
+        read.closed = true;
+        return false;
+    }
+    if (t.Is('{')) {
+        if (BeginsEntity(read.tok, t))
+            return EndBeforeEntity(read, t);
+        ReadBrush(read, t, true);
+        return true;
+    }
+    // A word that begins with "(" or "}" and does not read as pairs is damage: face lines outside a
+    // brush, or the entity's "}" with bytes stuck to it. A word that begins with "{" is a key as any
+    // other, as the compilers read it.
+    if ((*t.start == '(' || *t.start == '}') && !BeginsPairs(read, t)) {
+        if (*t.start == '(') {
+            ReadBrush(read, t, false);
+            return true;
+        }
+        // The bytes stuck to the "}" are read after it.
+        read.tok.SetPosition(t.AfterMark());
+        read.closed = true;
+        return false;
+    }
+    ReadPair(read, t);
+    return true;
+}
+
+// Whether pairs begin at the key (the tokenizer stands after it): a line of pairs is looked along
+// once, at its first key that asks.
+bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
+{
+    if (read.pairsUntil && key.start < read.pairsUntil)
+        return true;
+    const char* end = nullptr;
+    if (!PairsComplete(read.tok, end))
+        return false;
+    read.pairsUntil = end;
+    return true;
+}
+
+// A pair: the key and, as its value, the next token on its line. A key without a value there is a
+// word, kept as read.
+void Entity::ReadPair(BlockRead& read, const MapToken& key)
+{
+    MapToken value;
+    if (read.tok.Next(value, false))
+        AddReadPair(key, value);
+    else
+        KeepKeyWithoutValue(read.tok, key);
+}
+
+// A brush from the token on: one that begins with its "{", or face lines that stand outside a brush
+// (brace false), read as a brush whose "{" is missing.
+void Entity::ReadBrush(BlockRead& read, const MapToken& at, bool brace)
+{
+    CTokenizer& tok = read.tok;
+    tok.MoveTo(at);
+    CBrushBatch::Entry text;
+    text.owner = this;
+    text.index = m_brushes.GetCount();
+    text.text = tok.GetPosition();
+    text.line = tok.GetLine();
+    text.brace = brace;
+    Brush* b = nullptr;
+    try {
+        b = new Brush(tok, brace, &text.unclosed, read.pBatch != nullptr);
+    } catch (CBrushGeometryError& e) {
+        text.unclosed = e.unclosed;
+        EndBrushText(read, text);
+        KeepOrSkipBrush(read, text, e);
+        return;
+    }
+    EndBrushText(read, text);
+    AddReadBrush(read, b, text);
+}
+
+// Where the brush's text ends. A brush that ends without its "}" is written back closed: only the
+// text's end is told here. The next entity's "{" after it is told with its entity, and the "}" that
+// face lines without their "{" leave to their entity ends that entity.
+void Entity::EndBrushText(BlockRead& read, CBrushBatch::Entry& text)
+{
+    text.length = static_cast<int>(read.tok.GetPosition() - text.text);
+    MapToken next;
+    if (text.unclosed && !read.tok.Peek(next)) {
+        text.atTextEnd = true;
+        read.endedInside = true;
+        CMapReadReport::NoteEndsInside("brush", text.line);
+    }
+}
+
+// A brush whose faces cannot make one: an open keeps it as the file has it (the map tells of them
+// together); an import leaves it out and says so.
+void Entity::KeepOrSkipBrush(BlockRead& read, const CBrushBatch::Entry& text, const CBrushGeometryError& e)
+{
+    if (!read.offset) {
+        m_kept.push_back(MakeKeptBrush(read.tok, m_brushes.GetCount(), e.kind, text));
+        return;
+    }
+    if (e.kind == CBrushGeometryError::NO_PLANE)
+        Report().Box(MB_OK,
+                     "The three points of the face on line %d lie on one line.\n\n"
+                     "The brush will be skipped.",
+                     e.line);
+    else
+        Report().Box(MB_OK,
+                     "An error occured while creating the brush\nwhich ended at line %d.\n\n"
+                     "The brush will be skipped.",
+                     read.tok.GetLine());
+}
+
+// A brush read: an open's windings are built by the batch, and a brush that fails there is kept as
+// text once the batch has finished (FinishRead); an import's brush is moved and selected.
+void Entity::AddReadBrush(BlockRead& read, Brush* b, CBrushBatch::Entry& text)
+{
+    b->SetOwner(this);
+    m_brushes.AddTail(b);
+    if (read.pBatch) {
+        text.brush = b;
+        read.pBatch->Add(text);
+        return;
+    }
+    if (!text.brace)
+        CMapReadReport::Note(READ_FACES_OUTSIDE_BRUSH, text.line, FirstToken(text.text));
+    if (!read.offset)
+        return;
+    try {
+        if (read.shift)
+            b->Translate(read.offset[0], read.offset[1], read.offset[2]);
+    } catch (CBrushGeometryError&) {
+        // Left where it was: a translation keeps a valid brush valid.
+    }
+    b->SetSelected(true);
+}
+
+// A "{" that begins an entity: this one has lost its "}", and ends before it.
+bool Entity::EndBeforeEntity(BlockRead& read, const MapToken& brace)
+{
+    read.tok.MoveTo(brace);
+    read.cut = true;
+    return false;
+}
+
+// The end of the block: what it lacks is told, and a point entity gets its box (an open's entities
+// get theirs once their brushes are built, in FinishRead).
+void Entity::EndBlock(BlockRead& read)
+{
+    if (read.cut)
+        CMapReadReport::Note(READ_NO_CLOSING_BRACE, m_line);
+    else if (!read.closed && !read.endedInside)
+        CMapReadReport::NoteEndsInside("entity", m_line);
+    if (!read.pBatch)
+        SizeFromClass(read.offset);
 }
 
 // A message about the size of an entity read from text: told once per read for all the entities

@@ -1,12 +1,13 @@
 // Entities: ordered key/value pairs and the brushes they own.
 #pragma once
+#include "BrushBatch.h"
 #include "Pool.h"
 #include "Reporter.h"
 #include "Thing.h"
 #include <vector>
 
 class Brush;
-class CBrushBatch;
+class CBrushGeometryError;
 class Map;
 class CTokenizer;
 struct MapToken;
@@ -92,6 +93,7 @@ public:
         CString text;     // from its "{" to its "}"
         bool fromPoints = true; // its points fail it; otherwise a number or faces that enclose no volume
         bool mended = false;    // its text was mended to be read back as it was read (CTokenizer::KeptText)
+        int bracesAdded = 0;    // the braces of it that the file lacks (0 to 2), which its text is written with
     };
     int GetKeptBrushCount() const { return static_cast<int>(m_kept.size()); }
     const std::vector<KeptBrush>& GetKeptBrushes() const { return m_kept; }
@@ -158,13 +160,23 @@ private:
     };
     static std::vector<CarriedBrush> TakeKeptBrushesOfWhole(const CPtrList& objects);
     void PlaceCarriedBrushes(std::vector<CarriedBrush>& carried);
+    // The entity block's reader, in its steps.
+    struct BlockRead;
     void ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch);
+    bool ReadItem(BlockRead& read, const MapToken& t);
+    bool BeginsPairs(BlockRead& read, const MapToken& key);
+    void ReadPair(BlockRead& read, const MapToken& key);
+    void ReadBrush(BlockRead& read, const MapToken& at, bool brace);
+    void EndBrushText(BlockRead& read, CBrushBatch::Entry& text);
+    void KeepOrSkipBrush(BlockRead& read, const CBrushBatch::Entry& text, const CBrushGeometryError& e);
+    void AddReadBrush(BlockRead& read, Brush* b, CBrushBatch::Entry& text);
+    bool EndBeforeEntity(BlockRead& read, const MapToken& brace);
+    void EndBlock(BlockRead& read);
     void AddReadPair(const MapToken& key, const MapToken& value);
     void AddPairAsRead(const CString& key, CString value, bool lost, int line);
     void KeepKeyWithoutValue(const CTokenizer& tok, const MapToken& key);
-    static KeptBrush MakeKeptBrush(const CTokenizer& tok, int before, int line, int kind, const char* text, int length,
-                                   bool brace,
-                                   bool unclosed);
+    // A brush read that could not be built, as its text (kind: CBrushGeometryError::Kind).
+    static KeptBrush MakeKeptBrush(const CTokenizer& tok, int before, int kind, const CBrushBatch::Entry& read);
     void DropWhatWasRead();
     void SizeFromClass(const short* offset);
     void TellEntity(LPCSTR format, const CString& className) const;

@@ -63,28 +63,30 @@ bool FindNextEntity(CTokenizer& tok)
     return false;
 }
 
-bool PairsComplete(CTokenizer tok)
+bool PairsComplete(CTokenizer tok, const char*& end)
 {
     MapToken t;
     for (;;) {
         if (!tok.Next(t, false))
             return false;
-        if (!tok.Next(t, false) || t.Is('{') || t.Is('}'))
+        end = tok.GetPosition();
+        if (!tok.Next(t, false))
             return true;
+        if (t.Is('{') || t.Is('}')) {
+            end = t.start;
+            return true;
+        }
     }
 }
 
 bool BeginsEntity(const CTokenizer& tok, const MapToken& brace)
 {
-    if (!brace.BeginsWith('{'))
+    if (!brace.Is('{'))
         return false;
     CTokenizer next = tok;
     next.MoveAfter(brace.end, brace.endLine);
-    if (!brace.Is('{') && PairsComplete(next))
-        return false;
     MapToken key, value;
-    if (!next.SkipRestOfLine() || !next.Next(key) || !key.quoted || !key.closed || key.Is('(') || key.Is('{') ||
-        key.Is('}'))
+    if (!next.Next(key) || !key.quoted || !key.closed || key.Is('(') || key.Is('{') || key.Is('}'))
         return false;
     return next.PeekOnLine(value);
 }
@@ -189,6 +191,8 @@ void Map::ReportKeptBrushes()
     int count = 0;
     bool fromPoints = true;
     bool nul = false, mended = false;
+    int closed = 0; // written with a brace that the file lacks
+    int braces = 0;
     std::vector<int> lines;
     for (POSITION pos = m_entities.GetHeadPosition(); pos;) {
         const Entity* e = static_cast<const Entity*>(m_entities.GetNext(pos));
@@ -197,6 +201,8 @@ void Map::ReportKeptBrushes()
             fromPoints = fromPoints && k.fromPoints;
             mended = mended || k.mended;
             nul = nul || HoldsNulByte(k.text);
+            closed += k.bracesAdded ? 1 : 0;
+            braces += k.bracesAdded;
             if (lines.size() < READ_LINES_LISTED)
                 lines.push_back(k.line);
         }
@@ -212,15 +218,29 @@ void Map::ReportKeptBrushes()
     if (mended)
         changes += "\nA double quote that the file never closes is closed where its line ends, and a comment that "
                    "ends with a CR alone gets a line feed after it, so that the saved map reads back as this one.";
+    // What the save writes: the text as read, and a brace that the file lacks where it lacks one.
+    CString written;
+    if (closed == 0)
+        written = count == 1 ? "It is kept as it was read and written back unchanged when the map is saved,"
+                             : "They are kept as they were read and written back unchanged when the map is saved,";
+    else if (count == 1)
+        written.Format("It is kept as it was read and written back so when the map is saved, with the %s that it "
+                       "lacks,",
+                       braces == 1 ? "brace" : "two braces");
+    else if (closed == count)
+        written = "They are kept as they were read and written back so when the map is saved, with the braces that "
+                  "they lack,";
+    else
+        written.Format("They are kept as they were read and written back so when the map is saved (%d of them with "
+                       "the braces that they lack),",
+                       closed);
     Report().Box(MB_OK,
                  count == 1 ? "%d brush of the map cannot be built from its %s (line %s).\n\n"
-                              "It is kept as it was read and written back unchanged when the map is saved,\n"
-                              "but it is not shown and cannot be edited.%s"
+                              "%s\nbut it is not shown and cannot be edited.%s"
                             : "%d brushes of the map cannot be built from their %s (lines %s).\n\n"
-                              "They are kept as they were read and written back unchanged when the map is saved,\n"
-                              "but they are not shown and cannot be edited.%s",
+                              "%s\nbut they are not shown and cannot be edited.%s",
                  count, fromPoints ? "points" : "face lines", static_cast<LPCSTR>(FirstLines(lines, count)),
-                 static_cast<LPCSTR>(changes));
+                 static_cast<LPCSTR>(written), static_cast<LPCSTR>(changes));
 }
 
 BOOL Map::ParseMapText(LPCSTR text, int length)

@@ -45,6 +45,20 @@ CString CMapReadReport::CurrentName()
     return open ? open->m_name : CString("the map text");
 }
 
+void CMapReadReport::Kind::Add(int line, LPCSTR what)
+{
+    if (texts++ == 0)
+        first = what ? what : "";
+    if (named.size() < READ_LINES_LISTED)
+        named.emplace_back(line, what ? what : "");
+    if (count > 0 && last == line)
+        return;
+    last = line;
+    if (lines.size() < READ_LINES_LISTED)
+        lines.push_back(line);
+    ++count;
+}
+
 void CMapReadReport::Note(MapReadKind kind, int line, LPCSTR what)
 {
     CMapReadReport* open = Open();
@@ -52,20 +66,11 @@ void CMapReadReport::Note(MapReadKind kind, int line, LPCSTR what)
         return;
     if (!open) {
         Kind one;
-        one.count = 1;
-        one.lines.push_back(line);
-        one.texts.push_back(what ? what : "");
-        one.first = what ? what : "";
+        one.Add(line, what);
         Tell(kind, one, CurrentName(), CString());
         return;
     }
-    Kind& k = open->m_kinds[kind];
-    if (k.count++ == 0)
-        k.first = what ? what : "";
-    if (k.lines.size() < READ_LINES_LISTED) {
-        k.lines.push_back(line);
-        k.texts.push_back(what ? what : "");
-    }
+    open->m_kinds[kind].Add(line, what);
 }
 
 void CMapReadReport::NoteEndsInside(LPCSTR block, int line)
@@ -136,24 +141,31 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
     const CString lines = FirstLines(k.lines, k.count);
     const char* plural = k.count == 1 ? "line" : "lines";
     switch (kind) {
-    case READ_INVALID_TOKEN: {
+    case READ_INVALID_TOKEN:
+    case READ_FACES_OUTSIDE_BRUSH: {
         CString first = PrintableText(k.first);
         CString head;
-        if (k.count == 1)
+        if (k.texts == 1)
             head.Format("Invalid token '%s' parsing entity.", static_cast<LPCSTR>(first));
         else
-            head.Format("Invalid token '%s' parsing entity, and %d more.", static_cast<LPCSTR>(first), k.count - 1);
-        Report().Box(MB_OK,
-                     "%s\n(%s, %s %s)\n\n"
-                     "A line that stands outside every entity was passed over, and face lines that stand outside "
-                     "a brush are read as a brush of their own.",
-                     static_cast<LPCSTR>(head), static_cast<LPCSTR>(name), plural, static_cast<LPCSTR>(lines));
+            head.Format("Invalid token '%s' parsing entity, and %d more.", static_cast<LPCSTR>(first), k.texts - 1);
+        const char* what = kind == READ_INVALID_TOKEN
+                               ? (k.count == 1 ? "The line stands outside every entity: it was passed over, and is not "
+                                                 "written when the map is saved."
+                                               : "The lines stand outside every entity: they were passed over, and are "
+                                                 "not written when the map is saved.")
+                               : (k.texts == 1 ? "Face lines that stand outside a brush are read as a brush of their "
+                                                 "own, which is written with its braces when the map is saved."
+                                               : "Face lines that stand outside a brush are read as brushes of their "
+                                                 "own, each written with its braces when the map is saved.");
+        Report().Box(MB_OK, "%s\n(%s, %s %s)\n\n%s", static_cast<LPCSTR>(head), static_cast<LPCSTR>(name), plural,
+                     static_cast<LPCSTR>(lines), what);
         break;
     }
     case READ_FACE_ERROR: {
         CString head = "Error reading in a brush's face.";
-        if (k.count > 1)
-            head.Format("Error reading in a brush's face, %d faces.", k.count);
+        if (k.texts > 1)
+            head.Format("Error reading in a brush's face, %d faces.", k.texts);
         Report().Box(MB_OK, "%s\n(%s, %s %s)\n\nWhat could be read of each face is kept; scales not read are 0.",
                      static_cast<LPCSTR>(head), static_cast<LPCSTR>(name), plural, static_cast<LPCSTR>(lines));
         break;
@@ -174,14 +186,14 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
     case READ_KEPT_PAIR: {
         // What is kept, each with its line: a pair read before it on its line is not.
         CString kept;
-        for (size_t i = 0; i < k.lines.size() && i < k.texts.size(); ++i) {
+        for (const auto& n : k.named) {
             CString one;
-            one.Format("\nline %d: %s", k.lines[i], static_cast<LPCSTR>(ShownKeptText(k.texts[i])));
+            one.Format("\nline %d: %s", n.first, static_cast<LPCSTR>(ShownKeptText(n.second)));
             kept += one;
         }
-        if (k.count > static_cast<int>(k.lines.size())) {
+        if (k.texts > static_cast<int>(k.named.size())) {
             CString more;
-            more.Format("\nand %d more", k.count - static_cast<int>(k.lines.size()));
+            more.Format("\nand %d more", k.texts - static_cast<int>(k.named.size()));
             kept += more;
         }
         Report().Box(MB_OK,

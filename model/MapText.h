@@ -15,7 +15,8 @@ void FreeMissingTextureSet(CMapStringToPtr& set);
 // The kinds of read errors that a map's read counts, each told in one box.
 enum MapReadKind
 {
-    READ_INVALID_TOKEN, // face lines in an entity outside a brush, or a stray token between entities
+    READ_INVALID_TOKEN, // a stray token between entities (its line is passed over)
+    READ_FACES_OUTSIDE_BRUSH, // face lines in an entity outside a brush, read as a brush that is built
     READ_FACE_ERROR,    // a face line read only in part
     READ_NOT_READ,      // text of a brush or a face line left unread, a text that ends inside a block
     READ_KEPT_PAIR,     // a key and value kept as the file has them
@@ -51,12 +52,17 @@ public:
     void Forget();
 
 private:
+    // A kind's errors by their lines: several on one line (two pieces of a line kept as read) are
+    // one line told. Errors of a kind are noted in the order of their lines.
     struct Kind
     {
-        int count = 0;
+        int count = 0;          // the lines
+        int last = 0;           // the last one
         std::vector<int> lines; // the first ones
-        std::vector<CString> texts; // what each of the first ones names (the text kept as read)
+        int texts = 0;          // the errors, each with what it names
+        std::vector<std::pair<int, CString>> named; // the first ones, each with its line
         CString first;          // the first error's text (the token)
+        void Add(int line, LPCSTR what);
     };
     static void Tell(MapReadKind kind, const Kind& k, const CString& name, const CString& endsInside);
     Kind m_kinds[READ_KIND_COUNT];
@@ -82,12 +88,16 @@ bool FindNextEntity(CTokenizer& tok);
 // Whether the compilers read pairs from a key on (the tokenizer stands after the key): its value
 // on its line and, for each further token on that line, a key with its value; a "{" or a "}" where
 // a key would stand ends them (it begins a brush or ends the entity). False when a key of them has
-// no value on its line: the compilers refuse the map there.
-bool PairsComplete(CTokenizer tok);
-// Whether a token that begins with "{" begins an entity wherever it stands, inside an entity or a
-// brush too: its next line is a pair (a key in quotes that is no "(", "{" or "}", and its value on
-// that line). The compilers refuse such a "{" anywhere but between entities: there, the block before
-// it has lost its "}". A "{" with bytes stuck to it that reads as pairs (see PairsComplete) is a key.
+// no value on its line: the compilers refuse the map there. When true, end is where the pairs end
+// (after the last value, or at that brace): every key of them before it begins pairs that complete
+// as well, so that a line of pairs is looked along once, not once for each of its keys.
+bool PairsComplete(CTokenizer tok, const char*& end);
+// Whether a "{" (bare or in quotes, as the compilers compare it) begins an entity wherever it
+// stands, inside an entity or a brush too: the first token after it, past line ends and comments, is
+// a key in quotes that is no "(", "{" or "}", with its value on that key's line. The compilers
+// refuse such a "{" anywhere but between entities (inside an entity it begins a brush, whose first
+// token must be a face's "(" or its "}"): there, the block before it has lost its "}". A token that
+// begins with "{" and has bytes stuck to it is a word, as the compilers read it, and begins nothing.
 bool BeginsEntity(const CTokenizer& tok, const MapToken& brace);
 // Whether an entity begins right after a token that begins with "}" (after its mark).
 bool EntityFollows(const CTokenizer& tok, const MapToken& brace);

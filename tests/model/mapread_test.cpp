@@ -13,6 +13,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -1669,13 +1670,21 @@ TEST_F(MapReadBytes, AKeyWithoutItsValueOnItsLineIsKeptAndWhatFollowsIsRead)
         ASSERT_EQ(entities, inTheWorld ? 2 : 3) << AllBoxes();
         EXPECT_STREQ(EntityAt(entities - 1)->ValueForKey("classname"), "info_player_start");
         EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), 6);
-        if (!inTheWorld)
+        if (!inTheWorld) {
             EXPECT_EQ(e->GetBrushCount(), c.pairs[0].second == "func_door" ? 1 : 0);
+        }
         EXPECT_EQ(PairsOf(e), c.pairs);
         EXPECT_EQ(KeptPairsOf(e), c.kept);
         EXPECT_EQ(BoxesWith("cannot be written as a pair"), c.kept.empty() ? 0u : 1u) << AllBoxes();
         if (!c.kept.empty()) {
-            EXPECT_EQ(BoxesWith(c.kept.size() == 1 ? "1 line of " : "2 lines of "), 1u) << AllBoxes();
+            // The box counts lines: two pieces kept on one line are one line.
+            std::set<int> keptLines;
+            for (size_t from = 0, i = 0; i < c.kept.size(); ++i) {
+                const size_t at = c.text.find(c.kept[i], from);
+                from = at + c.kept[i].size();
+                keptLines.insert(static_cast<int>(1 + std::count(c.text.begin(), c.text.begin() + at, '\n')));
+            }
+            EXPECT_EQ(BoxesWith(keptLines.size() == 1 ? "1 line of " : "2 lines of "), 1u) << AllBoxes();
             // The box names what is kept, each with its line, and nothing else: not the pair read
             // before it on its line.
             std::string named = "Kept as read:";
@@ -1763,12 +1772,13 @@ TEST_F(MapReadBytes, WhatADamagedLinePassesOverEndsWithItsLine)
     }
 }
 
-// A "{" whose next line is a pair begins an entity wherever it stands: the entity before it (and a
-// brush in it) has lost its "}". A light without its "}" before a door, a stray "(", face line or
-// "{x" before the world's "}": every entity of the file opens, the door with its pairs and its brush,
-// the missing brace told once, and the save saved again is the same. Face lines read as a brush
-// without its "{" leave the world its "}" when an entity follows it. A line that the compilers read
-// as a pair ("{x" and its value) is read as one. With every line ending in a CR alone the same holds
+// A "{" whose first token after it is a pair's key begins an entity wherever it stands: the entity
+// before it (and a brush in it) has lost its "}". A light without its "}" before a door, a stray "(",
+// face line or "{x" before the world's "}": every entity of the file opens, the door with its pairs and
+// its brush, the missing brace told once, and the save saved again is the same. Face lines read as a
+// brush without its "{" leave the world its "}" when an entity follows it, and are written back where
+// they stood: the save adds no line. A word that begins with "{" is a key, as the compilers read it: a
+// pair with its value, kept as read without one. With every line ending in a CR alone the same holds
 // where no value or number of a damaged line is read across a CR, as the compilers read them.
 TEST_F(MapReadBytes, AnEntityWithoutItsClosingBraceEndsWhereTheNextBegins)
 {
@@ -1784,19 +1794,23 @@ TEST_F(MapReadBytes, AnEntityWithoutItsClosingBraceEndsWhereTheNextBegins)
         int worldBrushes, kept;
         const char* noBrace; // the line named, or null
         std::vector<std::pair<std::string, std::string>> worldPairs;
+        std::string keptLine; // a line of the world kept as read, written back before its "}"
         bool crAlone; // read alike with every line ending in a CR alone
     } cases[] = {
         {"a light without its brace", world + "}\r\n" + light.substr(0, light.size() - 3) + door, 1, 0,
-         "the entity at line 13 has no closing brace", {}, true},
+         "the entity at line 13 has no closing brace", {}, "", true},
         {"the world without its brace", world + light + door, 1, 0, "the entity at line 1 has no closing brace", {},
-         true},
+         "", true},
         {"a world brush and the world without their braces", world.substr(0, world.size() - 3) + light + door, 1, 0,
-         "the entity at line 1 has no closing brace", {}, true},
-        {"a stray ( before the world's brace", world + "(\r\n}\r\n" + light + door, 1, 1, nullptr, {}, false},
-        {"a face line before the world's brace", world + face + "}\r\n" + light + door, 1, 1, nullptr, {}, false},
-        {"{x before the world's brace", world + "{x\r\n}\r\n" + light + door, 1, 1,
-         "the entity at line 1 has no closing brace", {}, false},
-        {"{x and its value", world + "{x y\r\n}\r\n" + light + door, 1, 0, nullptr, {{"{x", "y"}}, true},
+         "the entity at line 1 has no closing brace", {}, "", true},
+        {"the world without its brace, the light's first pair on its brace's line",
+         world + "{ \"classname\" \"light\"\r\n\"origin\" \"0 0 32\"\r\n}\r\n" + door, 1, 0,
+         "the entity at line 1 has no closing brace", {}, "", true},
+        {"a stray ( before the world's brace", world + "(\r\n}\r\n" + light + door, 1, 1, nullptr, {}, "(", false},
+        {"a face line before the world's brace", world + face + "}\r\n" + light + door, 1, 1, nullptr, {},
+         face.substr(0, face.size() - 2), false},
+        {"{x before the world's brace", world + "{x\r\n}\r\n" + light + door, 1, 0, nullptr, {}, "{x", false},
+        {"{x and its value", world + "{x y\r\n}\r\n" + light + door, 1, 0, nullptr, {{"{x", "y"}}, "", true},
     };
     for (const auto& c : cases) {
         for (const char* end : {"\r\n", "\r"}) {
@@ -1813,6 +1827,7 @@ TEST_F(MapReadBytes, AnEntityWithoutItsClosingBraceEndsWhereTheNextBegins)
             Pairs pairs = {{"classname", "worldspawn"}, {"wad", "w.wad"}};
             pairs.insert(pairs.end(), c.worldPairs.begin(), c.worldPairs.end());
             EXPECT_EQ(PairsOf(w), pairs);
+            EXPECT_EQ(KeptPairsOf(w).size(), c.keptLine.empty() || c.kept ? 0u : 1u);
             EXPECT_EQ(PairsOf(EntityAt(1)), (Pairs{{"classname", "light"}, {"origin", "0 0 32"}}));
             EXPECT_EQ(EntityAt(1)->GetBrushCount(), 0);
             EXPECT_EQ(PairsOf(EntityAt(2)), (Pairs{{"classname", "func_door"}, {"angle", "-1"}}));
@@ -1822,8 +1837,24 @@ TEST_F(MapReadBytes, AnEntityWithoutItsClosingBraceEndsWhereTheNextBegins)
                 EXPECT_EQ(BoxesWith(c.noBrace), 1u) << AllBoxes();
             }
             EXPECT_EQ(BoxesWith("The text ends inside"), 0u) << AllBoxes();
+            // Each damaged line is told once, by what the save does with it.
+            EXPECT_EQ(BoxesWith("Invalid token") + BoxesWith("not read"), 0u) << AllBoxes();
+            if (c.kept) {
+                EXPECT_EQ(BoxesWith("written back unchanged when the map is saved,\nbut it is not shown"), 1u)
+                    << AllBoxes();
+            }
             const std::string saved = Save("quake\\id1\\maps\\saved.map");
-            if (c.worldPairs.empty()) { // (no brace in a pair)
+            if (!c.keptLine.empty()) {
+                // Face lines where the file has them, before the world's own "}" (a word among the
+                // pairs, which the save writes before the brushes), and nothing added: the save has
+                // the file's lines.
+                EXPECT_NE(saved.find(c.kept ? "  }\r\n  " + c.keptLine + "\r\n}\r\n{\r\n  \"classname\" \"light\""
+                                            : "  \"wad\" \"w.wad\"\r\n  " + c.keptLine + "\r\n  {\r\n"),
+                          std::string::npos)
+                    << saved;
+                EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), std::count(text.begin(), text.end(), '\n'));
+            }
+            if (c.text.find("{x") == std::string::npos) {
                 EXPECT_EQ(std::count(saved.begin(), saved.end(), '{'), std::count(saved.begin(), saved.end(), '}'))
                     << saved;
             }
@@ -1831,6 +1862,154 @@ TEST_F(MapReadBytes, AnEntityWithoutItsClosingBraceEndsWhereTheNextBegins)
             ExpectTheSaveSavedAgainAlike(saved);
             EXPECT_EQ(BoxesWith("no closing brace"), 0u) << AllBoxes();
         }
+    }
+}
+
+// The text with its line ends in turn CR LF, LF and a CR alone; a comment's line ends with an LF, as
+// a comment whose line a CR alone ended would run on over the next line, for id's qbsp as for the
+// editor.
+std::string WithMixedLineEnds(const std::string& text)
+{
+    const char* const ends[] = {"\r\n", "\n", "\r"};
+    std::string out;
+    size_t line = 0;
+    for (size_t from = 0; from < text.size();) {
+        const size_t end = text.find("\r\n", from);
+        const std::string l = text.substr(from, end - from);
+        out += l + (l.find("//") != std::string::npos ? "\n" : ends[line++ % 3]);
+        from = end + 2;
+    }
+    return out;
+}
+
+// A "{" begins an entity only where the first token after it is a pair's key, and a word that begins
+// with "{" is a key, as id's qbsp reads them: a text that qbsp builds reads as it reads it, in all four
+// line-end forms. A brush on one line followed by a pair (with a blank line or a comment between), in
+// the world and in a door; a brush followed by a pair; words that begin with "{", with their values:
+// three entities, six brushes in the world and one in the door, every pair, nothing told. (A comment
+// in a text whose every line ends with a CR alone runs to the text's end for qbsp: that form is left
+// out there.) The save saved again is the same, and it builds with qbsp with the same brushes,
+// entities and pairs where the compilers and the WAD are there.
+TEST_F(MapReadBytes, ABraceBeginsAnEntityOnlyBeforeAPairsKey)
+{
+    const CString maps = QbspMapsFolder(dir.Path());
+    const std::string room = Room("");
+    const std::string lastBrushStart = "{\r\n( -256 256 -256 )";
+    const size_t lastBrush = room.find(lastBrushStart);
+    const size_t worldEnd = room.find("}\r\n", room.find("}\r\n", lastBrush) + 3);
+    const std::string start = "{\r\n\"classname\" \"info_player_start\"\r\n\"origin\" \"0 0 0\"\r\n";
+    // The text with the world's last brush (or the door's brush) on one line, and lines after it.
+    auto oneLine = [](std::string brush) {
+        for (size_t at; (at = brush.find("\r\n")) != brush.size() - 2;)
+            brush.replace(at, 2, " ");
+        return brush;
+    };
+    const std::string doorBrush = BoxText(-64, 0, "flat_01_a");
+    auto text = [&](bool brushOnOneLine, const std::string& worldAfter, const std::string& doorAfter,
+                    const std::string& doorPairs, const std::string& startPairs) {
+        const std::string world = room.substr(0, lastBrush) +
+                                  (brushOnOneLine && !worldAfter.empty()
+                                       ? oneLine(room.substr(lastBrush, worldEnd - lastBrush))
+                                       : room.substr(lastBrush, worldEnd - lastBrush)) +
+                                  worldAfter + "}\r\n";
+        const std::string door = "{\r\n\"classname\" \"func_door\"\r\n" + doorPairs +
+                                 (brushOnOneLine && !doorAfter.empty() ? oneLine(doorBrush) : doorBrush) + doorAfter +
+                                 "}\r\n";
+        return world + door + start + startPairs + "}\r\n";
+    };
+    const std::string message = "\"message\" \"a brush on one line, then this pair\"\r\n";
+    const std::string speed = "\"speed\" \"100\"\r\n";
+    const Pairs world = {{"classname", "worldspawn"}, {"wad", "lq_dev.wad"}};
+    const Pairs worldMessage = {world[0], world[1], {"message", "a brush on one line, then this pair"}};
+    const Pairs door = {{"classname", "func_door"}};
+    const Pairs doorSpeed = {door[0], {"speed", "100"}};
+    const Pairs player = {{"classname", "info_player_start"}, {"origin", "0 0 0"}};
+    const struct
+    {
+        const char* what;
+        std::string text;
+        Pairs world, door, player;
+    } cases[] = {
+        {"a brush on one line, a pair after it, in the world", text(true, message, "", "", ""), worldMessage, door,
+         player},
+        {"the same with a blank line between", text(true, "\r\n" + message, "", "", ""), worldMessage, door, player},
+        {"the same with a comment between", text(true, "// a comment\r\n" + message, "", "", ""), worldMessage, door,
+         player},
+        {"a brush on one line, a pair after it, in a door", text(true, "", speed, "", ""), world, doorSpeed, player},
+        {"the same with a blank line between", text(true, "", "\r\n" + speed, "", ""), world, doorSpeed, player},
+        {"the same with a comment between", text(true, "", "// a comment\r\n" + speed, "", ""), world, doorSpeed,
+         player},
+        {"a brush, a pair after it, in the world", text(false, message, "", "", ""), worldMessage, door, player},
+        {"a brush, a pair after it, in a door", text(false, "", speed, "", ""), world, doorSpeed, player},
+        {"words that begin with a brace, with their values", text(false, "", "", "{a \"b\"\r\n", "{x 1 {y {z\r\n"),
+         world, {door[0], {"{a", "b"}}, {player[0], player[1], {"{x", "1"}, {"{y", "{z"}}},
+    };
+    std::vector<std::pair<std::string, std::string>> variants;
+    for (const auto& c : cases) {
+        const bool comment = c.text.find("//") != std::string::npos;
+        const std::pair<const char*, std::string> forms[] = {{"CR LF", c.text},
+                                                             {"LF", WithLineEnds(c.text, "\n")},
+                                                             {"CR alone", WithLineEnds(c.text, "\r")},
+                                                             {"mixed", WithMixedLineEnds(c.text)}};
+        for (const auto& form : forms) {
+            if (comment && form.first == std::string("CR alone"))
+                continue;
+            SCOPED_TRACE(std::string(c.what) + ", " + form.first);
+            services->boxes.clear();
+            ASSERT_TRUE(Open("quake\\id1\\maps\\room.map", form.second)) << AllBoxes();
+            ASSERT_EQ(map->GetEntities().GetCount(), 3) << AllBoxes();
+            EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), 6);
+            EXPECT_EQ(EntityAt(1)->GetBrushCount(), 1);
+            EXPECT_EQ(PairsOf(map->GetWorldEntity()), c.world);
+            EXPECT_EQ(PairsOf(EntityAt(1)), c.door);
+            EXPECT_EQ(PairsOf(EntityAt(2)), c.player);
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(EntityAt(i)->GetKeptBrushCount() + EntityAt(i)->GetKeptPairs().size(), 0u);
+            }
+            for (const char* told : {"Invalid token", "not read", "cannot be", "no closing brace", "ends inside",
+                                     "Error reading"})
+                EXPECT_EQ(BoxesWith(told), 0u) << AllBoxes();
+            ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
+            variants.push_back({std::string(c.what) + ", " + form.first, form.second});
+        }
+    }
+    const std::string lacking = QbspLackingSaid();
+    if (lacking.empty()) {
+        // Every text of the table is one that qbsp builds.
+        EXPECT_EQ(SweepAgainstQbsp(maps, variants), variants.size());
+    }
+}
+
+// A word that begins with "{" is a key whose value is the next token on its line, as id's qbsp reads
+// it: eleven of them on a light's line are five pairs and a key without its value, kept as read and
+// told once; the light's next line is a pair of its own, and no entity begins among them. Read so
+// with CR LF and with LF (with a CR alone, the compilers' line runs on, and the eleventh word's value
+// is the next line's key).
+TEST_F(MapReadBytes, AWordThatBeginsWithABraceIsAKey)
+{
+    std::string words;
+    QbspMapsFolder(dir.Path());
+    for (int i = 0; i < 11; ++i)
+        words += i ? " {x" : "{x";
+    const std::string text = kWorld + BoxBrush(0, 64) + "}\r\n{\r\n\"classname\" \"light\"\r\n" + words +
+                             "\r\n\"light\" \"300\"\r\n}\r\n";
+    for (const char* end : {"\r\n", "\n"}) {
+        SCOPED_TRACE(end[1] ? "CR LF" : "LF");
+        services->boxes.clear();
+        ASSERT_TRUE(Open("in.map", WithLineEnds(text, end)));
+        ASSERT_EQ(map->GetEntities().GetCount(), 2) << AllBoxes();
+        Pairs light = {{"classname", "light"}};
+        for (int i = 0; i < 5; ++i)
+            light.push_back({"{x", "{x"});
+        light.push_back({"light", "300"});
+        EXPECT_EQ(PairsOf(EntityAt(1)), light);
+        EXPECT_EQ(KeptPairsOf(EntityAt(1)), std::vector<std::string>{"{x"});
+        EXPECT_EQ(BoxesWith("cannot be written as a pair (line 15)"), 1u) << AllBoxes();
+        EXPECT_EQ(BoxesWith("Kept as read:\nline 15: {x"), 1u) << AllBoxes();
+        EXPECT_EQ(BoxesWith("no closing brace") + BoxesWith("not read"), 0u) << AllBoxes();
+        const std::string saved = Save("out.map");
+        EXPECT_NE(saved.find("  \"{x\" \"{x\"\r\n  {x\r\n  \"light\" \"300\"\r\n}\r\n"), std::string::npos) << saved;
+        ExpectTheSaveSavedAgainAlike(saved);
     }
 }
 

@@ -143,6 +143,51 @@ TEST_F(ImportTest, AnEntityWithoutItsBraceEndsWhereTheNextBegins)
     EXPECT_STREQ(last->ValueForKey("origin"), "64 64 64");
 }
 
+// A "{" begins an entity only before a pair's key, and a word that begins with "{" is a key, as an
+// open reads them: a door whose brush stands on one line, a pair after it, is imported with its brush
+// and its pairs; a light's "{x" words with their values are its pairs. Nothing is told. Face lines
+// that stand outside a brush are told once, by what becomes of them: a brush that cannot be built is
+// skipped, and the light after the door's "}" is imported.
+TEST_F(ImportTest, ABraceBeginsAnEntityOnlyBeforeAPairsKey)
+{
+    std::string oneLine = BoxText(0, 0, 0, 64, 64, 64);
+    std::replace(oneLine.begin(), oneLine.end() - 1, '\n', ' ');
+    const std::string door = "{\n\"classname\" \"func_door\"\n" + oneLine + "\"speed\" \"100\"\n}\n";
+    const std::string light = "{\n\"classname\" \"light\"\n{x 1 {y {z\n\"origin\" \"32 32 32\"\n}\n";
+    const std::string stray = "{\n\"classname\" \"func_door\"\n" + BoxText(0, 0, 0, 64, 64, 64) + "(\n}\n" + light;
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        int entities, brushes;
+        const char* told; // the start of the one box, or null for none
+    } cases[] = {
+        {"a door's brush on one line, a pair after it", door + light, 2, 1, nullptr},
+        {"a stray ( before a door's brace", stray, 2, 1, "An error occured while creating the brush"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        services->boxes.clear();
+        const int before = map->GetEntities().GetCount();
+        EXPECT_TRUE(Import(c.text));
+        ASSERT_EQ(map->GetEntities().GetCount(), before + c.entities);
+        const Entity* first = static_cast<const Entity*>(map->GetEntities().GetAt(map->GetEntities().FindIndex(before)));
+        const Entity* last = static_cast<const Entity*>(map->GetEntities().GetTail());
+        EXPECT_STREQ(first->ValueForKey("classname"), "func_door");
+        EXPECT_EQ(const_cast<Entity*>(first)->GetBrushCount(), c.brushes);
+        if (!c.told) {
+            EXPECT_STREQ(first->ValueForKey("speed"), "100");
+        }
+        EXPECT_STREQ(last->ValueForKey("{x"), "1");
+        EXPECT_STREQ(last->ValueForKey("{y"), "{z");
+        EXPECT_STREQ(last->ValueForKey("origin"), "32 32 32");
+        EXPECT_EQ(services->boxes.size(), c.told ? 1u : 0u);
+        if (c.told && !services->boxes.empty()) {
+            EXPECT_EQ(services->boxes[0].find(c.told), 0u) << services->boxes[0];
+        }
+    }
+}
+
 // A point entity whose origin lies past the 16-bit coordinate range is placed at the range's end,
 // never on the far side of the map, and the import says so, as it does of the brushes past it.
 TEST_F(ImportTest, AnOriginPastTheCoordinateRangeIsPlacedAtItsEndAndTold)
