@@ -11,6 +11,7 @@
 #include <vector>
 
 struct Texture;
+struct BrushReadNotes;
 class Entity;
 class Map;
 class CTokenizer;
@@ -115,8 +116,11 @@ public:
     // at a face line (its "{" is missing). A block that ends without its "}" sets *pUnclosed: the text
     // ends inside it, the next entity's "{" follows, or (without the brace) its entity's "}" does.
     // With clipLater the planes and windings are left for BuildReadWindings (a map's open has them
-    // built on other threads): the brush is read and its faces classed.
-    explicit Brush(CTokenizer& tok, bool brace = true, bool* pUnclosed = nullptr, bool clipLater = false);
+    // built on other threads): the brush is read and its faces classed. What the read tells of a
+    // brush that is built (lines not read, faces read in part) goes into *pNotes when given, for the
+    // caller to tell once it is built; otherwise it is told here.
+    explicit Brush(CTokenizer& tok, bool brace = true, bool* pUnclosed = nullptr, bool clipLater = false,
+                   BrushReadNotes* pNotes = nullptr);
     ~Brush() override;
     Brush& operator=(const Brush&) = delete;
 
@@ -245,15 +249,15 @@ private:
     int ClipWindingsOrFail(bool general, int& failedFace);
     // The steps of reading a brush block (see the reading constructor).
     struct BlockRead;
-    void ReadOpeningBrace(CTokenizer& tok);
+    void ReadOpeningBrace(CTokenizer& tok, BlockRead& read);
     void ReadFaces(CTokenizer& tok, BlockRead& read);
     bool ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read);
     bool ReadAfterFace(CTokenizer& tok, int line, bool unreadable, BlockRead& read);
     static bool TakesBrace(const CTokenizer& tok, const MapToken& brace, const BlockRead& read);
     // The face after its "(" (open); badNumber is set for a number that does not fit, unreadable
-    // for a face that cannot be read.
+    // for a face that cannot be read, partial for one whose numbers end with its line.
     void ReadFaceLine(Face& face, CTokenizer& tok, const MapToken& open, const Face* pPrevious, bool& badNumber,
-                      bool& unreadable);
+                      bool& unreadable, bool& partial);
     void TakeTextureNamed(Face& face, const char* name, int nameLength, const Face* pPrevious);
     void LookUpTexture(Face& face, const char* name, int nameLength);
     struct FaceRead;
@@ -261,6 +265,7 @@ private:
     int ReadPlainPoints(FaceRead& r);
     int ReadPlainNumbers(FaceRead& r);
     void CheckRead(const BlockRead& read);
+    static void HandOverNotes(BlockRead& read, BrushReadNotes* pNotes);
     [[noreturn]] static void FailRead(const BlockRead& read, CBrushGeometryError e);
     std::shared_ptr<BrushAsRead> LinesAsRead(const BlockRead& read) const;
     // Every winding point lies on two planes besides its own: the faces close a volume.

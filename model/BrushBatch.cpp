@@ -302,13 +302,9 @@ void CBrushBatch::Abandon()
     m_taken = 0;
 }
 
-void CBrushBatch::TakeFailures(const Entity* owner, std::vector<const Entry*>& failed,
-                               std::vector<const Entry*>& loose)
+void CBrushBatch::TakeEntries(const Entity* owner, std::vector<const Entry*>& failed,
+                              std::vector<const Entry*>& built)
 {
-    for (; m_taken < m_count && At(m_taken).owner == owner; ++m_taken) {
-        if (At(m_taken).result >= 0)
-            failed.push_back(&At(m_taken));
-        else if (!At(m_taken).brace)
-            loose.push_back(&At(m_taken));
-    }
+    for (; m_taken < m_count && At(m_taken).owner == owner; ++m_taken)
+        (At(m_taken).result >= 0 ? failed : built).push_back(&At(m_taken));
 }

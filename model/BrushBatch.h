@@ -7,6 +7,7 @@
 // thread's whole floating-point state (MXCSR and the x87 control word): the windings have the same
 // bits on whichever thread they were made.
 #pragma once
+#include "MapText.h"
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -29,6 +30,7 @@ public:
         bool brace = true;        // it starts with its "{"
         bool unclosed = false;    // the block ended before its "}"
         bool atTextEnd = false;   // ... where the text ends
+        BrushReadNotes notes;     // told once it is built
         int result = -1;          // the kind of its geometry failure, or -1 (built)
         CBrushBatch* batch = nullptr;
     };
@@ -47,9 +49,9 @@ public:
     // Waits for the work under way and forgets every brush handed over (the read stops).
     void Abandon();
     // The entries of the owner, which come next in the order they were added (owners read one
-    // after the other), are passed over; the ones whose brushes failed are put in failed, and the
-    // ones built from face lines without their "{" in loose.
-    void TakeFailures(const Entity* owner, std::vector<const Entry*>& failed, std::vector<const Entry*>& loose);
+    // after the other), are passed over: the ones whose brushes failed are put in failed, the others
+    // in built.
+    void TakeEntries(const Entity* owner, std::vector<const Entry*>& failed, std::vector<const Entry*>& built);
 
     // The number of worker threads (0 on a machine of one processor: the reading thread clips).
     static int GetWorkerCount();
@@ -78,7 +80,7 @@ private:
     std::vector<std::unique_ptr<Entry[]>> m_chunks;
     size_t m_count = 0;
     std::vector<Entry*> m_unpublished;
-    size_t m_taken = 0;          // entries passed to TakeFailures
+    size_t m_taken = 0;          // entries passed to TakeEntries
     size_t m_outstanding = 0;    // published and not yet built; guarded by the workers' lock
     FloatState m_float;          // the reading thread's floating-point state
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 static CMapStringToPtr* s_pMissing = nullptr;
@@ -400,7 +401,7 @@ int Brush::ReadPlainNumbers(FaceRead& r)
 // (or a comment) build the face with zeros for the missing ones. The tokenizer is left after the
 // face's last token.
 void Brush::ReadFaceLine(Face& face, CTokenizer& tok, const MapToken& open, const Face* pPrevious, bool& badNumber,
-                         bool& unreadable)
+                         bool& unreadable, bool& partial)
 {
     FaceRead r(face, tok, open, pPrevious);
     int k = r.damaged || r.stuck ? 0 : ReadPlainPoints(r);
@@ -428,8 +429,7 @@ void Brush::ReadFaceLine(Face& face, CTokenizer& tok, const MapToken& open, cons
     face.yScale = r.scales[1];
     if (!r.fits)
         badNumber = true;
-    if (!whole)
-        CMapReadReport::Note(READ_FACE_ERROR, open.line);
+    partial = !whole;
 }
 
 // A face line's bytes (some 60 to 100) copied in blocks of 16 that the compiler does without a
@@ -519,15 +519,16 @@ struct Brush::BlockRead
     bool badNumber = false;
     int badFace = -1;
     int unreadableFace = -1;
-    // The lines of the brush that are no face, or hold more than a face, told once it is read.
-    std::vector<int> notRead;
+    // What is told once the brush is built: the lines of the brush that are no face, or hold more
+    // than a face, and the faces read in part.
+    BrushReadNotes notes;
     bool closed = false;
     bool brace = true; // read from its "{" (false: face lines that stand outside a brush)
 };
 
 // A "{" with bytes stuck to it: they are read as what follows it. A face, the "}" or a comment
 // after the "{" on its line is read as the compilers read it; anything else there is not read.
-void Brush::ReadOpeningBrace(CTokenizer& tok)
+void Brush::ReadOpeningBrace(CTokenizer& tok, BlockRead& read)
 {
     MapToken open;
     tok.Next(open);
@@ -535,7 +536,7 @@ void Brush::ReadOpeningBrace(CTokenizer& tok)
     MapToken next;
     if (tok.PeekOnLine(next) && !BeginsFace(next) && !next.BeginsWith('}')) {
         tok.SkipRestOfLine();
-        CMapReadReport::Note(READ_NOT_READ, open.line);
+        read.notes.notRead.push_back(open.line);
     }
 }
 
@@ -545,8 +546,10 @@ bool Brush::ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read)
 {
     m_faces.emplace_back();
     const size_t count = m_faces.size();
-    bool bad = false, unreadable = false;
-    ReadFaceLine(m_faces[count - 1], tok, open, count > 1 ? &m_faces[count - 2] : nullptr, bad, unreadable);
+    bool bad = false, unreadable = false, partial = false;
+    ReadFaceLine(m_faces[count - 1], tok, open, count > 1 ? &m_faces[count - 2] : nullptr, bad, unreadable, partial);
+    if (partial)
+        read.notes.partFaces.push_back(open.line);
     if (bad && !read.badNumber) {
         read.badNumber = true;
         read.badFace = static_cast<int>(count - 1);
@@ -583,14 +586,14 @@ bool Brush::ReadAfterFace(CTokenizer& tok, int line, bool unreadable, BlockRead&
     if (!more || BeginsFace(after) || after.BeginsWith('}')) {
         // A brush kept as text for its unreadable line loses nothing of the line.
         if (!unreadable && !tok.OnlyWhiteSpaceUpTo(stop))
-            read.notRead.push_back(line);
+            read.notes.notRead.push_back(line);
         if (!more || BeginsFace(after))
             return false;
     }
     MapToken brace = after;
     if (after.BeginsWith('}') || BraceEndingLine(tok, brace)) {
         if (!unreadable && brace.start != after.start)
-            read.notRead.push_back(after.line);
+            read.notes.notRead.push_back(after.line);
         tok.MoveTo(brace);
         if (!TakesBrace(tok, brace, read))
             return true;
@@ -599,7 +602,7 @@ bool Brush::ReadAfterFace(CTokenizer& tok, int line, bool unreadable, BlockRead&
         return true;
     }
     if (!unreadable)
-        read.notRead.push_back(after.line);
+        read.notes.notRead.push_back(after.line);
     tok.MoveTo(after);
     return !tok.SkipRestOfLine();
 }
@@ -625,7 +628,7 @@ void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
                 tok.MoveTo(t);
                 return;
             }
-            read.notRead.push_back(t.line);
+            read.notes.notRead.push_back(t.line);
             if (!tok.SkipRestOfLine())
                 return; // the last line of the text, without a line end
             continue;
@@ -644,13 +647,19 @@ void Brush::FailRead(const BlockRead& read, CBrushGeometryError e)
     throw e;
 }
 
-// Tells the lines not read, and refuses a brush whose faces cannot make one.
+// What the read of a built brush tells, handed over or told. A brush that fails tells none of it: it
+// is kept as its text, every line of it.
+void Brush::HandOverNotes(BlockRead& read, BrushReadNotes* pNotes)
+{
+    if (pNotes)
+        std::swap(*pNotes, read.notes);
+    else
+        read.notes.Tell();
+}
+
+// Refuses a brush whose faces cannot make one.
 void Brush::CheckRead(const BlockRead& read)
 {
-    // A brush kept as text for an unreadable line keeps its other lines too: none is lost.
-    if (read.unreadableFace < 0)
-        for (int line : read.notRead)
-            CMapReadReport::Note(READ_NOT_READ, line);
     if (read.unreadableFace >= 0)
         FailRead(read, CBrushGeometryError(CBrushGeometryError::UNREADABLE_FACE, read.unreadableFace,
                                            "The points, the texture name or the numbers of a face line cannot be read"));
@@ -697,15 +706,16 @@ std::shared_ptr<BrushAsRead> Brush::LinesAsRead(const BlockRead& read) const
     return asRead;
 }
 
-Brush::Brush(CTokenizer& tok, bool brace, bool* pUnclosed, bool clipLater) : SThing(0, true, false)
+Brush::Brush(CTokenizer& tok, bool brace, bool* pUnclosed, bool clipLater, BrushReadNotes* pNotes)
+    : SThing(0, true, false)
 {
+    BlockRead read;
+    read.brace = brace;
     if (brace)
-        ReadOpeningBrace(tok);
+        ReadOpeningBrace(tok, read);
     // The face lines are read straight into the brush: room for eight faces (nearly every brush
     // of a map has six) is made once, and each face is built in place, not copied.
     m_faces.reserve(8);
-    BlockRead read;
-    read.brace = brace;
     ReadFaces(tok, read);
     if (!read.closed && pUnclosed)
         *pUnclosed = true;
@@ -714,6 +724,7 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pUnclosed, bool clipLater) : STh
     if (clipLater) {
         ClassifyFacesAsRead();
         m_asRead = std::move(asRead);
+        HandOverNotes(read, pNotes);
         return;
     }
     try {
@@ -728,6 +739,7 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pUnclosed, bool clipLater) : STh
     if (!EnclosesVolume())
         FailRead(read, CBrushGeometryError(CBrushGeometryError::NOT_CLOSED, -1, "The faces of a brush do not close a volume"));
     m_asRead = std::move(asRead);
+    HandOverNotes(read, pNotes);
 }
 
 int Brush::BuildReadWindings()

@@ -518,23 +518,28 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int k
     return kept;
 }
 
-// The first token of a brush's text, as the file has it: what a message names.
-static CString FirstToken(const char* text)
+// What the read of a brush that was built tells: face lines that stood outside a brush, lines not
+// read and faces read in part.
+void Entity::TellBuiltBrush(const CBrushBatch::Entry& read)
 {
-    const char* end = text;
-    while (!CTokenizer::IsSeparator(*end))
-        ++end;
-    return CString(text, static_cast<int>(end - text));
+    if (!read.brace) {
+        // The first token, as the file has it, names them.
+        const char* end = read.text;
+        while (!CTokenizer::IsSeparator(*end))
+            ++end;
+        CMapReadReport::Note(READ_FACES_OUTSIDE_BRUSH, read.line, CString(read.text, static_cast<int>(end - read.text)));
+    }
+    read.notes.Tell();
 }
 
 void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
 {
-    std::vector<const CBrushBatch::Entry*> failed, loose;
-    batch.TakeFailures(this, failed, loose);
-    // Face lines outside a brush that were built into one are told as such; those kept as text are
-    // told with the kept brushes.
-    for (const CBrushBatch::Entry* e : loose)
-        CMapReadReport::Note(READ_FACES_OUTSIDE_BRUSH, e->line, FirstToken(e->text));
+    std::vector<const CBrushBatch::Entry*> failed, built;
+    batch.TakeEntries(this, failed, built);
+    // What the read of a brush tells is told once it is built; a brush kept as text is told with
+    // the kept brushes.
+    for (const CBrushBatch::Entry* e : built)
+        TellBuiltBrush(*e);
     if (!failed.empty()) {
         // The failed brushes leave the list, and each is kept at its place among the brushes
         // that remain and the ones kept while the block was read (counted with all the brushes
@@ -728,7 +733,7 @@ void Entity::ReadBrush(BlockRead& read, const MapToken& at, bool brace)
     text.brace = brace;
     Brush* b = nullptr;
     try {
-        b = new Brush(tok, brace, &text.unclosed, read.pBatch != nullptr);
+        b = new Brush(tok, brace, &text.unclosed, read.pBatch != nullptr, &text.notes);
     } catch (CBrushGeometryError& e) {
         text.unclosed = e.unclosed;
         EndBrushText(read, text);
@@ -784,8 +789,7 @@ void Entity::AddReadBrush(BlockRead& read, Brush* b, CBrushBatch::Entry& text)
         read.pBatch->Add(text);
         return;
     }
-    if (!text.brace)
-        CMapReadReport::Note(READ_FACES_OUTSIDE_BRUSH, text.line, FirstToken(text.text));
+    TellBuiltBrush(text);
     if (!read.offset)
         return;
     try {

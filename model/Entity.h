@@ -171,6 +171,7 @@ private:
     void KeepOrSkipBrush(BlockRead& read, const CBrushBatch::Entry& text, const CBrushGeometryError& e);
     void AddReadBrush(BlockRead& read, Brush* b, CBrushBatch::Entry& text);
     bool EndBeforeEntity(BlockRead& read, const MapToken& brace);
+    static void TellBuiltBrush(const CBrushBatch::Entry& read);
     void EndBlock(BlockRead& read);
     void AddReadPair(const MapToken& key, const MapToken& value);
     void AddPairAsRead(const CString& key, CString value, bool lost, int line);

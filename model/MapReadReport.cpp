@@ -31,6 +31,14 @@ static CString ShownKeptText(const CString& text)
     return lineEnd < 0 ? first : first + "...";
 }
 
+void BrushReadNotes::Tell() const
+{
+    for (int line : notRead)
+        CMapReadReport::Note(READ_NOT_READ, line);
+    for (int line : partFaces)
+        CMapReadReport::Note(READ_FACE_ERROR, line);
+}
+
 CMapReadReport::CMapReadReport(LPCSTR name) : m_name(name) {}
 
 CMapReadReport::~CMapReadReport()
@@ -51,12 +59,15 @@ void CMapReadReport::Kind::Add(int line, LPCSTR what)
         first = what ? what : "";
     if (named.size() < READ_LINES_LISTED)
         named.emplace_back(line, what ? what : "");
-    if (count > 0 && last == line)
-        return;
-    last = line;
-    if (lines.size() < READ_LINES_LISTED)
-        lines.push_back(line);
-    ++count;
+    lines.insert(line);
+}
+
+std::vector<int> CMapReadReport::Kind::FirstLines() const
+{
+    std::vector<int> first;
+    for (auto it = lines.begin(); it != lines.end() && first.size() < READ_LINES_LISTED; ++it)
+        first.push_back(*it);
+    return first;
 }
 
 void CMapReadReport::Note(MapReadKind kind, int line, LPCSTR what)
@@ -102,7 +113,7 @@ void CMapReadReport::NoteMessage(const CString& text, int line)
             ++m.second.count;
             return;
         }
-    Kind k;
+    Entities k;
     k.count = 1;
     k.lines.push_back(line);
     open->m_messages.emplace_back(text, k);
@@ -119,7 +130,7 @@ void CMapReadReport::Forget()
 void CMapReadReport::ReportNow()
 {
     for (const auto& m : m_messages) {
-        const Kind& k = m.second;
+        const Entities& k = m.second;
         CString where;
         if (k.count == 1)
             where.Format("(%s, the entity on line %s)", static_cast<LPCSTR>(m_name),
@@ -130,7 +141,7 @@ void CMapReadReport::ReportNow()
         Report().Box(MB_OK, "%s\n%s", static_cast<LPCSTR>(m.first), static_cast<LPCSTR>(where));
     }
     for (int i = 0; i < READ_KIND_COUNT; ++i) {
-        if (m_kinds[i].count || (i == READ_NOT_READ && !m_endsInside.IsEmpty()))
+        if (m_kinds[i].texts || (i == READ_NOT_READ && !m_endsInside.IsEmpty()))
             Tell(static_cast<MapReadKind>(i), m_kinds[i], m_name, i == READ_NOT_READ ? m_endsInside : CString());
     }
     Forget();
@@ -138,8 +149,9 @@ void CMapReadReport::ReportNow()
 
 void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, const CString& endsInside)
 {
-    const CString lines = FirstLines(k.lines, k.count);
-    const char* plural = k.count == 1 ? "line" : "lines";
+    const int count = k.Count();
+    const CString lines = FirstLines(k.FirstLines(), count);
+    const char* plural = count == 1 ? "line" : "lines";
     switch (kind) {
     case READ_INVALID_TOKEN:
     case READ_FACES_OUTSIDE_BRUSH: {
@@ -150,7 +162,7 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
         else
             head.Format("Invalid token '%s' parsing entity, and %d more.", static_cast<LPCSTR>(first), k.texts - 1);
         const char* what = kind == READ_INVALID_TOKEN
-                               ? (k.count == 1 ? "The line stands outside every entity: it was passed over, and is not "
+                               ? (count == 1 ? "The line stands outside every entity: it was passed over, and is not "
                                                  "written when the map is saved."
                                                : "The lines stand outside every entity: they were passed over, and are "
                                                  "not written when the map is saved.")
@@ -171,7 +183,7 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
         break;
     }
     case READ_NOT_READ:
-        if (k.count == 0) {
+        if (count == 0) {
             Report().Box(MB_OK, "%s\n(%s)", static_cast<LPCSTR>(endsInside), static_cast<LPCSTR>(name));
             break;
         }
@@ -180,7 +192,7 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
                      "brush that is not a face, or a quoted string that runs over a line end or holds a NUL byte."
                      "\nWhat was not read is not written when the map is "
                      "saved; line breaks inside quotes are written as blanks.%s%s",
-                     k.count, plural, static_cast<LPCSTR>(name), k.count == 1 ? "was" : "were", plural,
+                     count, plural, static_cast<LPCSTR>(name), count == 1 ? "was" : "were", plural,
                      static_cast<LPCSTR>(lines), endsInside.IsEmpty() ? "" : "\n\n", static_cast<LPCSTR>(endsInside));
         break;
     case READ_KEPT_PAIR: {
@@ -203,16 +215,17 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
                      "What is kept as read is written back unchanged when the map is saved, but is not shown and "
                      "cannot be edited; a pair read before it on its line is shown as any other.\n\n"
                      "Kept as read:%s",
-                     k.count, plural, static_cast<LPCSTR>(name), k.count == 1 ? "holds" : "hold", plural,
+                     count, plural, static_cast<LPCSTR>(name), count == 1 ? "holds" : "hold", plural,
                      static_cast<LPCSTR>(lines), static_cast<LPCSTR>(kept));
         break;
     }
     case READ_NO_CLOSING_BRACE: {
         CString head;
-        if (k.count == 1)
-            head.Format("In %s, the entity at line %d has no closing brace: it", static_cast<LPCSTR>(name), k.lines[0]);
+        if (k.texts == 1)
+            head.Format("In %s, the entity at line %d has no closing brace: it", static_cast<LPCSTR>(name),
+                        *k.lines.begin());
         else
-            head.Format("In %s, %d entities have no closing brace (lines %s): each", static_cast<LPCSTR>(name), k.count,
+            head.Format("In %s, %d entities have no closing brace (lines %s): each", static_cast<LPCSTR>(name), k.texts,
                         static_cast<LPCSTR>(lines));
         Report().Box(MB_OK,
                      "%s ends where the next entity begins, and is written back closed when the map is saved.",

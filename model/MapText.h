@@ -2,6 +2,7 @@
 #pragma once
 #include "afx.h"
 #include "Reporter.h"
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -53,20 +54,26 @@ public:
 
 private:
     // A kind's errors by their lines: several on one line (two pieces of a line kept as read) are
-    // one line told. Errors of a kind are noted in the order of their lines.
+    // one line told.
     struct Kind
     {
-        int count = 0;          // the lines
-        int last = 0;           // the last one
-        std::vector<int> lines; // the first ones
-        int texts = 0;          // the errors, each with what it names
+        std::set<int> lines;
+        int texts = 0; // the errors, each with what it names
         std::vector<std::pair<int, CString>> named; // the first ones, each with its line
-        CString first;          // the first error's text (the token)
+        CString first; // the first error's text (the token)
         void Add(int line, LPCSTR what);
+        int Count() const { return static_cast<int>(lines.size()); }
+        std::vector<int> FirstLines() const;
+    };
+    // A message about entities: their count and the first lines.
+    struct Entities
+    {
+        int count = 0;
+        std::vector<int> lines;
     };
     static void Tell(MapReadKind kind, const Kind& k, const CString& name, const CString& endsInside);
     Kind m_kinds[READ_KIND_COUNT];
-    std::vector<std::pair<CString, Kind>> m_messages; // in the order of their first note
+    std::vector<std::pair<CString, Entities>> m_messages; // in the order of their first note
     CString m_name;
     CString m_endsInside;
     bool m_keptTold = false;
@@ -74,6 +81,16 @@ private:
 
 class CTokenizer;
 struct MapToken;
+
+// What the read of a brush block tells once the brush is built: the lines not read (they are not
+// written when the map is saved) and the faces read only in part. A brush that cannot be built is
+// kept as its text, lines and all (an import skips it): that is told instead.
+struct BrushReadNotes
+{
+    std::vector<int> notRead;
+    std::vector<int> partFaces;
+    void Tell() const;
+};
 
 // Every reader of map text (an open, an import of an object file, a paste, a drop) refuses text in
 // UTF-16, by its byte-order mark: read as 8-bit text it would be words cut apart by zero bytes.

@@ -2013,6 +2013,65 @@ TEST_F(MapReadBytes, AWordThatBeginsWithABraceIsAKey)
     }
 }
 
+// Each damaged line is told once, by what the save does with it: a word line in a brush that is built
+// is not written (told as not read), nor are a face's missing scales (told as read in part); in a
+// brush that cannot be built (three faces) the same lines are kept with it as the file has them and
+// written back, which the kept brush's box alone tells. Face lines that stand outside a brush and
+// are built into one are told as such; kept as text before their entity's "}", they are written
+// back where they stood.
+TEST_F(MapReadBytes, ALineIsToldByWhatTheSaveDoesWithIt)
+{
+    const std::string box = BoxBrush(0, 64);
+    std::string three = box;
+    for (int i = 0; i < 3; ++i)
+        three.erase(three.find("( 0"), three.find("\r\n", three.find("( 0")) + 2 - three.find("( 0"));
+    auto withWord = [](std::string brush) { return brush.insert(brush.find("\r\n") + 2, "junk\r\n"); };
+    auto withoutScales = [](std::string brush) { return Replaced(brush, " 1 1\r\n", "\r\n"); };
+    const struct
+    {
+        const char* what;
+        std::string brush;
+        int brushes, kept;
+        const char* told;  // the one box of the read, but for the kept brush's
+        const char* saved; // a line that the save holds, or null
+    } cases[] = {
+        {"a word line in a brush that is built", withWord(box), 1, 0, "1 line of", nullptr},
+        {"a word line in a brush that is kept", withWord(three), 0, 1, nullptr, "\r\njunk\r\n"},
+        {"a face without its scales in a brush that is built", withoutScales(box), 1, 0,
+         "Error reading in a brush's face.", nullptr},
+        {"a face without its scales in a brush that is kept", withoutScales(three), 0, 1, nullptr,
+         "wall1 0 0 0\r\n"},
+        {"face lines outside a brush, built", box.substr(3), 1, 0, "Invalid token '(' parsing entity.", nullptr},
+        {"face lines outside a brush, kept", three.substr(3, three.size() - 6), 0, 1, nullptr,
+         "wall1 0 0 0 1 1\r\n}\r\n{"},
+    };
+    QbspMapsFolder(dir.Path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services->boxes.clear();
+        const std::string text = kWorld + c.brush + "}\r\n" + kLight;
+        ASSERT_TRUE(Open("in.map", text));
+        EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), c.brushes);
+        EXPECT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), c.kept);
+        const size_t keptBox = BoxesWith("cannot be built");
+        EXPECT_EQ(keptBox, c.kept ? 1u : 0u) << AllBoxes();
+        EXPECT_EQ(BoxesWith("written back unchanged"), keptBox) << AllBoxes();
+        EXPECT_EQ(services->boxes.size() - keptBox - BoxesWith("The classname"), c.told ? 1u : 0u) << AllBoxes();
+        if (c.told) {
+            EXPECT_EQ(BoxesWith(c.told), 1u) << AllBoxes();
+        }
+        const std::string saved = Save("out.map");
+        if (c.saved) {
+            EXPECT_NE(saved.find(c.saved), std::string::npos) << saved;
+            EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'), std::count(text.begin(), text.end(), '\n'))
+                << saved;
+        } else {
+            EXPECT_EQ(saved.find("junk"), std::string::npos) << saved;
+        }
+        ExpectTheSaveSavedAgainAlike(saved);
+    }
+}
+
 // A face's points by whole tokens, as id's qbsp reads them: "-256)" is a number that cannot be read
 // whole (qbsp takes its digits) and the ")" after it closes the point; "}}" is a number that cannot
 // be read. The brush is kept as the file has it and framed to its own "}", every other brush and
