@@ -303,8 +303,13 @@ void CBrushBatch::Abandon()
 }
 
 void CBrushBatch::TakeEntries(const Entity* owner, std::vector<const Entry*>& failed,
-                              std::vector<const Entry*>& built)
+                              std::vector<const Entry*>& told)
 {
-    for (; m_taken < m_count && At(m_taken).owner == owner; ++m_taken)
-        (At(m_taken).result >= 0 ? failed : built).push_back(&At(m_taken));
+    for (; m_taken < m_count && At(m_taken).owner == owner; ++m_taken) {
+        const Entry& e = At(m_taken);
+        if (e.result >= 0)
+            failed.push_back(&e);
+        else if (!e.brace || !e.notes.Empty())
+            told.push_back(&e);
+    }
 }

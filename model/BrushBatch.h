@@ -49,9 +49,9 @@ public:
     // Waits for the work under way and forgets every brush handed over (the read stops).
     void Abandon();
     // The entries of the owner, which come next in the order they were added (owners read one
-    // after the other), are passed over: the ones whose brushes failed are put in failed, the others
-    // in built.
-    void TakeEntries(const Entity* owner, std::vector<const Entry*>& failed, std::vector<const Entry*>& built);
+    // after the other), are passed over: the ones whose brushes failed are put in failed, and the
+    // ones built whose read has something to tell (face lines without their "{", notes) in told.
+    void TakeEntries(const Entity* owner, std::vector<const Entry*>& failed, std::vector<const Entry*>& told);
 
     // The number of worker threads (0 on a machine of one processor: the reading thread clips).
     static int GetWorkerCount();

@@ -534,11 +534,11 @@ void Entity::TellBuiltBrush(const CBrushBatch::Entry& read)
 
 void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
 {
-    std::vector<const CBrushBatch::Entry*> failed, built;
-    batch.TakeEntries(this, failed, built);
+    std::vector<const CBrushBatch::Entry*> failed, told;
+    batch.TakeEntries(this, failed, told);
     // What the read of a brush tells is told once it is built; a brush kept as text is told with
     // the kept brushes.
-    for (const CBrushBatch::Entry* e : built)
+    for (const CBrushBatch::Entry* e : told)
         TellBuiltBrush(*e);
     if (!failed.empty()) {
         // The failed brushes leave the list, and each is kept at its place among the brushes

@@ -89,6 +89,7 @@ struct BrushReadNotes
 {
     std::vector<int> notRead;
     std::vector<int> partFaces;
+    bool Empty() const { return notRead.empty() && partFaces.empty(); }
     void Tell() const;
 };
 
