@@ -540,9 +540,8 @@ void Brush::ReadOpeningBrace(CTokenizer& tok, BlockRead& read)
     }
 }
 
-// The face that the token begins, built in place at the end of the brush's faces; false when it
-// cannot be read.
-bool Brush::ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read)
+// The face that the token begins, built in place at the end of the brush's faces.
+void Brush::ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read)
 {
     m_faces.emplace_back();
     const size_t count = m_faces.size();
@@ -561,7 +560,6 @@ bool Brush::ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read)
         read.spans[read.filled] = {open.start, static_cast<int>(tok.GetPosition() - open.start)};
     }
     ++read.filled;
-    return !unreadable;
 }
 
 // Whether the brush takes a "}" that ends it: a brush read without its "{" leaves the "}" to its
@@ -575,7 +573,7 @@ bool Brush::TakesBrace(const CTokenizer& tok, const MapToken& brace, const Block
 // is read as if it began a line ("} }" ends the entity too, "} {" starts a block); a "(" begins the
 // brush's next face. Text of any other kind is not read (a brush kept as text keeps it) and the line
 // is passed over, unless a "}" ends it (see BraceEndingLine). True when the brush's read ends here.
-bool Brush::ReadAfterFace(CTokenizer& tok, int line, bool unreadable, BlockRead& read)
+bool Brush::ReadAfterFace(CTokenizer& tok, int line, BlockRead& read)
 {
     // Nearly every face line ends right after its last number.
     if (tok.LineEndsHere())
@@ -584,15 +582,14 @@ bool Brush::ReadAfterFace(CTokenizer& tok, int line, bool unreadable, BlockRead&
     char* stop = nullptr;
     const bool more = tok.PeekOnLine(after, &stop);
     if (!more || BeginsFace(after) || after.BeginsWith('}')) {
-        // A brush kept as text for its unreadable line loses nothing of the line.
-        if (!unreadable && !tok.OnlyWhiteSpaceUpTo(stop))
+        if (!tok.OnlyWhiteSpaceUpTo(stop))
             read.notes.notRead.push_back(line);
         if (!more || BeginsFace(after))
             return false;
     }
     MapToken brace = after;
     if (after.BeginsWith('}') || BraceEndingLine(tok, brace)) {
-        if (!unreadable && brace.start != after.start)
+        if (brace.start != after.start)
             read.notes.notRead.push_back(after.line);
         tok.MoveTo(brace);
         if (!TakesBrace(tok, brace, read))
@@ -601,8 +598,7 @@ bool Brush::ReadAfterFace(CTokenizer& tok, int line, bool unreadable, BlockRead&
         read.closed = true;
         return true;
     }
-    if (!unreadable)
-        read.notes.notRead.push_back(after.line);
+    read.notes.notRead.push_back(after.line);
     tok.MoveTo(after);
     return !tok.SkipRestOfLine();
 }
@@ -633,8 +629,8 @@ void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
                 return; // the last line of the text, without a line end
             continue;
         }
-        const bool unreadable = !ReadFace(tok, t, read);
-        if (ReadAfterFace(tok, t.line, unreadable, read))
+        ReadFace(tok, t, read);
+        if (ReadAfterFace(tok, t.line, read))
             return;
     }
 }

@@ -92,12 +92,6 @@ static CString TokenText(const MapToken& t, bool& lost)
     return kept;
 }
 
-// The token's bytes as the file has them, quotes and all: what a message names.
-static CString TokenAsWritten(const MapToken& t)
-{
-    return CString(t.start, static_cast<int>(t.end - t.start));
-}
-
 // Whether a key is a brace or a parenthesis: a mark where a key should stand is damage (most often
 // the rest of a face or a block) rather than a key that anyone typed, so its line is kept as the file
 // has it, out of the pairs that are shown and edited.
