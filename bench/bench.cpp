@@ -1,6 +1,6 @@
 // morvane_bench: times the map model and the texture loader on real files.
 //
-//   morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]
+//   morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-L brushes] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]
 //
 // -p: after the timed phases, N more full loads sampled (BenchProfile.h), and N formatted writes;
 // the program addresses where the load, its windings and the write spend their time are printed
@@ -9,6 +9,9 @@
 // -k: every entity class is known (32-unit size), so class reports stay quiet.
 // -P pairs: the full load of a light whose pairs stand on one line, and on a line each, with keys
 // that begin with a letter, "{", "(" or "}" (BenchPairLines.h).
+// -L brushes: the full load of worlds of a quarter, half and all that many cubes, and of the map
+// given (its comment lines taken out), each on its own lines and on one line, their saves compared
+// (BenchOneLine.h); the other phases are not run.
 //
 // For a map: N runs each of tokenise+parse only, full load (windings and texture
 // lookups; its heap allocations, its windings alone and the clearing that starts each run after
@@ -178,6 +181,7 @@ void PrintPhase(const char* name, double seconds, int runs, size_t bytes)
 #include "BenchShell.h"
 #include "BenchProfile.h"
 #include "BenchPairLines.h"
+#include "BenchOneLine.h"
 
 int main(int argc, char** argv)
 {
@@ -193,6 +197,7 @@ int main(int argc, char** argv)
     const char* shellFigures = "";
     bool profile = false;
     int pairLine = 0;
+    int oneLine = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-n") && i + 1 < argc)
             runs = std::atoi(argv[++i]);
@@ -216,6 +221,8 @@ int main(int argc, char** argv)
             shellFigures = argv[++i];
         else if (!std::strcmp(argv[i], "-P") && i + 1 < argc)
             pairLine = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "-L") && i + 1 < argc)
+            oneLine = std::atoi(argv[++i]);
         else
             mapPath = argv[i];
     }
@@ -224,8 +231,8 @@ int main(int argc, char** argv)
     // The editor's project load and map open, in its own windows.
     if (shellData)
         return BenchShell(shellData, mapPath, runs, shellFigures, profile);
-    if (!mapPath && wads.empty() && !browserWad && pairLine <= 0) {
-        std::fprintf(stderr, "usage: morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]\n");
+    if (!mapPath && wads.empty() && !browserWad && pairLine <= 0 && oneLine <= 0) {
+        std::fprintf(stderr, "usage: morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-L brushes] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]\n");
         return 2;
     }
     CConsoleServices services;
@@ -238,6 +245,8 @@ int main(int argc, char** argv)
         if (rc || (!mapPath && wads.empty() && !browserWad))
             return rc;
     }
+    if (oneLine > 0)
+        return BenchOneLine(oneLine, mapPath, runs, services);
 
     std::unique_ptr<CTextureLoader> loader;
     int rc = BenchTextures(wads, runs, services.quiet, loader);

@@ -626,6 +626,9 @@ struct Entity::BlockRead
     bool closed = false;      // its "}" was read
     bool cut = false;         // the next entity's "{" came before its "}"
     bool endedInside = false; // a brush was cut off by the end of the text
+    // Its "{" has bytes stuck to it ("{x"), which the compilers refuse between entities: they are
+    // read as what follows it.
+    bool glued = false;
     // The keys that stand before it begin pairs that complete their line (see PairsComplete).
     const char* pairsUntil = nullptr;
 };
@@ -643,6 +646,7 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
         tok.SetPosition(first.AfterMark());
     m_line = first.line;
     BlockRead read(tok, offset, pBatch);
+    read.glued = !first.Is('{');
     try {
         MapToken t;
         while (tok.Next(t) && ReadItem(read, t)) {
@@ -707,10 +711,21 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
 void Entity::ReadPair(BlockRead& read, const MapToken& key)
 {
     MapToken value;
-    if (read.tok.Next(value, false))
-        AddReadPair(key, value);
-    else
+    if (!read.tok.Next(value, false)) {
         KeepKeyWithoutValue(read.tok, key);
+        return;
+    }
+    // In a block that a "{x" opened (the compilers refuse it), a key would take the next entity's
+    // "{" for its value, on its line or past a CR alone (where the compilers' line runs on), and that
+    // entity's pairs into this block, where nothing tells of it. The "{" is left to begin its entity,
+    // as when an LF ends the key's line: the key is a word without its value, told, and this block
+    // ends before that entity, told.
+    if (read.glued && BeginsEntity(read.tok, value)) {
+        read.tok.MoveTo(value);
+        KeepKeyWithoutValue(read.tok, key);
+        return;
+    }
+    AddReadPair(key, value);
 }
 
 // A brush from the token on: one that begins with its "{", or face lines that stand outside a brush

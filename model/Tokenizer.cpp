@@ -255,12 +255,20 @@ char* CTokenizer::RestOfLineEnd() const
 
 bool CTokenizer::PeekOnLine(MapToken& token, char** stop) const
 {
-    const BYTE* const lineEnd = NextLineEnd(m_pos, m_end);
+    // The look goes no further than the next token: without crossLine the scan stops at an LF, so
+    // the only line end that can stand before where it stopped is a CR alone, looked for in the
+    // bytes it passed over. A long line costs no more than its tokens.
     const BYTE* end = nullptr;
-    const bool found =
-        Scan(m_pos, m_line, token, false, &end, nullptr) && reinterpret_cast<const BYTE*>(token.start) < lineEnd;
+    bool found = Scan(m_pos, m_line, token, false, &end, nullptr);
+    for (const BYTE* p = NextLfOrCr(m_pos, end); p < end; p = NextLfOrCr(p + 1, end)) {
+        if (AtLineEnd(p)) {
+            found = false;
+            end = p;
+            break;
+        }
+    }
     if (stop)
-        *stop = const_cast<char*>(reinterpret_cast<const char*>(end < lineEnd ? end : lineEnd));
+        *stop = const_cast<char*>(reinterpret_cast<const char*>(end));
     return found;
 }
 

@@ -159,7 +159,8 @@ public:
     char* RestOfLineEnd() const;
     // The next token as Peek(token, false) finds it, when it begins before RestOfLineEnd: what the
     // rest of the line holds for a reader that passes it over. stop (when given) is where the look
-    // ended, no further than the line's end.
+    // ended, no further than the line's end. It looks no further than that token (or the line's end
+    // before it): a reader may ask it after every token of a line however long the line is.
     bool PeekOnLine(MapToken& token, char** stop = nullptr) const;
 
     int GetLine() const { return m_line; }

@@ -746,6 +746,16 @@ bool RealMapText(LPCSTR name, std::string& text, CString& path)
     return true;
 }
 
+// The bytes of one of the real maps; false, the skip said, when the folder does not hold it.
+bool RealMapOrSaySkipped(LPCSTR name, std::string& text)
+{
+    CString path;
+    if (RealMapText(name, text, path))
+        return true;
+    std::cout << "  skipped: " << (LPCSTR)path << " is not there\n";
+    return false;
+}
+
 // What an open of a map gave, to set one open beside another.
 struct OpenedMap
 {
@@ -864,16 +874,43 @@ TEST_F(MapReadBytes, RealMapsWithCarriageReturnsAloneOpenAsTheirFiles)
     for (const char* name : {"librequake_e2m2.map", "librequake_e0m8.map", "lq_greenwood.map", "spirit1dm3.map"}) {
         SCOPED_TRACE(name);
         std::string text;
-        CString path;
-        if (!RealMapText(name, text, path)) {
-            std::cout << "  skipped: " << (LPCSTR)path << " is not there\n";
+        if (!RealMapOrSaySkipped(name, text))
             continue;
-        }
         const OpenedMap asFile = OpenAndSave(text);
         const OpenedMap crAlone = OpenAndSave(WithLineEnds(text, "\r"));
         std::cout << "  " << name << ": " << asFile << "; with CR alone: " << crAlone << "\n";
         EXPECT_GT(asFile.entities, 1);
         EXPECT_EQ(crAlone, asFile);
+    }
+}
+
+// A real map written on one line (its comment lines taken out first: a comment runs to its line's
+// end) opens as the map on its own lines does: the same entities and brushes, and a save of the same
+// bytes. Skipped without the folder of real maps.
+TEST_F(MapReadBytes, RealMapsOnOneLineSaveAsOnTheirOwnLines)
+{
+    for (const char* name : {"e3m5.map", "lq_greenwood.map", "spirit1dm3.map"}) {
+        SCOPED_TRACE(name);
+        std::string text;
+        if (!RealMapOrSaySkipped(name, text))
+            continue;
+        std::string lines, oneLine;
+        std::istringstream in(WithLineEnds(text, "\n"));
+        for (std::string l; std::getline(in, l);) {
+            const size_t first = l.find_first_not_of(" \t");
+            if (first != std::string::npos && l.compare(first, 2, "//") == 0)
+                continue;
+            lines += l + "\r\n";
+            oneLine += l + " ";
+        }
+        const OpenedMap asLines = OpenAndSave(lines);
+        const OpenedMap asOneLine = OpenAndSave(oneLine);
+        std::cout << "  " << name << ": " << asLines << "; on one line: " << asOneLine << "\n";
+        EXPECT_GT(asLines.brushes, 100);
+        EXPECT_EQ(asOneLine.entities, asLines.entities);
+        EXPECT_EQ(asOneLine.brushes, asLines.brushes);
+        EXPECT_EQ(asOneLine.kept, asLines.kept);
+        EXPECT_TRUE(asOneLine.saved == asLines.saved);
     }
 }
 
@@ -2010,6 +2047,50 @@ TEST_F(MapReadBytes, AWordThatBeginsWithABraceIsAKey)
         const std::string saved = Save("out.map");
         EXPECT_NE(saved.find("  \"{x\" \"{x\"\r\n  {x\r\n  \"light\" \"300\"\r\n}\r\n"), std::string::npos) << saved;
         ExpectTheSaveSavedAgainAlike(saved);
+    }
+}
+
+// A "{" with bytes stuck to it between two entities ("{x"), which id's qbsp refuses, opens a block
+// whose key "x" never takes the next entity's "{" for its value: that "{" begins its entity in every
+// line-end form, past a CR alone too (where a value is read past it, as id's qbsp reads it) and on
+// the line of the "{x". The word is kept and told with its line, the block is told as lacking its
+// "}", and the light keeps its pairs. Every form saves to the same bytes.
+TEST_F(MapReadBytes, ABraceWordBetweenEntitiesIsToldWhateverTheLineEnds)
+{
+    QbspMapsFolder(dir.Path());
+    const std::string light = "{\r\n\"classname\" \"light\"\r\n\"origin\" \"32 32 96\"\r\n}\r\n";
+    const std::string world = kWorld + BoxBrush(0, 64) + "}\r\n";
+    const struct
+    {
+        const char* what;
+        std::string between;
+        std::string crAlone; // the same with a CR alone after the "{x"
+    } cases[] = {{"{x on a line of its own", "{x\r\n", "{x\r"},
+                 {"a blank line after {x", "{x\r\n\r\n", "{x\r\r\n"},
+                 {"the light's brace on the line of {x", "{x ", "{x\r"}};
+    for (const auto& c : cases) {
+        const std::string text = world + c.between + light;
+        std::string first;
+        for (const auto& form : {std::make_pair("CR LF", text), std::make_pair("LF", WithLineEnds(text, "\n")),
+                                 std::make_pair("CR alone", WithLineEnds(text, "\r")),
+                                 std::make_pair("mixed", WithMixedLineEnds(text)),
+                                 std::make_pair("a CR alone after {x", world + c.crAlone + light)}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + form.first);
+            services->boxes.clear();
+            ASSERT_TRUE(Open("in.map", form.second)) << AllBoxes();
+            ASSERT_EQ(map->GetEntities().GetCount(), 3) << AllBoxes();
+            EXPECT_EQ(PairsOf(EntityAt(1)), Pairs{});
+            EXPECT_EQ(KeptPairsOf(EntityAt(1)), std::vector<std::string>{"x"});
+            EXPECT_EQ(PairsOf(EntityAt(2)), (Pairs{{"classname", "light"}, {"origin", "32 32 96"}}));
+            EXPECT_EQ(BoxesWith("Kept as read:\nline 13: x"), 1u) << AllBoxes();
+            EXPECT_EQ(BoxesWith("the entity at line 13 has no closing brace"), 1u) << AllBoxes();
+            const std::string saved = Save("out.map");
+            if (first.empty())
+                first = saved;
+            EXPECT_EQ(saved, first);
+            services->boxes.clear();
+            ExpectTheSaveSavedAgainAlike(saved);
+        }
     }
 }
 

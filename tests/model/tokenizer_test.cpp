@@ -347,10 +347,11 @@ TEST(Tokenizer, WhatIsPassedOverEndsWithTheLine)
         const char* onLine; // the token after "a" on its line, or null
         size_t lineEnd;     // where the line ends
         const char* compilers; // the token after "a" on the compilers' line, or null
+        size_t stop;           // where the look along the line ends: its token, line end or comment
     } cases[] = {
-        {"a 7\r( b", "7", 3, "7"},   {"a \r7 b", nullptr, 2, "7"},   {"a \r\n7", nullptr, 3, nullptr},
-        {"a \n7", nullptr, 2, nullptr}, {"a \r\r\n7", nullptr, 2, nullptr}, {"a", nullptr, 1, nullptr},
-        {"a // c\r7", nullptr, 6, nullptr},
+        {"a 7\r( b", "7", 3, "7", 2},   {"a \r7 b", nullptr, 2, "7", 2},   {"a \r\n7", nullptr, 3, nullptr, 3},
+        {"a \n7", nullptr, 2, nullptr, 2}, {"a \r\r\n7", nullptr, 2, nullptr, 2}, {"a", nullptr, 1, nullptr, 1},
+        {"a // c\r7", nullptr, 6, nullptr, 2}, {"a \t \r \r7", nullptr, 4, "7", 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -363,7 +364,7 @@ TEST(Tokenizer, WhatIsPassedOverEndsWithTheLine)
         if (c.onLine) {
             EXPECT_EQ(std::string(t.Text(), t.Length()), c.onLine);
         }
-        EXPECT_LE(stop, &on.text[0] + c.lineEnd);
+        EXPECT_EQ(stop, &on.text[0] + c.stop);
         ASSERT_EQ(on.tok.Peek(t, false), c.compilers != nullptr);
         if (c.compilers) {
             EXPECT_EQ(std::string(t.Text(), t.Length()), c.compilers);

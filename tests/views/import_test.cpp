@@ -143,6 +143,24 @@ TEST_F(ImportTest, AnEntityWithoutItsBraceEndsWhereTheNextBegins)
     EXPECT_STREQ(last->ValueForKey("origin"), "64 64 64");
 }
 
+// A "{x" between two entities whose line ends with a CR alone leaves the next entity's "{" to begin
+// it, as an open reads it: the light after it is imported with its own pairs, and the "{x" line is
+// told.
+TEST_F(ImportTest, ABraceWordBetweenEntitiesLeavesTheNextEntityItsBrace)
+{
+    const std::string text = "{\n\"classname\" \"light\"\n\"origin\" \"32 32 32\"\n}\n"
+                             "{x\r{\r\"classname\" \"light\"\r\"origin\" \"64 64 64\"\r}\r";
+    const int before = map->GetEntities().GetCount();
+    EXPECT_TRUE(Import(text));
+    EXPECT_EQ(map->GetEntities().GetCount(), before + 2);
+    const Entity* last = static_cast<const Entity*>(map->GetEntities().GetTail());
+    EXPECT_STREQ(last->ValueForKey("classname"), "light");
+    EXPECT_STREQ(last->ValueForKey("origin"), "64 64 64");
+    EXPECT_STREQ(last->ValueForKey("x"), "");
+    EXPECT_EQ(BoxesWith("Kept as read:\nline 5: x"), 1u);
+    EXPECT_EQ(BoxesWith("the entity at line 5 has no closing brace"), 1u);
+}
+
 // A "{" begins an entity only before a pair's key, and a word that begins with "{" is a key, as an
 // open reads them: a door whose brush stands on one line, a pair after it, is imported with its brush
 // and its pairs; a light's "{x" words with their values are its pairs. Nothing is told. Face lines
