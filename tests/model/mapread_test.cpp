@@ -1919,6 +1919,17 @@ std::string WithMixedLineEnds(const std::string& text)
     return out;
 }
 
+// The text in CR LF, LF, CR-alone and mixed line ends, each with its name; with a comment, not with
+// CR alone: qbsp's comment then runs to the text's end.
+std::vector<std::pair<std::string, std::string>> LineEndFormsQbspReadsAlike(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> forms = {{"CR LF", text}, {"LF", WithLineEnds(text, "\n")}};
+    if (text.find("//") == std::string::npos)
+        forms.push_back({"CR alone", WithLineEnds(text, "\r")});
+    forms.push_back({"mixed", WithMixedLineEnds(text)});
+    return forms;
+}
+
 // A "{" begins an entity only where the first token after it is a pair's key, and a word that begins
 // with "{" is a key, as id's qbsp reads them: a text that qbsp builds reads as it reads it, in all four
 // line-end forms. A brush on one line followed by a pair (with a blank line or a comment between), in
@@ -1983,14 +1994,7 @@ TEST_F(MapReadBytes, ABraceBeginsAnEntityOnlyBeforeAPairsKey)
     };
     std::vector<std::pair<std::string, std::string>> variants;
     for (const auto& c : cases) {
-        const bool comment = c.text.find("//") != std::string::npos;
-        const std::pair<const char*, std::string> forms[] = {{"CR LF", c.text},
-                                                             {"LF", WithLineEnds(c.text, "\n")},
-                                                             {"CR alone", WithLineEnds(c.text, "\r")},
-                                                             {"mixed", WithMixedLineEnds(c.text)}};
-        for (const auto& form : forms) {
-            if (comment && form.first == std::string("CR alone"))
-                continue;
+        for (const auto& form : LineEndFormsQbspReadsAlike(c.text)) {
             SCOPED_TRACE(std::string(c.what) + ", " + form.first);
             services->boxes.clear();
             ASSERT_TRUE(Open("quake\\id1\\maps\\room.map", form.second)) << AllBoxes();
@@ -2014,6 +2018,73 @@ TEST_F(MapReadBytes, ABraceBeginsAnEntityOnlyBeforeAPairsKey)
     if (lacking.empty()) {
         // Every text of the table is one that qbsp builds.
         EXPECT_EQ(SweepAgainstQbsp(maps, variants), variants.size());
+    }
+}
+
+// The room in layouts that id's qbsp reads alike, where the reader decides what follows a face or a
+// brush's "{" by the next token on its line: written wholly on one line, each brush on one line, a
+// "{" on the line of its first face, faces two to a line, a "}" after the last face on its line, a
+// comment after a face; in CR LF, LF, CR alone (not with a comment: qbsp's then runs to the text's
+// end) and mixed line ends. Each reads as the room, nothing told, and saves to the room's own save;
+// qbsp builds each and its save alike where the compilers and the WAD are there.
+TEST_F(MapReadBytes, TheRoomInLayoutsThatQbspReadsAlikeSavesAsTheRoom)
+{
+    const CString maps = QbspMapsFolder(dir.Path());
+    const std::string room = Room("");
+    ASSERT_TRUE(OpensAsTheRoom(room));
+    const std::string roomSave = Save("quake\\id1\\maps\\saved.map");
+    // Each brush of the world with fix applied to its text (from its "{" to its "}" and line end).
+    auto eachBrush = [&room](const std::function<std::string(std::string)>& fix) {
+        std::string out;
+        size_t from = 0;
+        for (size_t at; (at = room.find("{\r\n(", from)) != std::string::npos;) {
+            const size_t end = room.find("}\r\n", at) + 3;
+            out += room.substr(from, at - from) + fix(room.substr(at, end - at));
+            from = end;
+        }
+        return out + room.substr(from);
+    };
+    // The text with its line ends made blanks, but its last one.
+    auto joined = [](std::string text) {
+        for (size_t at = text.find("\r\n"); at != std::string::npos && at + 2 < text.size(); at = text.find("\r\n", at))
+            text.replace(at, 2, " ");
+        return text;
+    };
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"the whole map on one line", joined(room)},
+        {"each brush on one line", eachBrush(joined)},
+        {"a brace on the line of its first face", eachBrush([](std::string b) { return b.replace(1, 2, " "); })},
+        {"faces two to a line", eachBrush([](std::string b) {
+             for (size_t at = b.find("\r\n", 3), n = 0; at + 5 < b.size(); at = b.find("\r\n", at + 1), ++n)
+                 if (n % 2 == 0)
+                     b.replace(at, 2, " ");
+             return b;
+         })},
+        {"a brace after the last face on its line",
+         eachBrush([](std::string b) { return b.replace(b.size() - 5, 2, " "); })},
+        {"a comment after a face", eachBrush([](std::string b) { return b.insert(b.find("\r\n", 3), " // a face"); })},
+    };
+    std::vector<std::pair<std::string, std::string>> variants;
+    for (const auto& c : cases) {
+        for (const auto& form : LineEndFormsQbspReadsAlike(c.text)) {
+            SCOPED_TRACE(std::string(c.what) + ", " + form.first);
+            ASSERT_TRUE(OpensAsTheRoom(form.second));
+            EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), 6);
+            for (const char* told : {"Invalid token", "not read", "cannot be", "no closing brace", "ends inside",
+                                     "Error reading", "written back"})
+                EXPECT_EQ(BoxesWith(told), 0u) << AllBoxes();
+            EXPECT_EQ(Save("quake\\id1\\maps\\saved.map"), roomSave);
+            variants.push_back({std::string(c.what) + ", " + form.first, form.second});
+        }
+    }
+    if (QbspLackingSaid().empty()) {
+        const size_t built = SweepAgainstQbsp(maps, variants);
+        std::cout << "  " << built << " of " << variants.size() << " layouts build with qbsp, and their saves alike\n";
+        EXPECT_EQ(built, variants.size());
     }
 }
 
