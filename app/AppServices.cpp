@@ -141,6 +141,18 @@ void CAppServices::UpdateTextureAdjustment(Face* pFace)
         pDlg->Update(pFace);
 }
 
+void CAppServices::MapClosing(Map* pMap)
+{
+    CViewServices::MapClosing(pMap);
+    CEntityEditorDlg* pEditor = Editor();
+    if (pEditor && pEditor->GetEditedEntity() && pEditor->GetEditedEntity()->GetMap() == pMap)
+        pEditor->SetEntity(nullptr);
+    CMainFrame* pFrame = ShellFrame();
+    CTextureAdjustDlg* pAdjust = pFrame ? pFrame->GetTextureAdjust() : nullptr;
+    if (pAdjust && pAdjust->m_hWnd && pAdjust->GetFilledMap() == pMap)
+        pAdjust->Update(nullptr);
+}
+
 void CAppServices::MapSavedAs(LPCSTR path)
 {
     if (CMainFrame* pFrame = ShellFrame())

@@ -45,6 +45,8 @@ public:
     void ApplyEntityChanges() override;
     void UpdateEntityOrigin(LPCSTR origin) override;
     void SetCurrentEntity(Entity* pEntity) override;
+    // The Entity Editor and the Texture Adjustment window let go of what they show of the map.
+    void MapClosing(Map* pMap) override;
     // The picked face into the frame's Texture Adjustment window.
     void UpdateTextureAdjustment(Face* pFace) override;
     // A map saved into one of the project's map folders joins the Resource window's map list.

@@ -176,7 +176,8 @@ Entity::Entity() : SThing(1, true, false) {}
 
 Entity::Entity(Map* pMap) : SThing(1, true, false), m_pMap(pMap) {}
 
-Entity::Entity(const Entity& other) : SThing(1, true, false), m_keptPairs(other.m_keptPairs), m_pMap(other.m_pMap)
+// A copy belongs to no map: one that is placed into a map takes that map (AddEntity, CopyFrom).
+Entity::Entity(const Entity& other) : SThing(1, true, false), m_keptPairs(other.m_keptPairs)
 {
     for (POSITION pos = other.m_pairs.GetHeadPosition(); pos;) {
         const CKeyValue* kv = static_cast<const CKeyValue*>(other.m_pairs.GetNext(pos));
@@ -220,7 +221,6 @@ Entity* Entity::CopyFrom(Map* pMap, CPtrList& objects, const Entity& from)
     // The pairs first: taking the last brush from its owner may delete that owner,
     // and the template may be that owner.
     e->CopyKeyValues(from);
-    e->m_pMap = pMap;
     // Out of their entities before the brushes leave them: an entity that held them would stay.
     std::vector<CarriedBrush> carried = TakeKeptBrushesOfWhole(objects);
     for (POSITION pos = objects.GetHeadPosition(); pos;) {
@@ -247,7 +247,6 @@ void Entity::CopyKeyValues(const Entity& other)
         m_pairs.AddTail(new CKeyValue(*kv));
     }
     m_keptPairs = other.m_keptPairs;
-    m_pMap = other.m_pMap;
 }
 
 void Entity::ClearPairsAndKeptPairs()

@@ -38,6 +38,7 @@ class Entity : public SThing, public CPooled<Entity>
 public:
     Entity();
     explicit Entity(Map* pMap);
+    // The pairs and the pairs kept as read, without the brushes and without a map.
     Entity(const Entity& other);
     // Reads one entity block. Throws CEntityReadError when the block cannot be read. With a batch,
     // the brushes' windings are left to it, and FinishRead completes the entity once the batch has
@@ -53,7 +54,8 @@ public:
     // (the world aside) whose every brush it takes is made anew: its brushes kept as text come too,
     // each before the brush that followed it, and the old entity goes with its last brush.
     static Entity* CopyFrom(Map* pMap, CPtrList& objects, const Entity& from);
-    // The pairs of the other entity, and the pairs it keeps as read, replace this one's.
+    // The pairs of the other entity, and the pairs it keeps as read, replace this one's; the map
+    // this one belongs to (if any) stays its own.
     void CopyKeyValues(const Entity& other);
     // The pairs and the pairs kept as read go: for a working copy that shows no entity (an
     // entity of a map keeps the pairs it keeps as read until it goes itself).

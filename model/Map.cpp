@@ -52,6 +52,8 @@ Map::Map()
 Map::~Map()
 {
     --s_openMaps;
+    // A map deleted without its close (a failed open) is let go of as a closed one is.
+    GetEditorServices()->MapClosing(this);
     DeleteEntities();
     ClearCycleList();
     m_cameras.RemoveAll();
@@ -74,6 +76,8 @@ void Map::DeleteEntities()
     m_clearing = true;
     m_visible.RemoveAll();
     m_selection.RemoveAll();
+    // The points that a handle's drag picked lie in the brushes' faces.
+    ClearHandlePicks();
     // Entities are detached before deletion so that none searches the lists for itself.
     while (!m_entities.IsEmpty()) {
         Entity* e = static_cast<Entity*>(m_entities.RemoveTail());
@@ -85,6 +89,13 @@ void Map::DeleteEntities()
     m_pWalkEntity = nullptr;
     m_entityPos = m_brushPos = nullptr;
     m_clearing = false;
+}
+
+void Map::OnCloseDocument()
+{
+    // Whatever outside the map shows it or its objects lets go of them while they are whole.
+    GetEditorServices()->MapClosing(this);
+    CDocument::OnCloseDocument();
 }
 
 void Map::DeleteContents()

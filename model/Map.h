@@ -230,6 +230,8 @@ public:
     BOOL OnOpenDocument(LPCSTR lpszPathName) override;
     BOOL OnSaveDocument(LPCSTR lpszPathName) override;
     void DeleteContents() override;
+    // The services are told first (MapClosing), then the framework's close.
+    void OnCloseDocument() override;
     // Reads a whole map text, the length bytes of a writable buffer that ends in two NUL bytes
     // after them (a NUL byte inside the text is read as a separator, not as its end); the read
     // messages name the text by the name (the file's path). False when the text cannot be read;

@@ -663,7 +663,6 @@ BOOL Map::WriteMap(CString& out, LPCSTR lpszPathName)
     // Each entity is written through a copy of its pairs that borrows the group's brushes.
     auto writeGroup = [&out, lpszPathName](Group& g, bool isWorld) {
         Entity temp(*g.entity);
-        temp.SetMap(nullptr);
         temp.CopyKeptBrushes(*g.entity);
         // The build leaves out a brush that is not valid, and says which.
         for (POSITION pos = g.brushes.GetHeadPosition(); pos;) {
@@ -769,7 +768,6 @@ BOOL Map::WritePartialMap(CString& out)
         if (!anyValid)
             continue;
         Entity temp(*e);
-        temp.SetMap(nullptr);
         writeBorrowing(temp, *e);
     }
     return TRUE;

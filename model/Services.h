@@ -47,6 +47,9 @@ public:
 
     // The Entity Editor shows the entity (none clears it).
     virtual void SetCurrentEntity(Entity* pEntity) = 0;
+    // The map closes (told before its objects go): whatever outside it holds the map or one of its
+    // objects lets go of them.
+    virtual void MapClosing(Map* /*pMap*/) {}
     // The status-bar light of the selected brush's validity.
     virtual void UpdateSelectionIndicator() = 0;
     // The Texture Adjustment window shows the face, or is cleared by null.
@@ -140,6 +143,11 @@ public:
     CPtrList* GetActiveObjectOrder(Map*) override { return nullptr; }
     void RebuildObjectOrders(Map*) override {}
     Map* GetActiveMap() override { return m_pActiveMap; }
+    void MapClosing(Map* pMap) override
+    {
+        if (m_pActiveMap == pMap)
+            m_pActiveMap = nullptr;
+    }
     void GetAxisRestrictions(int& x, int& y, int& z) override { x = y = z = 0; }
     CStringList& GetWadList() override { return m_wads; }
     BOOL LookupEntityClass(LPCSTR name, const EntityClass*& pClass) override;

@@ -127,7 +127,6 @@ protected:
     std::vector<PickEntry> m_pickTable;
     BOOL m_axisFailed = FALSE;                 // a face failed its axis checks in this paint
     BOOL m_registered = FALSE;                 // the record is in the map's camera list
-    Map* m_pRegisteredMap = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -166,6 +166,13 @@ Map* CViewServices::GetActiveMap()
     return m_pViewActiveMap;
 }
 
+void CViewServices::MapClosing(Map* pMap)
+{
+    if (m_pViewActiveMap == pMap)
+        m_pViewActiveMap = nullptr;
+    CDefaultEditorServices::MapClosing(pMap);
+}
+
 CMapFrame* CViewServices::GetActiveMapFrame()
 {
     CWnd* pMain = AfxGetMainWnd();

@@ -87,6 +87,8 @@ public:
     virtual void SetActiveMap(Map* pMap) { m_pViewActiveMap = pMap; }
     // The map last stored as active, without asking the main window again.
     Map* GetCachedActiveMap() const { return m_pViewActiveMap; }
+    // A closed map is no longer remembered as active.
+    void MapClosing(Map* pMap) override;
 
     // ---- The 2D map windows
     // The object list of the active 2D map window when it shows this map, else null.

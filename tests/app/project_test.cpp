@@ -14,6 +14,11 @@
 #include "../../res/resource.h"
 #include "../textures/WadBuilder.h"
 #include "TextureBrowser.h"
+#include "TextureAdjustDlg.h"
+#include "Brush.h"
+#include "EntityEditorDlg.h"
+#include "MapFrame.h"
+#include "EditCommands.h"
 #include "freedblocks.h"
 #include <algorithm>
 #include <fstream>
@@ -393,6 +398,169 @@ TEST_F(ProjectFixture, TheTexturesAreFreedWithNothingWrittenIntoThemAfter)
         EXPECT_FALSE(watch.Overflowed());
         EXPECT_EQ(0u, watch.Written());
     }
+}
+
+namespace {
+
+// A map of one cube in the world and a light above it.
+std::string CubeAndLightMap()
+{
+    return std::string(shelltest::CubeMap()) + "{\n\"classname\" \"light\"\n\"origin\" \"32 32 96\"\n}\n";
+}
+
+// The map's light, selected: the Entity Editor shows it.
+Entity* SelectLight(Map* map)
+{
+    Entity* light = static_cast<Entity*>(map->GetEntities().GetTail());
+    map->DeselectAll();
+    map->SelectObject(light, TRUE);
+    map->UpdateCurrentEntity();
+    return light;
+}
+
+// The active map window's map.
+Map* ActiveMap(CMainFrame* frame)
+{
+    CMDIChildWnd* child = frame->MDIGetActive();
+    return child ? dynamic_cast<Map*>(child->GetActiveDocument()) : nullptr;
+}
+
+// The map's top (XY) 2D window, made the active one.
+CMapFrame* ActivateTopWindow(CMainFrame* frame)
+{
+    for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        auto* child = dynamic_cast<CMapFrame*>(CWnd::FromHandlePermanent(h));
+        CString title;
+        if (child)
+            child->GetWindowText(title);
+        if (child && title.Find("XY (Top)") >= 0) {
+            frame->MDIActivate(child);
+            return child;
+        }
+    }
+    return nullptr;
+}
+
+// What outside a map may point at it or at its objects: none of it names a map once it is closed.
+void ExpectNothingNamesAFreedMap(CMainFrame* frame, CAppServices& services, const FreedBlockWatch& watch)
+{
+    CEntityEditorDlg* editor = frame->GetEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    ASSERT_NE(nullptr, frame->GetTextureAdjust());
+    const struct
+    {
+        const char* holder;
+        const void* held;
+    } holders[] = {
+        {"the Entity Editor's entity", editor->GetEditedEntity()},
+        {"the map of the Entity Editor's working copy", editor->GetWorkingEntity().GetMap()},
+        {"the active map the views remember", services.GetCachedActiveMap()},
+        {"the map the Texture Adjustment window was filled from", frame->GetTextureAdjust()->GetFilledMap()},
+    };
+    for (const auto& h : holders)
+        EXPECT_FALSE(watch.WasFreed(h.held)) << h.holder;
+    EXPECT_EQ(0, GetHandlePickCount()); // the points of a vertex handle's drag
+}
+
+} // namespace
+
+// A map closed while every window shows its objects (the four map windows, the Entity Editor its
+// light, the Texture Adjustment window a face, a vertex handle picked for a drag), and the editor's
+// exit with that map open: once the map is closed nothing names it, and nothing is written into it
+// after.
+TEST_F(ProjectFixture, AClosedMapIsLetGoOfByEverythingThatShowedIt)
+{
+    ASSERT_TRUE(m_frame->OpenProject(m_project));
+    const CString path = m_root + "\\room.map";
+    WriteFile(path, CubeAndLightMap());
+    enum How { CLOSE_MAP, EXIT };
+    for (How how : {CLOSE_MAP, EXIT}) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(m_frame->OpenMap(path, VIEW_ALL_FOUR));
+        ASSERT_NE(nullptr, ActivateTopWindow(m_frame));
+        Map* map = ActiveMap(m_frame);
+        ASSERT_NE(nullptr, map);
+        Entity* light = SelectLight(map);
+        ASSERT_EQ(light, m_frame->GetEntityEditor()->GetEditedEntity());
+        Brush* cube = static_cast<Brush*>(map->GetWorldEntity()->GetBrushes().GetHead());
+        map->SetPickedFace(&cube->GetFace(0));
+        GetEditorServices()->UpdateTextureAdjustment(&cube->GetFace(0));
+        ASSERT_EQ(map, m_frame->GetTextureAdjust()->GetFilledMap());
+        const short* box = cube->GetBounds();
+        const short corner[3] = {box[0], box[2], box[5]};
+        cube->PickVertex(corner);
+        ASSERT_GT(GetHandlePickCount(), 0);
+
+        FreedBlockWatch watch;
+        if (how == CLOSE_MAP) {
+            m_frame->SendMessage(WM_COMMAND, ID_MAP_FILE_CLOSE);
+            ASSERT_EQ(0, m_app.GetOpenDocumentCount());
+            ExpectNothingNamesAFreedMap(m_frame, m_app.m_services, watch);
+        } else {
+            m_app.m_pMainWnd->SendMessage(WM_CLOSE);
+            afxtest::DrainQuit();
+            ASSERT_EQ(nullptr, m_app.m_pMainWnd);
+        }
+        watch.Stop();
+        EXPECT_TRUE(watch.WasFreed(map));
+        EXPECT_FALSE(watch.Overflowed());
+        EXPECT_EQ(0u, watch.Written());
+    }
+}
+
+// The long road of a session: a map opened, pasted into, imported into and closed while the Entity
+// Editor showed what came in, another opened and closed by a switch of project while the editor
+// showed its light. The exit then ends at once, writing into no map that is gone.
+TEST_F(ProjectFixture, ExitAfterMapsWerePastedIntoImportedIntoAndClosedTouchesNoFreedMap)
+{
+    const CString other = m_root + "\\other.prj";
+    WriteFile(other, "[Paths]\n");
+    ASSERT_TRUE(m_frame->OpenProject(m_project));
+    const CString first = m_root + "\\first.map", second = m_root + "\\second.map";
+    const CString object = m_root + "\\lamp.map";
+    WriteFile(first, CubeAndLightMap());
+    WriteFile(second, CubeAndLightMap());
+    WriteFile(object, "{\n\"classname\" \"light\"\n\"origin\" \"200 32 96\"\n}\n");
+
+    ASSERT_TRUE(m_frame->OpenMap(first, VIEW_ALL_FOUR));
+    ASSERT_NE(nullptr, ActivateTopWindow(m_frame));
+    Map* a = ActiveMap(m_frame);
+    ASSERT_NE(nullptr, a);
+    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    SelectLight(a);
+    m_frame->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+    m_frame->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    ASSERT_EQ(3, a->GetEntities().GetCount());
+    EXPECT_EQ(a->GetEntities().GetTail(), editor->GetEditedEntity()); // the pasted light
+    AfxSeamScript([object](AfxModalCall& call) {
+        call.text = object;
+        return (INT_PTR)IDOK;
+    });
+    m_frame->SendMessage(WM_COMMAND, ID_IMPORT_FROM_FILE);
+    ASSERT_EQ(4, a->GetEntities().GetCount());
+    EXPECT_EQ(a->GetEntities().GetTail(), editor->GetEditedEntity()); // the imported light
+
+    FreedBlockWatch watch;
+    AfxSeamAnswer(IDNO); // the pasted map is not saved
+    m_frame->SendMessage(WM_COMMAND, ID_MAP_FILE_CLOSE);
+    ASSERT_TRUE(m_frame->OpenMap(second, VIEW_XY));
+    Map* b = ActiveMap(m_frame);
+    ASSERT_NE(nullptr, b);
+    Entity* light = SelectLight(b);
+    ASSERT_EQ(light, editor->GetEditedEntity());
+    AfxSeamAnswer(IDOK); // the open project closes
+    ASSERT_TRUE(m_frame->OpenProject(other));
+    ASSERT_EQ(0, m_app.GetOpenDocumentCount());
+    EXPECT_TRUE(watch.WasFreed(a));
+    EXPECT_TRUE(watch.WasFreed(b));
+    ExpectNothingNamesAFreedMap(m_frame, m_app.m_services, watch);
+
+    m_app.m_pMainWnd->SendMessage(WM_CLOSE);
+    afxtest::DrainQuit();
+    watch.Stop();
+    EXPECT_EQ(nullptr, m_app.m_pMainWnd);
+    EXPECT_FALSE(watch.Overflowed());
+    EXPECT_EQ(0u, watch.Written());
 }
 
 TEST_F(ProjectFixture, AnUnreadableFileChangesNothingAndCancelKeepsTheCurrentProject)

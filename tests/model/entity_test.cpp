@@ -56,10 +56,15 @@ TEST_F(Entities, PairsKeepOrderAndTheFirstKeyCounts)
     CString out;
     e->Write(out);
     EXPECT_STREQ(out, "{\r\n  \"classname\" \"light\"\r\n  \"ClassName\" \"Keep\"\r\n  \"a\" \"2\"\r\n}\r\n");
+    // A copy, and an entity given another's pairs (the Entity Editor's working copy), belong to no
+    // map: the map may close while they live.
     Entity copy(*e);
     EXPECT_STREQ(copy.ValueForKey("ClassName"), "Keep");
-    EXPECT_EQ(copy.GetMap(), &map);
-    copy.SetMap(nullptr);
+    EXPECT_EQ(copy.GetMap(), nullptr);
+    Entity working;
+    working.CopyKeyValues(*e);
+    EXPECT_STREQ(working.ValueForKey("a"), "2");
+    EXPECT_EQ(working.GetMap(), nullptr);
 }
 
 // The map text has no escape for a double quote or a line break inside a key or value: the pairs
