@@ -14,6 +14,13 @@
 
 static const char kNoClassName[] = "(no classname defined)";
 
+// The box of one entity of a class that the project does not define.
+static void TellUnknownClass(const CString& name)
+{
+    Report().Box(MB_OK, "The classname: %s\ncould not be found in any of the .qc files in the current project.",
+                 static_cast<LPCSTR>(name));
+}
+
 CUnknownClassReport::~CUnknownClassReport()
 {
     if (Close())
@@ -36,6 +43,10 @@ void CUnknownClassReport::ReportNow()
         return;
     std::vector<UnknownClassCount> counts;
     counts.swap(m_counts);
+    if (m_loneInOwnBox && counts.size() == 1 && counts[0].count == 1) {
+        TellUnknownClass(counts[0].name);
+        return;
+    }
     if (counts.size() == 1) {
         Report().Box(MB_OK,
                      "The classname: %s (%s)\ncould not be found in any of the .qc files in the current project.",
@@ -56,8 +67,7 @@ void CUnknownClassReport::Count(const CString& name, int line)
 {
     CUnknownClassReport* open = Open();
     if (!open) {
-        Report().Box(MB_OK, "The classname: %s\ncould not be found in any of the .qc files in the current project.",
-                     static_cast<LPCSTR>(name));
+        TellUnknownClass(name);
         return;
     }
     for (UnknownClassCount& c : open->m_counts)

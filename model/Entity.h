@@ -219,12 +219,15 @@ struct UnknownClassCount
 };
 
 // The classes that the project does not define, counted over one operation on many entities (an
-// open, a move of the selection), so that one box names each with its count. While one lives an
-// unknown class is counted, otherwise it is reported at once. Nested ones count into the outermost,
-// which reports when it ends (or earlier, at ReportNow).
+// open, an import, a move of the selection), so that one box names each with its count. While one
+// lives an unknown class is counted, otherwise it is reported at once. Nested ones count into the
+// outermost, which reports when it ends (or earlier, at ReportNow).
 class CUnknownClassReport : public CCollectingReport<CUnknownClassReport>
 {
 public:
+    // loneInOwnBox: the report of a read of map text that brings one entity of such a class tells
+    // it in the box of that entity alone, as a read of that entity alone tells it.
+    explicit CUnknownClassReport(bool loneInOwnBox = false) : m_loneInOwnBox(loneInOwnBox) {}
     ~CUnknownClassReport();
     void ReportNow();
     void Forget() { m_counts.clear(); }
@@ -233,6 +236,7 @@ public:
 
 private:
     std::vector<UnknownClassCount> m_counts;
+    bool m_loneInOwnBox;
 };
 
 // Parses "x y z" (integers, fractions rounded); false unless three numbers stand there. A number

@@ -303,6 +303,9 @@ BOOL CMapView::ImportMapText(char* text, size_t length, LPCSTR name, CImportPlac
             // an import refused whole leaves the map, its selection and its messages as they were,
             // and only its one box says why.
             CHeldBoxes held;
+            // The classes that the project does not define are told as an open tells them: in one
+            // box, after the read's other reports.
+            CUnknownClassReport unknown(true);
             // Why a block stopped the whole read, and whether the reader has told it already.
             CString stopped;
             bool stoppedTold = false;
@@ -358,6 +361,7 @@ BOOL CMapView::ImportMapText(char* text, size_t length, LPCSTR name, CImportPlac
             // without brushes, is no import: the text is refused as a whole, as an open refuses it,
             // and the one box says why.
             if (addsNothing) {
+                unknown.Forget();
                 held.Forget();
                 if (!stopped.IsEmpty())
                     Report().Box(MB_OK, "%s", static_cast<LPCSTR>(stopped));
@@ -394,6 +398,7 @@ BOOL CMapView::ImportMapText(char* text, size_t length, LPCSTR name, CImportPlac
                 place->AddMoves(objects, edit);
                 int brushes = 0, entities = 0;
                 if (edit.CountRefused(&brushes, &entities) > 0) {
+                    unknown.Forget();
                     held.Forget();
                     CMoveRangeReport::TellRefusedPlacement(place->Verb(), brushes, entities);
                     return FALSE;

@@ -349,13 +349,24 @@ BOOL CMapXYView::PasteClipboardAt()
         pMap->DeselectAll();
         std::vector<char> buffer(static_cast<size_t>(text.GetLength()) + 2, '\0');
         memcpy(buffer.data(), static_cast<LPCSTR>(text), static_cast<size_t>(text.GetLength()));
-        if (!ImportMapText(buffer.data(), static_cast<size_t>(text.GetLength()), nullptr, nullptr,
-                           IsOwnMapData(text)))
-            break;
+        {
+            // Every copy reads the same text: what its read tells (the classes that the project
+            // does not define, in one box) the first copy has told.
+            CHeldBoxes toldByTheFirst;
+            const BOOL imported = ImportMapText(buffer.data(), static_cast<size_t>(text.GetLength()), nullptr,
+                                                nullptr, IsOwnMapData(text));
+            if (i > 1 && imported)
+                toldByTheFirst.Forget();
+            if (!imported)
+                break;
+        }
         if (m_bArrayMove) {
+            // The read has told of the classes that the project does not define.
+            CUnknownClassReport told;
             CObjectEdit edit;
             edit.AddSelectionMove(pMap, SThing::TRANSLATE, d[0], d[1], d[2]);
             edit.Apply();
+            told.Forget();
             pMap->SetModifiedFlag(TRUE);
         }
     }

@@ -1,12 +1,14 @@
 // A shown MDI main frame with a plain control bar that holds the four combo boxes of the
 // "Map Window" toolbar, and the 2D template; 2D windows open from it as in the editor.
 #pragma once
+#include "MapData.h"
 #include "MapFrame.h"
 #include "MapXYView.h"
 #include "MapZView.h"
 #include "ViewsFixture.h"
 #include "afxtest.h"
 #include "views_test_ids.h"
+#include <string>
 #include <vector>
 
 // A bar of fixed size holding drop-down combos filled as the toolbar fills them.
@@ -121,6 +123,16 @@ protected:
     }
     // Sends a command to the frame as a menu or a toolbar would.
     void Command(CMapFrame* pFrame, UINT id) { pFrame->SendMessage(WM_COMMAND, id, 0); }
+    // The text as map data on the clipboard (as another window or program leaves it), then the
+    // frame's Paste.
+    void PasteMapData(CMapFrame* pFrame, const std::string& text)
+    {
+        ASSERT_TRUE(::OpenClipboard(m_pMain->m_hWnd));
+        ::EmptyClipboard();
+        ::SetClipboardData(GetMapDataFormat(), PackMapData(text.data(), static_cast<SIZE_T>(text.size())));
+        ::CloseClipboard();
+        Command(pFrame, ID_EDIT_PASTE);
+    }
     // A combo selection as the user makes it: the notification reaches the main frame.
     void Choose(UINT id, int index)
     {

@@ -208,11 +208,7 @@ protected:
             break;
         }
         case PASTE:
-            ASSERT_TRUE(::OpenClipboard(m_pMain->m_hWnd));
-            ::EmptyClipboard();
-            ::SetClipboardData(GetMapDataFormat(), PackMapData(text.data(), static_cast<SIZE_T>(text.size())));
-            ::CloseClipboard();
-            Command(pFrame, ID_EDIT_PASTE);
+            PasteMapData(pFrame, text);
             break;
         }
     }

@@ -1,5 +1,9 @@
 // Importing map text into a document (paste, drop, object files).
+#include "EditDialogs.h"
+#include "MapData.h"
 #include "ViewsFixture.h"
+#include "ViewsRes.h"
+#include "WindowFixture.h"
 #include "programtemp.h"
 #include <algorithm>
 #include <string>
@@ -331,4 +335,125 @@ TEST_F(ImportTest, AnExportReplacesTheObjectFileWhole)
     EXPECT_EQ(read(path + ".tmp"), temp);
     ::DeleteFileA(path.c_str());
     ::DeleteFileA((path + ".tmp").c_str());
+}
+
+// ---- Unknown classes of what comes in through the map windows --------------------------------
+
+namespace {
+
+const char kUnknownTail[] = "could not be found in any of the .qc files in the current project.";
+
+// A world, then twelve entities of three classes that the project does not define, one a line
+// (the first on line 2).
+std::string ManyUnknownEntities()
+{
+    std::string text = "{ \"classname\" \"worldspawn\" }\n";
+    const char* const classes[] = {"monster_fish", "monster_dog", "monster_zombie"};
+    for (int i = 0; i < 12; ++i)
+        text += std::string("{ \"classname\" \"") + classes[i % 3] + "\" \"origin\" \"" + std::to_string(16 * i) +
+                " 0 0\" }\n";
+    return text;
+}
+
+class ImportWindowTest : public WindowTest
+{
+protected:
+    // How text comes into a map window: File > Import of an object file, a paste from the
+    // clipboard, a drop of map data.
+    enum How { IMPORT, PASTE, DROP };
+    void Bring(How how, CMapFrame* pFrame, const std::string& text)
+    {
+        CMapXYView* xy = pFrame->GetXYView();
+        ASSERT_NE(nullptr, xy);
+        switch (how) {
+        case IMPORT: {
+            const std::string path = std::string(programtemp::Folder()) + "morvane_unknown_classes.map";
+            FILE* f = fopen(path.c_str(), "wb");
+            ASSERT_NE(nullptr, f);
+            fwrite(text.data(), 1, text.size(), f);
+            fclose(f);
+            EXPECT_TRUE(xy->ImportObjectFile(path.c_str()));
+            ::DeleteFileA(path.c_str());
+            break;
+        }
+        case PASTE:
+            PasteMapData(pFrame, text);
+            break;
+        case DROP: {
+            COleDataSource* src = new COleDataSource;
+            src->CacheGlobalData(static_cast<CLIPFORMAT>(GetMapDataFormat()),
+                                 PackMapData(text.data(), static_cast<SIZE_T>(text.size())));
+            COleDataObject data;
+            data.Attach(src->GetIDataObject(FALSE), FALSE);
+            EXPECT_TRUE(xy->OnDrop(&data, DROPEFFECT_COPY, CPoint(200, 200)));
+            data.Release();
+            src->InternalRelease();
+            break;
+        }
+        }
+    }
+};
+
+} // namespace
+
+// Text of many entities of a few classes that the project does not define, imported, pasted or
+// dropped: one box names each class with its count and its first lines, as an open tells them. A
+// text with one such entity tells it in the box of its own.
+TEST_F(ImportWindowTest, UnknownClassesOfAnImportPasteOrDropAreToldInOneBox)
+{
+    const std::string many = std::string("The classnames:\n  monster_fish (4: lines 2, 5, 8, 11)\n"
+                                         "  monster_dog (4: lines 3, 6, 9, 12)\n"
+                                         "  monster_zombie (4: lines 4, 7, 10, 13)\n") +
+                             kUnknownTail;
+    const std::string one = "{ \"classname\" \"worldspawn\" }\n"
+                            "{ \"classname\" \"monster_fish\" \"origin\" \"0 0 0\" }\n";
+    const struct
+    {
+        std::string text;
+        int entities;
+        std::string box;
+    } texts[] = {
+        {ManyUnknownEntities(), 12, many},
+        {one, 1, std::string("The classname: monster_fish\n") + kUnknownTail},
+    };
+    for (How how : {IMPORT, PASTE, DROP}) {
+        for (const auto& t : texts) {
+            SCOPED_TRACE(how);
+            SCOPED_TRACE(t.entities);
+            Map* map = nullptr;
+            CMapFrame* pFrame = OpenNew(&map);
+            ASSERT_NE(nullptr, pFrame);
+            services->boxes.clear();
+            Bring(how, pFrame, t.text);
+            EXPECT_EQ(1 + t.entities, map->GetEntities().GetCount());
+            EXPECT_EQ(std::vector<std::string>{t.box}, services->boxes);
+            pFrame->DestroyWindow();
+        }
+    }
+}
+
+// Create Array reads the copied text once for each copy and moves each copy: the classes that the
+// project does not define are told once, by the first read, in one box.
+TEST_F(ImportWindowTest, CreateArrayTellsItsUnknownClassesOnce)
+{
+    Map* map = nullptr;
+    CMapFrame* pFrame = OpenNew(&map);
+    ASSERT_NE(nullptr, pFrame);
+    Bring(IMPORT, pFrame, ManyUnknownEntities());
+    ASSERT_EQ(12, map->GetSelectionCount());
+    services->boxes.clear();
+    AfxSeamScript([](AfxModalCall& c) {
+        CArrayDlg* d = static_cast<CArrayDlg*>(c.pObject);
+        d->m_nTotal = 3;
+        d->m_move[0] = 256.0f;
+        return (INT_PTR)IDOK;
+    });
+    Command(pFrame, ID_CREATE_ARRAY);
+    EXPECT_EQ(1 + 4 * 12, map->GetEntities().GetCount());
+    // The copied text: the world's block on lines 1 to 5, then each entity's on four lines.
+    EXPECT_EQ(std::vector<std::string>{std::string("The classnames:\n  monster_fish (4: lines 6, 18, 30, 42)\n"
+                                                   "  monster_dog (4: lines 10, 22, 34, 46)\n"
+                                                   "  monster_zombie (4: lines 14, 26, 38, 50)\n") +
+                                       kUnknownTail},
+              services->boxes);
 }
