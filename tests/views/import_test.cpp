@@ -5,6 +5,7 @@
 #include "ViewsRes.h"
 #include "WindowFixture.h"
 #include "programtemp.h"
+#include "shareddata.h"
 #include <algorithm>
 #include <string>
 
@@ -456,4 +457,41 @@ TEST_F(ImportWindowTest, CreateArrayTellsItsUnknownClassesOnce)
                                                    "  monster_zombie (4: lines 14, 26, 38, 50)\n") +
                                        kUnknownTail},
               services->boxes);
+}
+
+// Real maps of other editors, opened and imported into an empty map, tell the classes that the
+// project does not define in one box, the same for both.
+TEST_F(ImportTest, ARealMapsImportTellsItsUnknownClassesAsItsOpenDoes)
+{
+    const std::string maps[] = {shareddata::Path("maps\\jrbase1.map"), shareddata::Path("maps\\e3m5.map"),
+                                shareddata::Path("maps\\lq_greenwood.map")};
+    SKIP_WITHOUT_SHARED_DATA(maps[0], maps[1], maps[2]);
+    auto unknownBoxes = [this] {
+        std::vector<std::string> told;
+        for (const std::string& box : services->boxes)
+            if (box.find(kUnknownTail) != std::string::npos)
+                told.push_back(box);
+        return told;
+    };
+    for (const std::string& path : maps) {
+        SCOPED_TRACE(path);
+        std::string text = FileBytes(path.c_str());
+        const size_t length = text.size();
+        text.append(2, '\0');
+        Map* opened = NewMap();
+        services->boxes.clear();
+        ASSERT_TRUE(opened->ParseMapText(&text[0], length, path.c_str()));
+        const std::vector<std::string> open = unknownBoxes();
+        delete opened;
+        ASSERT_EQ(1u, open.size());
+
+        Map* into = NewMap();
+        {
+            PlaneView v(into, VIEW_XY);
+            services->boxes.clear();
+            EXPECT_TRUE(v.ImportObjectFile(path.c_str()));
+            EXPECT_EQ(open, unknownBoxes());
+        }
+        delete into;
+    }
 }
