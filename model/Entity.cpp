@@ -784,16 +784,15 @@ void Entity::KeepOrSkipBrush(BlockRead& read, const CBrushBatch::Entry& text, co
         m_kept.push_back(MakeKeptBrush(read.tok, m_brushes.GetCount(), e.kind, text));
         return;
     }
+    // Told with the others that the import skips, in one box.
+    CString told;
+    const int line = e.kind == CBrushGeometryError::NO_PLANE ? e.line : read.tok.GetLine();
     if (e.kind == CBrushGeometryError::NO_PLANE)
-        Report().Box(MB_OK,
-                     "The three points of the face on line %d lie on one line.\n\n"
-                     "The brush will be skipped.",
-                     e.line);
+        told.Format("The three points of the face on line %d lie on one line.\n\nThe brush will be skipped.", line);
     else
-        Report().Box(MB_OK,
-                     "An error occured while creating the brush\nwhich ended at line %d.\n\n"
-                     "The brush will be skipped.",
-                     read.tok.GetLine());
+        told.Format("An error occured while creating the brush\nwhich ended at line %d.\n\nThe brush will be skipped.",
+                    line);
+    CMapReadReport::Note(READ_BRUSH_SKIPPED, line, told);
 }
 
 // A brush read: an open's windings are built by the batch, and a brush that fails there is kept as

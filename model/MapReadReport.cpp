@@ -232,6 +232,18 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
                      static_cast<LPCSTR>(head));
         break;
     }
+    case READ_BRUSH_SKIPPED:
+    case READ_NO_CLASSNAME:
+        // One alone is told in its own box, as the read of it alone tells it.
+        if (k.texts == 1)
+            Report().Box(MB_OK, "%s", static_cast<LPCSTR>(k.first));
+        else
+            Report().Box(MB_OK,
+                         kind == READ_BRUSH_SKIPPED ? "%d brushes of %s cannot be built (%s %s).\n\nThey were skipped."
+                                                    : "%d entities of %s have no classname (%s %s).\n\nThey were "
+                                                      "skipped.",
+                         k.texts, static_cast<LPCSTR>(name), plural, static_cast<LPCSTR>(lines));
+        break;
     default:
         break;
     }

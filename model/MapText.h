@@ -22,6 +22,8 @@ enum MapReadKind
     READ_NOT_READ,      // text of a brush or a face line left unread, a text that ends inside a block
     READ_KEPT_PAIR,     // a key and value kept as the file has them
     READ_NO_CLOSING_BRACE, // an entity ended by the next entity's "{" (its line: the entity's)
+    READ_BRUSH_SKIPPED, // an import's brush that cannot be built (what: its own box's text)
+    READ_NO_CLASSNAME,  // an import's entity without a classname (what: its own box's text)
     READ_KIND_COUNT
 };
 

@@ -344,8 +344,8 @@ BOOL CMapView::ImportMapText(char* text, size_t length, LPCSTR name, CImportPlac
                         break;
                     }
                     if (!e->FindValue("classname")) {
+                        CMapReadReport::Note(READ_NO_CLASSNAME, e->GetLine(), "Entity doesn't have a classname!");
                         delete e;
-                        Report().Box(MB_OK, "Entity doesn't have a classname!");
                         continue;
                     }
                     read.emplace_back(e);

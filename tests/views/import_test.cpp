@@ -228,6 +228,39 @@ TEST_F(ImportTest, AnOriginPastTheCoordinateRangeIsPlacedAtItsEndAndTold)
                                   "line 1)");
 }
 
+// What an import skips (brushes that cannot be built, blocks without a classname) is told as an open
+// tells what it keeps: one box of each kind with the count and the lines; one alone in its own box.
+TEST_F(ImportTest, SkippedBrushesAndBlocksWithoutAClassnameAreToldOnceEach)
+{
+    // A box whose first face (the brush's second line) has its three points on one line.
+    std::string flat = BoxText(0, 0, 0, 64, 64, 64);
+    flat.replace(flat.find("( 0 64 0 )"), 10, "( 0 0 32 )");
+    const std::string classless = "{\n\"message\" \"a block\"\n}\n";
+    const std::string light = "{\n\"classname\" \"light\"\n\"origin\" \"32 32 32\"\n}\n";
+    const std::string world = "{\n\"classname\" \"worldspawn\"\n";
+    const struct
+    {
+        std::string text;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        // Brushes on lines 3, 11 and 19, their flat faces a line below; the blocks on lines 28 and 31.
+        {world + flat + flat + flat + "}\n" + classless + classless + light,
+         {"3 brushes of the pasted map text cannot be built (lines 4, 12, 20).\n\nThey were skipped.",
+          "2 entities of the pasted map text have no classname (lines 28, 31).\n\nThey were skipped."}},
+        {world + flat + "}\n" + classless + light,
+         {"The three points of the face on line 4 lie on one line.\n\nThe brush will be skipped.",
+          "Entity doesn't have a classname!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.boxes[0]);
+        services->boxes.clear();
+        const int before = map->GetEntities().GetCount();
+        EXPECT_TRUE(Import(c.text));
+        EXPECT_EQ(before + 1, map->GetEntities().GetCount()); // the light
+        EXPECT_EQ(c.boxes, services->boxes);
+    }
+}
+
 // An object file is read whole, as an open reads a map: a NUL byte is no end of its text, a face
 // line whose numbers a NUL cuts short is never imported short of them (its brush is skipped and
 // told; a "}" of its own after its five numbers ends that brush, a "}" among them does not, and the
@@ -460,12 +493,14 @@ TEST_F(ImportWindowTest, CreateArrayTellsItsUnknownClassesOnce)
 }
 
 // Real maps of other editors, opened and imported into an empty map, tell the classes that the
-// project does not define in one box, the same for both.
+// project does not define in one box, the same for both; what else the import tells (the brushes
+// that it skips, in librequake_e2m2) is one box more at the most.
 TEST_F(ImportTest, ARealMapsImportTellsItsUnknownClassesAsItsOpenDoes)
 {
     const std::string maps[] = {shareddata::Path("maps\\jrbase1.map"), shareddata::Path("maps\\e3m5.map"),
-                                shareddata::Path("maps\\lq_greenwood.map")};
-    SKIP_WITHOUT_SHARED_DATA(maps[0], maps[1], maps[2]);
+                                shareddata::Path("maps\\lq_greenwood.map"),
+                                shareddata::Path("maps\\librequake_e2m2.map")};
+    SKIP_WITHOUT_SHARED_DATA(maps[0], maps[1], maps[2], maps[3]);
     auto unknownBoxes = [this] {
         std::vector<std::string> told;
         for (const std::string& box : services->boxes)
@@ -491,6 +526,7 @@ TEST_F(ImportTest, ARealMapsImportTellsItsUnknownClassesAsItsOpenDoes)
             services->boxes.clear();
             EXPECT_TRUE(v.ImportObjectFile(path.c_str()));
             EXPECT_EQ(open, unknownBoxes());
+            EXPECT_LE(services->boxes.size(), 2u);
         }
         delete into;
     }
