@@ -2,6 +2,7 @@
 // forwarding to a view and its filtering of the answer against what the source allows.
 #include "afxole.h"
 #include "afxtest.h"
+#include "clipboardtest.h"
 #include <cstring>
 #include <vector>
 
@@ -306,19 +307,49 @@ TEST(OleDropTarget, AWindowOfTheFrameworkKeepsItsProcedureAndADetachedOneStillEn
 
 TEST(OleDataSourceClipboard, TheClipboardKeepsTheSourceAlive)
 {
+    auto neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     g_sourcesDeleted = 0;
     COleDataSource* src = new CCountedSource;
     src->CacheGlobalData(kFormat, Block("clip", 5));
-    ASSERT_TRUE(src->SetClipboard());
-    src->InternalRelease();
+    ASSERT_TRUE(src->SetClipboard()); // the clipboard takes the creator's reference
     EXPECT_EQ(0, g_sourcesDeleted);
     COleDataObject reader;
     ASSERT_TRUE(reader.AttachClipboard());
+    EXPECT_TRUE(reader.IsDataAvailable(kFormat));
     HGLOBAL h = reader.GetGlobalData(kFormat);
     ASSERT_NE(nullptr, h);
     EXPECT_EQ(std::string("clip", 5), Bytes(h).substr(0, 5));
     ::GlobalFree(h);
     reader.Release();
-    ::OleSetClipboard(nullptr);
+    afxtest::ClearOleClipboard();
     EXPECT_EQ(1, g_sourcesDeleted);
+}
+
+// Another program keeps the clipboard open: a source that the clipboard does not take is freed at
+// once, what the clipboard held stays there, and it is read again once the clipboard is let go.
+TEST(OleDataSourceClipboard, AClipboardHeldByAnotherProgramTakesNothingAndTheSourceGoes)
+{
+    g_sourcesDeleted = 0;
+    COleDataSource* first = new CCountedSource;
+    first->CacheGlobalData(kFormat, Block("first", 6));
+    ASSERT_TRUE(first->SetClipboard());
+    {
+        auto holder = afxtest::ClipboardNeighbour::Holding();
+        COleDataSource* second = new CCountedSource;
+        second->CacheGlobalData(kFormat, Block("second", 7));
+        EXPECT_FALSE(second->SetClipboard());
+        EXPECT_EQ(1, g_sourcesDeleted);
+        COleDataObject reader;
+        if (reader.AttachClipboard())
+            EXPECT_EQ(nullptr, reader.GetGlobalData(kFormat));
+    }
+    COleDataObject reader;
+    ASSERT_TRUE(reader.AttachClipboard());
+    HGLOBAL h = reader.GetGlobalData(kFormat);
+    ASSERT_NE(nullptr, h);
+    EXPECT_EQ(std::string("first", 6), Bytes(h).substr(0, 6));
+    ::GlobalFree(h);
+    reader.Release();
+    afxtest::ClearOleClipboard();
+    EXPECT_EQ(2, g_sourcesDeleted);
 }
