@@ -6,7 +6,9 @@
 #include "MapZView.h"
 #include "ViewsFixture.h"
 #include "afxtest.h"
+#include "clipboardtest.h"
 #include "views_test_ids.h"
+#include <memory>
 #include <vector>
 
 // A bar of fixed size holding drop-down combos filled as the toolbar fills them.
@@ -59,6 +61,10 @@ public:
 class WindowTest : public ViewsTest
 {
 protected:
+    // The windows' clipboard commands run beside another program that opens the clipboard, as on
+    // users' machines.
+    std::unique_ptr<afxtest::ClipboardNeighbour> m_clipboardNeighbour = afxtest::ClipboardNeighbour::FromEnvironment();
+
     void SetUp() override
     {
         ViewsTest::SetUp();
