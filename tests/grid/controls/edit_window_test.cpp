@@ -1,5 +1,6 @@
 // The edit and combo controls in a real grid window, driven by synthesized keys.
 #include <gtest/gtest.h>
+#include <memory>
 #include "afxseam.h"
 #include "afxwin.h"
 #include "afxtest.h"
@@ -28,6 +29,8 @@ const char* const kColors = "Red\nGreen\r\nBlue";
 class CellWindowTest : public ::testing::Test
 {
 protected:
+    // Beside another program that opens the clipboard, as on users' machines.
+    std::unique_ptr<afxtest::ClipboardNeighbour> neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     CWnd frame;
     CGXGridWnd grid;
 
