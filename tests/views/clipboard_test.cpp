@@ -265,6 +265,20 @@ protected:
         was.statuses = services->statuses;
         services->boxes.clear();
     }
+    // A map of Fill's objects in a window, its second brush alone selected, taken as it is.
+    struct KeptMap
+    {
+        Map* map = nullptr;
+        CMapFrame* pFrame = nullptr;
+        MapAsItWas was;
+    };
+    bool OpenKept(KeptMap& kept)
+    {
+        kept.pFrame = OpenNew(&kept.map, Fill);
+        if (kept.pFrame != nullptr)
+            Keep(kept.map, WorldBrush(kept.map, 1), kept.was);
+        return kept.pFrame != nullptr && !HasFatalFailure();
+    }
     void ExpectAsItWas(Map* map, const MapAsItWas& was)
     {
         CString after;
@@ -475,22 +489,19 @@ TEST_F(ClipboardTest, ACommandMeetingAClipboardHeldByAnotherProgramSaysSoAndChan
     const std::string held = "{\r\n\"classname\" \"light\"\r\n\"origin\" \"8 8 8\"\r\n}\r\n";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Map* map = nullptr;
-        CMapFrame* pFrame = OpenNew(&map, Fill);
-        ASSERT_NE(nullptr, pFrame);
-        MapAsItWas was;
-        ASSERT_NO_FATAL_FAILURE(Keep(map, WorldBrush(map, 1), was));
+        KeptMap kept;
+        ASSERT_TRUE(OpenKept(kept));
         PutMapText(held);
         if (c.nCommand == ID_CREATE_ARRAY)
             AnswerArray(2, 128.0f);
         {
             auto holder = afxtest::ClipboardNeighbour::Holding();
-            Command(pFrame, c.nCommand);
+            Command(kept.pFrame, c.nCommand);
         }
-        ExpectAsItWas(map, was);
+        ExpectAsItWas(kept.map, kept.was);
         EXPECT_EQ(std::vector<std::string>{ClipboardInUse()}, services->boxes);
         EXPECT_EQ(held, MapTextOnClipboard());
-        pFrame->DestroyWindow();
+        kept.pFrame->DestroyWindow();
     }
 }
 
@@ -819,17 +830,14 @@ TEST_F(ClipboardTest, TextThatCannotBeReadIsRefusedWithTheMapAsItWas)
     const std::string path = std::string(programtemp::Folder()) + "morvane_unreadable.map";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Map* map = nullptr;
-        CMapFrame* pFrame = OpenNew(&map, Fill);
-        ASSERT_NE(nullptr, pFrame);
-        MapAsItWas was;
-        ASSERT_NO_FATAL_FAILURE(Keep(map, WorldBrush(map, 1), was));
+        KeptMap kept;
+        ASSERT_TRUE(OpenKept(kept));
 
-        BringRefused(c.how, pFrame, c.text, path, CPoint(40, 40));
-        ExpectAsItWas(map, was);
+        BringRefused(c.how, kept.pFrame, c.text, path, CPoint(40, 40));
+        ExpectAsItWas(kept.map, kept.was);
         ASSERT_EQ(1u, services->boxes.size());
         EXPECT_NE(std::string::npos, services->boxes[0].find(c.told)) << services->boxes[0];
-        pFrame->DestroyWindow();
+        kept.pFrame->DestroyWindow();
     }
     ::DeleteFileA(path.c_str());
 }

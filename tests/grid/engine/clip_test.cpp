@@ -206,7 +206,9 @@ TEST_F(ClipTest, ACommandMeetingAClipboardHeldByAnotherProgramSaysSoAndChangesNo
         g.GetParam()->EmptyUndoList();
         afxtest::PutTextOnClipboard("sentinel");
         const std::string cells = Cells(g), selected = selection(g);
-        AfxSeamReset();
+        const size_t nBoxes = afxtest::MessageBoxTexts().size();
+        if (c.bTold)
+            AfxSeamAnswer(IDOK);
         {
             auto holder = afxtest::ClipboardNeighbour::Holding();
             if (c.bTold) {
@@ -216,15 +218,17 @@ TEST_F(ClipTest, ACommandMeetingAClipboardHeldByAnotherProgramSaysSoAndChangesNo
             }
         }
         EXPECT_EQ(selected, selection(g));
+        const std::vector<CString> boxes = afxtest::MessageBoxTexts();
+        const std::vector<CString> told(boxes.begin() + nBoxes, boxes.end());
         if (!c.bTold) {
             EXPECT_EQ(Cells(g), "|||/|||/|||/|||/|||/|||/|||/|||/");
-            EXPECT_EQ(std::vector<CString>{}, afxtest::MessageBoxTexts());
+            EXPECT_EQ(std::vector<CString>{}, told);
         } else {
             EXPECT_EQ(cells, Cells(g));
             EXPECT_EQ(g.GetParam()->GetUndoList().GetCount(), 0);
-            CString told;
-            told.LoadString(AFX_IDP_CLIPBOARD_IN_USE);
-            EXPECT_EQ(std::vector<CString>{told}, afxtest::MessageBoxTexts());
+            CString inUse;
+            inUse.LoadString(AFX_IDP_CLIPBOARD_IN_USE);
+            EXPECT_EQ(std::vector<CString>{inUse}, told);
         }
         EXPECT_STREQ("sentinel", afxtest::ClipboardText());
     }
