@@ -19,11 +19,11 @@ ListenerFn UserFunction(LPCSTR lpszName)
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), lpszName)));
 }
 
-// Waits for the handle while answering what other threads send this one: a neighbour that reads
-// the clipboard may be waiting for this thread to render the data it put there.
-void WaitAnswering(HANDLE h)
+// Waits for one of the handles while answering what other threads send this one: a neighbour that
+// reads the clipboard may be waiting for this thread to render the data it put there.
+void WaitAnswering(const HANDLE* pHandles, DWORD nCount)
 {
-    while (::MsgWaitForMultipleObjects(1, &h, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+    while (::MsgWaitForMultipleObjects(nCount, pHandles, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + nCount) {
         MSG msg;
         ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
     }
@@ -41,8 +41,8 @@ ClipboardNeighbour::ClipboardNeighbour(Kind kind, DWORD nHoldMs) : m_kind(kind),
         return;
     }
     // Listening, or holding: the thread has gone as far as it will, or ended.
-    HANDLE handles[2] = {m_hReady, m_hThread};
-    ::WaitForMultipleObjects(2, handles, FALSE, INFINITE);
+    const HANDLE handles[2] = {m_hReady, m_hThread};
+    WaitAnswering(handles, 2);
     if (::WaitForSingleObject(m_hReady, 0) != WAIT_OBJECT_0)
         ADD_FAILURE() << Describe() << " did not start";
 }
@@ -59,7 +59,7 @@ void ClipboardNeighbour::Release()
     if (m_hThread == nullptr)
         return;
     ::SetEvent(m_hStop);
-    WaitAnswering(m_hThread);
+    WaitAnswering(&m_hThread, 1);
     ::CloseHandle(m_hThread);
     m_hThread = nullptr;
 }
