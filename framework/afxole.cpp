@@ -71,7 +71,7 @@ void COleDataObject::Release()
 BOOL COleDataObject::AttachClipboard()
 {
     LPDATAOBJECT p = nullptr;
-    if (FAILED(::OleGetClipboard(&p)) || !p)
+    if (FAILED(AfxCallClipboard([&p] { return ::OleGetClipboard(&p); })) || !p)
         return FALSE;
     Attach(p, TRUE);
     return TRUE;
@@ -82,7 +82,8 @@ BOOL COleDataObject::IsDataAvailable(CLIPFORMAT cfFormat) const
     if (!m_lpDataObject)
         return FALSE;
     FORMATETC fe = {cfFormat, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    return m_lpDataObject->QueryGetData(&fe) == S_OK;
+    // The clipboard's object reads the clipboard: it may find it held by another program.
+    return AfxCallClipboard([&] { return m_lpDataObject->QueryGetData(&fe); }) == S_OK;
 }
 
 BOOL COleDataObject::GetData(CLIPFORMAT cfFormat, LPSTGMEDIUM lpStgMedium) const
@@ -90,8 +91,10 @@ BOOL COleDataObject::GetData(CLIPFORMAT cfFormat, LPSTGMEDIUM lpStgMedium) const
     if (!m_lpDataObject || !lpStgMedium)
         return FALSE;
     FORMATETC fe = {cfFormat, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
-    memset(lpStgMedium, 0, sizeof(*lpStgMedium));
-    return SUCCEEDED(m_lpDataObject->GetData(&fe, lpStgMedium));
+    return SUCCEEDED(AfxCallClipboard([&] {
+        memset(lpStgMedium, 0, sizeof(*lpStgMedium));
+        return m_lpDataObject->GetData(&fe, lpStgMedium);
+    }));
 }
 
 HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT cfFormat) const
@@ -421,7 +424,11 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, LPCRECT lpRectStartDrag, 
 
 BOOL COleDataSource::SetClipboard()
 {
-    return SUCCEEDED(::OleSetClipboard(m_pObject));
+    const BOOL bTaken = SUCCEEDED(AfxCallClipboard([this] { return ::OleSetClipboard(m_pObject); }));
+    // The creator's reference goes: the clipboard holds its own when it took the source, and a
+    // source it did not take is freed here.
+    InternalRelease();
+    return bTaken;
 }
 
 // ---------------------------------------------------------------------------------------------

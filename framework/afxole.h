@@ -19,7 +19,8 @@ public:
     void Attach(LPDATAOBJECT lpDataObject, BOOL bAutoRelease = TRUE);
     LPDATAOBJECT Detach();
     void Release();
-    // The clipboard's current object.
+    // The clipboard's current object. Its reads wait a moment while another program holds the
+    // clipboard, as the attach does.
     BOOL AttachClipboard();
     LPDATAOBJECT GetIDataObject() const { return m_lpDataObject; }
 
@@ -64,7 +65,10 @@ public:
     // release, Escape or a lost capture before that cancels without a drag.
     DROPEFFECT DoDragDrop(DWORD dwEffects = DROPEFFECT_COPY | DROPEFFECT_MOVE, LPCRECT lpRectStartDrag = nullptr,
                           COleDropSource* pDropSource = nullptr);
-    // Puts the source on the clipboard, which keeps a reference.
+    // Puts the source on the clipboard, waiting a moment while another program holds it. The
+    // creator's reference goes with it: the clipboard keeps the source until another takes its
+    // place, and a source that it did not take (FALSE) is freed at once. Either way the caller
+    // no longer uses the source.
     BOOL SetClipboard();
 
     // Waits for the start of a drag as DoDragDrop does with a start rectangle; TRUE: start.

@@ -77,6 +77,7 @@
 #define AFX_IDP_FAILED_MEMORY_ALLOC     0xF10A
 #define AFX_IDP_NO_PRINTER              0xF10B
 #define AFX_IDP_FAILED_TO_PRINT         0xF10C
+#define AFX_IDP_CLIPBOARD_IN_USE        0xF10D
 
 // Data exchange and validation.
 #define AFX_IDP_PARSE_INT               0xF110

@@ -11,6 +11,7 @@
 #include "afxcmd.h"
 #include "afxmsg_.h"
 #include "afxseam.h"
+#include "afxclip.h"
 #include "afxwnd.h"
 #include "afxmenu.h"
 #include "afxdc.h"

@@ -1771,7 +1771,7 @@ CPoint CWnd::GetCaretPos()
 void CWnd::SetCaretPos(POINT point) { ::SetCaretPos(point.x, point.y); }
 void CWnd::HideCaret() { ::HideCaret(m_hWnd); }
 void CWnd::ShowCaret() { ::ShowCaret(m_hWnd); }
-BOOL CWnd::OpenClipboard() { return ::OpenClipboard(m_hWnd); }
+BOOL CWnd::OpenClipboard() { return AfxOpenClipboard(m_hWnd); }
 void CWnd::DragAcceptFiles(BOOL bAccept) { ::DragAcceptFiles(m_hWnd, bAccept); }
 
 int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType)

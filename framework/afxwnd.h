@@ -382,6 +382,7 @@ public:
     static void SetCaretPos(POINT point);
     void HideCaret();
     void ShowCaret();
+    // Opens the clipboard for this window, waiting a moment while another program holds it.
     BOOL OpenClipboard();
     void DragAcceptFiles(BOOL bAccept = TRUE);
     // A message box owned by this window, through the framework's message-box path.

@@ -317,17 +317,10 @@ void CMapXYView::CreateArray()
 BOOL CMapXYView::PasteClipboardAt()
 {
     Map* pMap = GetMap();
-    const UINT cf = GetMapDataFormat();
-    if (!pMap || !Copy() || cf == 0 || !::IsClipboardFormatAvailable(cf))
-        return FALSE;
-    if (!::OpenClipboard(m_hWnd))
-        return FALSE;
+    // The copies are read from the text that the copy put on the clipboard, not from the
+    // clipboard again: another program may have opened it, or put its own data there, since.
     CString text;
-    BOOL ok = UnpackMapData(::GetClipboardData(cf), text);
-    // The text is taken out at once: the imports below may show boxes, and the clipboard must
-    // not stay open meanwhile.
-    ::CloseClipboard();
-    if (!ok)
+    if (!pMap || !Copy(&text))
         return FALSE;
     // The objects copied: each copy is read from their text, then moved.
     CPtrList sources;

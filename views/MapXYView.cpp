@@ -976,7 +976,7 @@ HGLOBAL CMapXYView::PackSelection(CString* pText)
     return h;
 }
 
-BOOL CMapXYView::Copy()
+BOOL CMapXYView::Copy(CString* pText)
 {
     // The block is made before the clipboard is emptied: a failed copy keeps the user's data.
     CString text;
@@ -984,17 +984,21 @@ BOOL CMapXYView::Copy()
     if (!h)
         return FALSE;
     const UINT cf = GetMapDataFormat();
-    if (!::OpenClipboard(m_hWnd)) {
+    CClipboardOpen clipboard(m_hWnd);
+    if (!clipboard.IsOpen()) {
         ::GlobalFree(h);
+        Report().BoxId(MB_OK, AFX_IDP_CLIPBOARD_IN_USE);
         return FALSE;
     }
-    ::EmptyClipboard();
-    BOOL ok = ::SetClipboardData(cf, h) != nullptr;
+    BOOL ok = ::EmptyClipboard() && ::SetClipboardData(cf, h) != nullptr;
     if (!ok)
         ::GlobalFree(h); // the clipboard took nothing
-    ::CloseClipboard();
-    if (ok)
+    clipboard.Close();
+    if (ok) {
         RememberOwnMapData(OWN_DATA_CLIPBOARD, text);
+        if (pText)
+            *pText = text;
+    }
     return ok;
 }
 
@@ -1158,13 +1162,16 @@ void CMapXYView::Paste()
     UINT cf = GetMapDataFormat();
     if (!pMap || !pMap->ApplyPendingEntityEdits() || cf == 0 || !::IsClipboardFormatAvailable(cf))
         return;
-    if (!::OpenClipboard(m_hWnd))
-        return;
     CString text;
-    BOOL ok = UnpackMapData(::GetClipboardData(cf), text);
-    ::CloseClipboard();
-    if (!ok)
-        return;
+    {
+        CClipboardOpen clipboard(m_hWnd);
+        if (!clipboard.IsOpen()) {
+            Report().BoxId(MB_OK, AFX_IDP_CLIPBOARD_IN_USE);
+            return;
+        }
+        if (!UnpackMapData(::GetClipboardData(cf), text))
+            return;
+    }
     int dx, dy, dz;
     PasteOffset(GetPlaneType(), m_nGrid, dx, dy, dz);
     CPastePlacement place(this, dx, dy, dz);

@@ -98,8 +98,8 @@ public:
     // ---- Clipboard and drag and drop ("Morvane Data")
     COleDropTarget m_dropTarget;
     // Copies the selection to the clipboard; FALSE (the clipboard untouched) when nothing was
-    // copied.
-    BOOL Copy();
+    // copied, told (another program holding the clipboard too). The text copied, when asked for.
+    BOOL Copy(CString* pText = nullptr);
     // The selection as a "Morvane Data" block (reported and null when it cannot be made, or when
     // every selected object is a brush that is not valid, which the text leaves out). The text
     // packed, when asked for.
@@ -169,7 +169,8 @@ public:
     void DumpBrush();
     void OnCreateTargets();
     void CreateArray();
-    // The copies of Create Array, through the clipboard; FALSE when nothing was copied.
+    // The copies of Create Array, made from the selection's text as Copy put it on the clipboard;
+    // FALSE when nothing was copied.
     BOOL PasteClipboardAt();
     void CreateRoom();
 

@@ -280,11 +280,6 @@ private:
     CRect m_rectWnd;
 };
 
-// Opens the clipboard for a paste unless a window of this program holds it
-// open already (that window then keeps it open for us); bOpened says whether
-// the caller closes it.
-BOOL GXOpenClipboardForPaste(HWND hWnd, BOOL& bOpened);
-
 // Set while an input method composes text: drawing leaves the edit window where it is.
 extern BOOL g_bImeComposing;
 

@@ -530,22 +530,8 @@ BOOL CGXDateTimeCtrl::Paste()
 {
     if (!m_bInit || !m_bActive || IsReadOnly())
         return FALSE;
-    BOOL bOpen = FALSE;
-    if (!GXOpenClipboardForPaste(m_pGrid->GetGridHwnd(), bOpen))
-        return FALSE;
-    HANDLE h = ::GetClipboardData(CF_TEXT);
-    if (h == nullptr)
-        h = ::GetClipboardData(CF_OEMTEXT);
     CString text;
-    if (h != nullptr) {
-        if (LPCSTR p = static_cast<LPCSTR>(::GlobalLock(h))) {
-            text = p;
-            ::GlobalUnlock(h);
-        }
-    }
-    if (bOpen)
-        ::CloseClipboard();
-    if (h == nullptr)
+    if (!ReadClipboardText({CF_TEXT, CF_OEMTEXT}, text))
         return FALSE;
     text.TrimLeft();
     text.TrimRight();

@@ -28,27 +28,6 @@ BOOL PlacedAll(CGXMaskData* pMask, LPCSTR lpszText, int nStart, int nEnd)
     return placed == static_cast<int>(CGXMaskData::SplitChars(lpszText).size());
 }
 
-// Puts a text on the open clipboard in a movable block (grown in steps of 4096 bytes).
-BOOL PutClipboardText(UINT nFormat, const CString& text)
-{
-    const SIZE_T size = static_cast<SIZE_T>(text.GetLength()) + 1;
-    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, (size + 4095) / 4096 * 4096);
-    if (h == nullptr)
-        return FALSE;
-    void* p = ::GlobalLock(h);
-    if (p == nullptr) {
-        ::GlobalFree(h);
-        return FALSE;
-    }
-    std::memcpy(p, static_cast<LPCSTR>(text), size);
-    ::GlobalUnlock(h);
-    if (::SetClipboardData(nFormat, h) == nullptr) {
-        ::GlobalFree(h);
-        return FALSE;
-    }
-    return TRUE;
-}
-
 // The read-only rule for a cell other than the held one.
 BOOL CellReadOnly(CGXGridEngine* pGrid, const CGXStyle& style)
 {
@@ -462,10 +441,14 @@ void CGXMaskControl::OnEditKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                 NotifyParent(EN_CHANGE);
             }
         } else if (shift) {
-            if (::OpenClipboard(m_pGrid->GetGridHwnd())) {
-                ::EmptyClipboard();
-                ::CloseClipboard();
+            // Held by another program: the cut would copy nothing, and deletes nothing.
+            CClipboardOpen clipboard(m_pGrid->GetGridHwnd());
+            if (!clipboard.IsOpen()) {
+                AfxTellClipboardInUse();
+                break;
             }
+            ::EmptyClipboard();
+            clipboard.Close();
             Cut();
         } else {
             ReplaceSel("");
@@ -660,15 +643,17 @@ BOOL CGXMaskControl::Copy()
     m_pEditMask->GetData(value, s, e - 1, TRUE);
     CString shown;
     m_pEditMask->GetDisplayString(shown, s, e - 1);
-    if (!::OpenClipboard(m_pGrid->GetGridHwnd()))
+    CClipboardOpen clipboard(m_pGrid->GetGridHwnd());
+    if (!clipboard.IsOpen()) {
+        AfxTellClipboardInUse();
         return FALSE;
+    }
     ::EmptyClipboard();
     BOOL ok = FALSE;
     if (!value.IsEmpty())
-        ok = PutClipboardText(GXGetMaskDataClipboardFormat(), value);
+        ok = SetClipboardText(GXGetMaskDataClipboardFormat(), value);
     if (!shown.IsEmpty())
-        ok = PutClipboardText(CF_TEXT, shown) || ok;
-    ::CloseClipboard();
+        ok = SetClipboardText(CF_TEXT, shown) || ok;
     return ok;
 }
 
@@ -688,28 +673,14 @@ BOOL CGXMaskControl::Paste()
 {
     if (!m_bInit || !m_bActive || IsReadOnly() || (GetStyle().GetIncludeReadOnly() && GetStyle().GetReadOnly()))
         return FALSE;
-    BOOL bOpen = FALSE;
-    if (!GXOpenClipboardForPaste(m_pGrid->GetGridHwnd(), bOpen))
+    CString text;
+    UINT cf = 0;
+    if (!ReadClipboardText({GXGetMaskDataClipboardFormat(), CF_TEXT, CF_OEMTEXT}, text, &cf))
         return FALSE;
-    HANDLE h = ::GetClipboardData(GXGetMaskDataClipboardFormat());
-    m_bPastingMaskData = h != nullptr;
-    if (h == nullptr)
-        h = ::GetClipboardData(CF_TEXT);
-    if (h == nullptr)
-        h = ::GetClipboardData(CF_OEMTEXT);
-    BOOL ok = FALSE;
-    if (h != nullptr) {
-        if (LPCSTR p = static_cast<LPCSTR>(::GlobalLock(h))) {
-            const CString text(p);
-            ::GlobalUnlock(h);
-            ReplaceSel(text);
-            ok = TRUE;
-        }
-    }
+    m_bPastingMaskData = cf == GXGetMaskDataClipboardFormat();
+    ReplaceSel(text);
     m_bPastingMaskData = FALSE;
-    if (bOpen)
-        ::CloseClipboard();
-    return ok;
+    return TRUE;
 }
 
 void CGXMaskControl::ReplaceSel(LPCSTR lpszNewText)

@@ -65,9 +65,10 @@ public:
     // The formats of a cell's value (or of the live selection): FALSE when none was found.
     BOOL GetCellFormats(ROWCOL nRow, ROWCOL nCol, CGXStyle& style);
 
-    // RTF in and out of a rich edit window.
-    static void SetRTFText(CWnd* pWnd, LPCSTR lpszRTF);
-    static CString GetRTFText(CWnd* pWnd);
+    // RTF in and out of a rich edit window: its whole text, or with SFF_SELECTION added to the
+    // format its selection.
+    static void SetRTFText(CWnd* pWnd, LPCSTR lpszRTF, UINT nFormat = SF_RTF);
+    static CString GetRTFText(CWnd* pWnd, UINT nFormat = SF_RTF);
     // A plain text as an RTF group: backslashes and braces escaped. A text
     // that is RTF already stays as it is.
     static CString WrapPlainText(LPCSTR lpszText);

@@ -95,7 +95,7 @@ CGXRichEditCtrl::~CGXRichEditCtrl()
 // ---------------------------------------------------------------------------
 // Streaming
 
-void CGXRichEditCtrl::SetRTFText(CWnd* pWnd, LPCSTR lpszRTF)
+void CGXRichEditCtrl::SetRTFText(CWnd* pWnd, LPCSTR lpszRTF, UINT nFormat)
 {
     if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
         return;
@@ -104,10 +104,10 @@ void CGXRichEditCtrl::SetRTFText(CWnd* pWnd, LPCSTR lpszRTF)
     EDITSTREAM es{};
     es.dwCookie = reinterpret_cast<DWORD_PTR>(&cookie);
     es.pfnCallback = ReadCookie;
-    pWnd->SendMessage(EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&es));
+    pWnd->SendMessage(EM_STREAMIN, nFormat, reinterpret_cast<LPARAM>(&es));
 }
 
-CString CGXRichEditCtrl::GetRTFText(CWnd* pWnd)
+CString CGXRichEditCtrl::GetRTFText(CWnd* pWnd, UINT nFormat)
 {
     CString s;
     if (pWnd == nullptr || pWnd->GetSafeHwnd() == nullptr)
@@ -115,7 +115,7 @@ CString CGXRichEditCtrl::GetRTFText(CWnd* pWnd)
     EDITSTREAM es{};
     es.dwCookie = reinterpret_cast<DWORD_PTR>(&s);
     es.pfnCallback = WriteString;
-    pWnd->SendMessage(EM_STREAMOUT, SF_RTF, reinterpret_cast<LPARAM>(&es));
+    pWnd->SendMessage(EM_STREAMOUT, nFormat, reinterpret_cast<LPARAM>(&es));
     return s;
 }
 
@@ -944,9 +944,25 @@ BOOL CGXRichEditCtrl::Copy()
     GetSel(s, e);
     if (s == e)
         return FALSE;
-    // The window puts RTF and text on the clipboard itself.
-    SendMessage(WM_COPY);
-    return TRUE;
+    // The selection as rich text and as text, put there as the other controls put theirs (not by
+    // the window itself, which tries a held clipboard once and says nothing).
+    const CString rtf = GetRTFText(this, SF_RTF | SFF_SELECTION);
+    CString text;
+    const CString sel = GetSelText();
+    for (int i = 0; i < sel.GetLength(); ++i) {
+        text += sel[i];
+        if (sel[i] == '\r' && (i + 1 >= sel.GetLength() || sel[i + 1] != '\n'))
+            text += '\n'; // a paragraph's end, as text has it
+    }
+    CClipboardOpen clipboard(m_pGrid->GetGridHwnd());
+    if (!clipboard.IsOpen()) {
+        AfxTellClipboardInUse();
+        return FALSE;
+    }
+    ::EmptyClipboard();
+    const BOOL bRich = SetClipboardText(RichTextFormat(), rtf);
+    const BOOL bText = SetClipboardText(CF_TEXT, text);
+    return bRich || bText;
 }
 
 BOOL CGXRichEditCtrl::Cut()
@@ -971,14 +987,14 @@ BOOL CGXRichEditCtrl::Paste()
 {
     if (!m_bInit || GetSafeHwnd() == nullptr || IsReadOnly())
         return FALSE;
-    const HWND hOwner = ::GetOpenClipboardWindow();
-    DWORD pid = 0;
-    if (hOwner != nullptr)
-        ::GetWindowThreadProcessId(hOwner, &pid);
-    if (hOwner != nullptr && pid == ::GetCurrentProcessId())
-        return CGXControl::Paste();
-    if (!::IsClipboardFormatAvailable(RichTextFormat()))
-        return CGXControl::Paste();
+    // Rich text is read as every paste here reads the clipboard (not by the window itself, which
+    // tries a held clipboard once and says nothing); without it, the text.
+    CString rtf;
+    switch (AfxReadClipboardText(m_pGrid->GetGridHwnd(), {RichTextFormat()}, rtf)) {
+    case AFX_CLIPBOARD_HELD: AfxTellClipboardInUse(); return FALSE;
+    case AFX_CLIPBOARD_ABSENT: return CGXControl::Paste();
+    default: break;
+    }
     if (!m_bActive) {
         if (!OnStartEditing())
             return FALSE;
@@ -986,7 +1002,7 @@ BOOL CGXRichEditCtrl::Paste()
         SetSel(0, -1);
     }
     g_bRichNoResize = TRUE;
-    SendMessage(WM_PASTE);
+    SetRTFText(this, rtf, SF_RTF | SFF_SELECTION);
     g_bRichNoResize = FALSE;
     SetModify(TRUE);
     OnModifyCell();

@@ -327,18 +327,35 @@ BOOL CGXGridEngine::PasteStylesFromHandle(HGLOBAL hBlock, const CGXRange& target
 }
 
 namespace {
-BOOL SetClipboardBlock(HWND hOwner, UINT cf, HGLOBAL h)
+// Puts a block on the clipboard that this thread has open; a block that it does not take is freed.
+BOOL SetOpenClipboardBlock(UINT cf, HGLOBAL h)
 {
     if (h == nullptr)
         return FALSE;
-    BOOL ok = FALSE;
-    if (::OpenClipboard(hOwner)) {
-        ok = ::SetClipboardData(cf, h) != nullptr;
-        ::CloseClipboard();
+    if (::SetClipboardData(cf, h) != nullptr)
+        return TRUE;
+    ::GlobalFree(h);
+    return FALSE;
+}
+
+BOOL SetClipboardBlock(HWND hOwner, UINT cf, HGLOBAL h)
+{
+    CClipboardOpen clipboard(hOwner, TRUE);
+    if (!clipboard.IsOpen()) {
+        if (h != nullptr)
+            ::GlobalFree(h);
+        return FALSE;
     }
-    if (!ok)
-        ::GlobalFree(h);
-    return ok;
+    return SetOpenClipboardBlock(cf, h);
+}
+
+// Opens the clipboard for a command, which stops when another program holds it: the user is told.
+BOOL OpenClipboardForCommand(CClipboardOpen& clipboard)
+{
+    if (clipboard.IsOpen())
+        return TRUE;
+    AfxTellClipboardInUse();
+    return FALSE;
 }
 } // namespace
 
@@ -354,19 +371,23 @@ BOOL CGXGridEngine::CopyStylesToClipboard(const CGXRangeList& list, BOOL bCompos
 
 BOOL CGXGridEngine::CopyRangesToClipboard(const CGXRangeList& list)
 {
-    // What another copy left there must not stay beside the new block.
-    if (!::OpenClipboard(GetGridHwnd()))
+    // Both blocks are written before the clipboard is opened: writing may ask the user (to abort,
+    // a range too big), and the clipboard is not held meanwhile. One open then puts them there in
+    // place of whatever another copy left, or nothing at all.
+    HGLOBAL hText = (m_nClipboardFlags & GX_CLIP_TEXT) ? WriteTextBlock(list) : nullptr;
+    HGLOBAL hStyles = (m_nClipboardFlags & GX_CLIP_STYLES)
+                          ? WriteStylesBlock(list, (m_nClipboardFlags & GX_CLIP_COMPOSED) != 0)
+                          : nullptr;
+    CClipboardOpen clipboard(GetGridHwnd());
+    if (!OpenClipboardForCommand(clipboard) || !::EmptyClipboard()) {
+        for (HGLOBAL h : {hText, hStyles})
+            if (h != nullptr)
+                ::GlobalFree(h);
         return FALSE;
-    const BOOL bEmptied = ::EmptyClipboard();
-    ::CloseClipboard();
-    if (!bEmptied)
-        return FALSE;
-    BOOL ok = FALSE;
-    if (m_nClipboardFlags & GX_CLIP_TEXT)
-        ok |= CopyTextToClipboard(list);
-    if (m_nClipboardFlags & GX_CLIP_STYLES)
-        ok |= CopyStylesToClipboard(list, (m_nClipboardFlags & GX_CLIP_COMPOSED) != 0);
-    return ok;
+    }
+    const BOOL bText = SetOpenClipboardBlock(CF_TEXT, hText);
+    const BOOL bStyles = SetOpenClipboardBlock(GXGetAppState()->m_cfGridStyles, hStyles);
+    return bText || bStyles;
 }
 
 BOOL CGXGridEngine::CopyCellRange(const CGXRange& range)
@@ -385,14 +406,14 @@ BOOL CGXGridEngine::CutCellRange(const CGXRange& range, BOOL bStyles)
 
 BOOL CGXGridEngine::Copy()
 {
-    if (m_pParam == nullptr || ::GetOpenClipboardWindow() != nullptr)
+    // A clipboard that this thread holds open is being read or written further up: not now.
+    if (m_pParam == nullptr || AfxIsClipboardOpenHere())
         return FALSE;
-    if (!::OpenClipboard(GetGridHwnd()))
-        return FALSE;
-    const BOOL bEmptied = ::EmptyClipboard();
-    ::CloseClipboard();
-    if (!bEmptied)
-        return FALSE;
+    {
+        CClipboardOpen clipboard(GetGridHwnd());
+        if (!OpenClipboardForCommand(clipboard) || !::EmptyClipboard())
+            return FALSE;
+    }
     CGXControl* pControl = m_bCurrentCellValid ? GetCurrentCellControl() : nullptr;
     const BOOL bActive = pControl != nullptr && pControl->IsActive();
     CGXRangeList list;
@@ -416,9 +437,12 @@ BOOL CGXGridEngine::Cut()
 {
     if (m_pParam == nullptr)
         return FALSE;
-    if (::OpenClipboard(GetGridHwnd())) {
+    {
+        // Held by another program: nothing is copied, so nothing is cut.
+        CClipboardOpen clipboard(GetGridHwnd());
+        if (!OpenClipboardForCommand(clipboard))
+            return FALSE;
         ::EmptyClipboard();
-        ::CloseClipboard();
     }
     CGXLongOperation op;
     CGXControl* pControl = m_bCurrentCellValid ? GetCurrentCellControl() : nullptr;
@@ -740,6 +764,12 @@ BOOL CGXGridEngine::Paste()
     CGXRangeList list;
     if (!CopySelectedRanges(list, TRUE))
         return FALSE;
+    {
+        // Held by another program: said once here, before the control or the cells try.
+        CClipboardOpen clipboard(GetGridHwnd(), TRUE);
+        if (!OpenClipboardForCommand(clipboard))
+            return FALSE;
+    }
     CGXControl* pControl = m_bCurrentCellValid ? GetCurrentCellControl() : nullptr;
     if (pControl != nullptr && pControl->CanPaste() && pControl->Paste())
         return TRUE;
@@ -749,11 +779,8 @@ BOOL CGXGridEngine::Paste()
     }
     CGXRange range = *list.GetRangeAt(list.GetHeadPosition());
     range.ExpandToCells(0, 0, GetRowCount(), GetColCount());
-    if (!::OpenClipboard(GetGridHwnd()))
-        return FALSE;
-    const BOOL ok = GetClipboardBuffer(range);
-    ::CloseClipboard();
-    return ok;
+    CClipboardOpen clipboard(GetGridHwnd(), TRUE);
+    return OpenClipboardForCommand(clipboard) && GetClipboardBuffer(range);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -761,7 +788,9 @@ BOOL CGXGridEngine::Paste()
 
 BOOL CGXGridEngine::CanCopy()
 {
-    if (m_pParam == nullptr || ::GetOpenClipboardWindow() != nullptr)
+    // Another program that holds the clipboard for a moment does not disable the command: the
+    // copy waits for it, and says so when it stays held.
+    if (m_pParam == nullptr || AfxIsClipboardOpenHere())
         return FALSE;
     if (!m_pParam->m_selRanges.IsEmpty())
         return TRUE;
@@ -771,7 +800,7 @@ BOOL CGXGridEngine::CanCopy()
 
 BOOL CGXGridEngine::CanCut()
 {
-    if (m_pParam == nullptr || ::GetOpenClipboardWindow() != nullptr || IsReadOnly())
+    if (m_pParam == nullptr || AfxIsClipboardOpenHere() || IsReadOnly())
         return FALSE;
     if (!m_pParam->m_selRanges.IsEmpty())
         return TRUE;

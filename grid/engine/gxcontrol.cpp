@@ -548,25 +548,14 @@ BOOL CGXControl::Copy()
         // An empty text leaves the user's clipboard as it is.
         if (text.IsEmpty())
             return FALSE;
-        const HWND hGrid = m_pGrid->GetGridHwnd();
-        if (!::OpenClipboard(hGrid))
+        CClipboardOpen clipboard(m_pGrid->GetGridHwnd());
+        if (!clipboard.IsOpen()) {
+            AfxTellClipboardInUse();
             return FALSE;
-        BOOL ok = FALSE;
-        const SIZE_T size = static_cast<SIZE_T>(text.GetLength()) + 1;
-        HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, (size + 4095) / 4096 * 4096);
-        if (h != nullptr) {
-            if (void* p = ::GlobalLock(h)) {
-                std::memcpy(p, static_cast<LPCSTR>(text), size);
-                ::GlobalUnlock(h);
-                // Emptied only now: no stale block of another format stays beside the new text.
-                ::EmptyClipboard();
-                ok = ::SetClipboardData(CF_TEXT, h) != nullptr;
-            }
-            if (!ok)
-                ::GlobalFree(h);
         }
-        ::CloseClipboard();
-        return ok;
+        // No stale block of another format stays beside the new text.
+        ::EmptyClipboard();
+        return SetClipboardText(CF_TEXT, text);
     }
     // Not editing: the engine copies this one cell (its own Copy asks the control first).
     if (m_bInit && m_pGrid->IsCurrentCellAt(m_nRow, m_nCol)) {
@@ -609,29 +598,39 @@ BOOL CGXControl::Paste()
 {
     if (!CanPaste())
         return FALSE;
-    const HWND hOwner = ::GetOpenClipboardWindow();
-    DWORD pid = 0;
-    if (hOwner != nullptr)
-        ::GetWindowThreadProcessId(hOwner, &pid);
-    // Opened by another window of this program: that window keeps it open for us.
-    const BOOL bOpen = hOwner == nullptr || pid != ::GetCurrentProcessId();
-    if (bOpen && !::OpenClipboard(m_pGrid->GetGridHwnd()))
+    CString text;
+    if (!ReadClipboardText({CF_TEXT, CF_OEMTEXT}, text))
         return FALSE;
-    HANDLE h = ::GetClipboardData(CF_TEXT);
+    ReplaceSel(text);
+    return TRUE;
+}
+
+BOOL CGXControl::SetClipboardText(UINT nFormat, const CString& text)
+{
+    const SIZE_T size = static_cast<SIZE_T>(text.GetLength()) + 1;
+    HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, (size + 4095) / 4096 * 4096);
     if (h == nullptr)
-        h = ::GetClipboardData(CF_OEMTEXT);
-    BOOL ok = FALSE;
-    if (h != nullptr) {
-        if (LPCSTR p = static_cast<LPCSTR>(::GlobalLock(h))) {
-            const CString text(p);
-            ::GlobalUnlock(h);
-            ReplaceSel(text);
-            ok = TRUE;
-        }
+        return FALSE;
+    void* p = ::GlobalLock(h);
+    if (p == nullptr) {
+        ::GlobalFree(h);
+        return FALSE;
     }
-    if (bOpen)
-        ::CloseClipboard();
-    return ok;
+    std::memcpy(p, static_cast<LPCSTR>(text), size);
+    ::GlobalUnlock(h);
+    if (::SetClipboardData(nFormat, h) != nullptr)
+        return TRUE;
+    ::GlobalFree(h);
+    return FALSE;
+}
+
+BOOL CGXControl::ReadClipboardText(std::initializer_list<UINT> formats, CString& text, UINT* pFormat)
+{
+    switch (AfxReadClipboardText(m_pGrid->GetGridHwnd(), formats, text, pFormat)) {
+    case AFX_CLIPBOARD_READ: return TRUE;
+    case AFX_CLIPBOARD_HELD: AfxTellClipboardInUse(); return FALSE;
+    default: return FALSE;
+    }
 }
 void CGXControl::GetCopyText(ROWCOL, ROWCOL, const CGXStyle& style, CString& sResult) { sResult = style.GetValue(); }
 BOOL CGXControl::FindText(const FindReplaceState& find, ROWCOL nRow, ROWCOL nCol, BOOL, BOOL bSetCell)

@@ -71,6 +71,7 @@
 #pragma once
 #include "afx.h"
 #include "gxrange.h"
+#include <initializer_list>
 
 class CDC;
 class CWnd;
@@ -260,6 +261,14 @@ public:
     BOOL m_bDeferInvalidate = FALSE;
 
 protected:
+    // The text of the first of the formats on the clipboard, opened for the grid window (or as this
+    // thread holds it open), which is closed again before the text is used. FALSE when none is
+    // there, or when another program holds the clipboard, which the user is told.
+    BOOL ReadClipboardText(std::initializer_list<UINT> formats, CString& text, UINT* pFormat = nullptr);
+    // Puts a text and its NUL in a format on the clipboard that this thread has open, in a movable
+    // block grown in steps of 4096 bytes; FALSE (the block freed) when the clipboard did not take it.
+    static BOOL SetClipboardText(UINT nFormat, const CString& text);
+
     CGXGridEngine* m_pGrid;
     CGXStyle* m_pStyle = nullptr;
     CPtrList* m_pChildren = nullptr;

@@ -1,7 +1,10 @@
 // OLE drag and drop: the data source's blocks and lifetime, the reader, the drop target's
-// forwarding to a view and its filtering of the answer against what the source allows.
+// forwarding to a view and its filtering of the answer against what the source allows. The
+// clipboard shared with other programs: its opens wait a moment for them, its reads stay within
+// its blocks, and the OLE clipboard keeps a source or frees it.
 #include "afxole.h"
 #include "afxtest.h"
+#include "clipboardtest.h"
 #include <cstring>
 #include <vector>
 
@@ -34,6 +37,20 @@ protected:
 
 const CLIPFORMAT kFormat = static_cast<CLIPFORMAT>(::RegisterClipboardFormatA("Morvane Test Format"));
 const CLIPFORMAT kOther = static_cast<CLIPFORMAT>(::RegisterClipboardFormatA("Morvane Test Other"));
+
+// The bytes of the OLE clipboard's block in kFormat, read as a paste reads them; empty when none.
+std::string OleClipboardBytes()
+{
+    COleDataObject reader;
+    if (!reader.AttachClipboard())
+        return std::string();
+    HGLOBAL h = reader.GetGlobalData(kFormat);
+    if (h == nullptr)
+        return std::string();
+    const std::string bytes = Bytes(h);
+    ::GlobalFree(h);
+    return bytes;
+}
 
 } // namespace
 
@@ -306,19 +323,105 @@ TEST(OleDropTarget, AWindowOfTheFrameworkKeepsItsProcedureAndADetachedOneStillEn
 
 TEST(OleDataSourceClipboard, TheClipboardKeepsTheSourceAlive)
 {
+    auto neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     g_sourcesDeleted = 0;
     COleDataSource* src = new CCountedSource;
     src->CacheGlobalData(kFormat, Block("clip", 5));
-    ASSERT_TRUE(src->SetClipboard());
-    src->InternalRelease();
+    ASSERT_TRUE(src->SetClipboard()); // the clipboard takes the creator's reference
     EXPECT_EQ(0, g_sourcesDeleted);
     COleDataObject reader;
     ASSERT_TRUE(reader.AttachClipboard());
-    HGLOBAL h = reader.GetGlobalData(kFormat);
-    ASSERT_NE(nullptr, h);
-    EXPECT_EQ(std::string("clip", 5), Bytes(h).substr(0, 5));
-    ::GlobalFree(h);
+    EXPECT_TRUE(reader.IsDataAvailable(kFormat));
     reader.Release();
-    ::OleSetClipboard(nullptr);
+    EXPECT_EQ(std::string("clip", 5), OleClipboardBytes().substr(0, 5));
+    afxtest::ClearOleClipboard();
     EXPECT_EQ(1, g_sourcesDeleted);
+}
+
+// Another program keeps the clipboard open: a source that the clipboard does not take is freed at
+// once, what the clipboard held stays there, and it is read again once the clipboard is let go.
+TEST(OleDataSourceClipboard, AClipboardHeldByAnotherProgramTakesNothingAndTheSourceGoes)
+{
+    g_sourcesDeleted = 0;
+    COleDataSource* first = new CCountedSource;
+    first->CacheGlobalData(kFormat, Block("first", 6));
+    ASSERT_TRUE(first->SetClipboard());
+    {
+        auto holder = afxtest::ClipboardNeighbour::Holding();
+        COleDataSource* second = new CCountedSource;
+        second->CacheGlobalData(kFormat, Block("second", 7));
+        EXPECT_FALSE(second->SetClipboard());
+        EXPECT_EQ(1, g_sourcesDeleted);
+        EXPECT_EQ("", OleClipboardBytes());
+    }
+    EXPECT_EQ(std::string("first", 6), OleClipboardBytes().substr(0, 6));
+    afxtest::ClearOleClipboard();
+    EXPECT_EQ(2, g_sourcesDeleted);
+}
+
+// Beside programs that open the clipboard for a moment, every open gets it; one that keeps it open
+// makes the open give up, and its hold is left as it is.
+TEST(Clipboard, AnOpenWaitsForAMomentaryHolderAndGivesUpOnALastingOne)
+{
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "clip", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    const struct
+    {
+        afxtest::ClipboardNeighbour::Kind kind;
+        DWORD nHoldMs;
+    } neighbours[] = {{afxtest::ClipboardNeighbour::history, 20}, {afxtest::ClipboardNeighbour::poller, 5}};
+    for (const auto& n : neighbours) {
+        afxtest::ClipboardNeighbour neighbour(n.kind, n.nHoldMs);
+        SCOPED_TRACE(neighbour.Describe());
+        for (int i = 0; i < 20; ++i) {
+            // Each change brings the history to it at once.
+            ASSERT_TRUE(wnd.OpenClipboard()) << i;
+            ::EmptyClipboard();
+            ::SetClipboardData(kFormat, Block("x", 2));
+            ::CloseClipboard();
+            CString text;
+            ASSERT_EQ(AFX_CLIPBOARD_READ, AfxReadClipboardText(wnd.m_hWnd, {kFormat}, text)) << i;
+            EXPECT_STREQ("x", text);
+        }
+        EXPECT_GT(neighbour.Opens(), 0);
+    }
+    auto holder = afxtest::ClipboardNeighbour::Holding();
+    EXPECT_FALSE(wnd.OpenClipboard());
+    EXPECT_NE(wnd.m_hWnd, ::GetOpenClipboardWindow());
+    CClipboardOpen open(wnd.m_hWnd);
+    EXPECT_FALSE(open.IsOpen());
+    CString text = "unchanged";
+    EXPECT_EQ(AFX_CLIPBOARD_HELD, AfxReadClipboardText(wnd.m_hWnd, {kFormat}, text));
+    EXPECT_STREQ("unchanged", text);
+    holder->Release();
+    EXPECT_TRUE(wnd.OpenClipboard());
+    ::CloseClipboard();
+    wnd.DestroyWindow();
+}
+
+// The text read is the block's up to its first NUL, and never more than the block: a block that
+// another program put there without a NUL is read to its end. The first format found is read.
+TEST(Clipboard, ATextReadStaysWithinItsBlock)
+{
+    auto neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
+    const struct
+    {
+        const char* bytes;
+        SIZE_T n;
+        const char* text;
+    } cases[] = {
+        {"abc\0", 4, "abc"}, {"ab\0cd", 5, "ab"}, {"abcd", 4, "abcd"}, {"\0", 1, ""},
+    };
+    for (const auto& c : cases) {
+        afxtest::PutOnClipboard(kFormat, Block(c.bytes, c.n));
+        CString text;
+        UINT cf = 0;
+        ASSERT_EQ(AFX_CLIPBOARD_READ, AfxReadClipboardText(nullptr, {CF_TEXT, kFormat}, text, &cf)) << c.text;
+        EXPECT_STREQ(c.text, text);
+        EXPECT_EQ(kFormat, cf);
+    }
+    afxtest::PutOnClipboard(kFormat, nullptr);
+    CString text = "unchanged";
+    EXPECT_EQ(AFX_CLIPBOARD_ABSENT, AfxReadClipboardText(nullptr, {kFormat, CF_TEXT}, text));
+    EXPECT_STREQ("unchanged", text);
 }

@@ -2,6 +2,7 @@
 // copies and pastes, drags and print previews leave no GDI object, window or data source.
 #include "afxtest.h"
 #include "afxwndtest.h"
+#include "clipboardtest.h"
 #include "afxole.h"
 #include "afxpreview.h"
 #include "afxprint.h"
@@ -146,12 +147,11 @@ TEST(Repetition, SheetRunsLeaveNothingBehind)
 
 TEST(Repetition, ClipboardCopiesAndPastesLeaveNothingBehind)
 {
+    auto neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     g_sourcesDeleted = 0;
     int nPastes = 0;
     ExpectNothingLeftBehind("clipboard", [&] {
-        COleDataSource* pSource = NewSource();
-        pSource->SetClipboard();        // the clipboard keeps its own reference
-        pSource->InternalRelease();
+        NewSource()->SetClipboard(); // the clipboard takes the creator's reference
         COleDataObject reader;
         if (reader.AttachClipboard()) {
             HGLOBAL h = reader.GetGlobalData(kFormat);
@@ -161,7 +161,7 @@ TEST(Repetition, ClipboardCopiesAndPastesLeaveNothingBehind)
             }
         }
     });
-    ::OleSetClipboard(nullptr);
+    afxtest::ClearOleClipboard();
     EXPECT_EQ(nPastes, kRepeats + 1);
     EXPECT_EQ(g_sourcesDeleted, kRepeats + 1) << "data sources left behind";
 }

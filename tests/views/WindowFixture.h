@@ -7,7 +7,9 @@
 #include "MapZView.h"
 #include "ViewsFixture.h"
 #include "afxtest.h"
+#include "clipboardtest.h"
 #include "views_test_ids.h"
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,10 @@ public:
 class WindowTest : public ViewsTest
 {
 protected:
+    // The windows' clipboard commands run beside another program that opens the clipboard, as on
+    // users' machines.
+    std::unique_ptr<afxtest::ClipboardNeighbour> m_clipboardNeighbour = afxtest::ClipboardNeighbour::FromEnvironment();
+
     void SetUp() override
     {
         ViewsTest::SetUp();
@@ -127,10 +133,8 @@ protected:
     // frame's Paste.
     void PasteMapData(CMapFrame* pFrame, const std::string& text)
     {
-        ASSERT_TRUE(::OpenClipboard(m_pMain->m_hWnd));
-        ::EmptyClipboard();
-        ::SetClipboardData(GetMapDataFormat(), PackMapData(text.data(), static_cast<SIZE_T>(text.size())));
-        ::CloseClipboard();
+        afxtest::PutOnClipboard(GetMapDataFormat(), PackMapData(text.data(), static_cast<SIZE_T>(text.size())),
+                                m_pMain->m_hWnd);
         Command(pFrame, ID_EDIT_PASTE);
     }
     // A combo selection as the user makes it: the notification reaches the main frame.

@@ -33,6 +33,14 @@ std::string BlockBytes(HGLOBAL h)
     return s;
 }
 
+// What a command says when another program holds the clipboard.
+std::string ClipboardInUse()
+{
+    CString text;
+    text.LoadString(AFX_IDP_CLIPBOARD_IN_USE);
+    return std::string(text);
+}
+
 } // namespace
 
 TEST(MapData, PackWritesTheTextAndOneNul)
@@ -166,12 +174,32 @@ protected:
         EXPECT_FALSE(b->IsValid());
         return b;
     }
-    static void ClearClipboard(CWnd* owner)
+    // Create Array's dialog answered with a count and a move along x.
+    static void AnswerArray(int nCount, float fMoveX)
     {
-        if (::OpenClipboard(owner->m_hWnd)) {
-            ::EmptyClipboard();
-            ::CloseClipboard();
-        }
+        AfxSeamScript([=](AfxModalCall& call) {
+            auto* pDlg = static_cast<CArrayDlg*>(call.pObject);
+            pDlg->m_nTotal = nCount;
+            pDlg->m_move[0] = fMoveX;
+            return (INT_PTR)IDOK;
+        });
+    }
+    static void ClearClipboard(CWnd* owner) { afxtest::PutOnClipboard(0, nullptr, owner->m_hWnd); }
+    // Map text as another program puts it on the clipboard.
+    void PutMapText(const std::string& text)
+    {
+        afxtest::PutOnClipboard(GetMapDataFormat(), PackMapData(text.data(), static_cast<SIZE_T>(text.size())),
+                                m_pMain->m_hWnd);
+    }
+    // The map text on the clipboard.
+    static std::string MapTextOnClipboard()
+    {
+        const std::string bytes = afxtest::ClipboardBytes(GetMapDataFormat());
+        HGLOBAL h = RawBlock(bytes.data(), bytes.size());
+        CString text;
+        EXPECT_TRUE(UnpackMapData(h, text));
+        ::GlobalFree(h);
+        return std::string(text);
     }
     // How text comes into a map: File > Import of an object file, an object dragged out of the
     // object list (its file, with its map data beside it), map data dragged from another window,
@@ -236,6 +264,20 @@ protected:
         was.statuses = services->statuses;
         services->boxes.clear();
     }
+    // A map of Fill's objects in a window, its second brush alone selected, taken as it is.
+    struct KeptMap
+    {
+        Map* map = nullptr;
+        CMapFrame* pFrame = nullptr;
+        MapAsItWas was;
+    };
+    bool OpenKept(KeptMap& kept)
+    {
+        kept.pFrame = OpenNew(&kept.map, Fill);
+        if (kept.pFrame != nullptr)
+            Keep(kept.map, WorldBrush(kept.map, 1), kept.was);
+        return kept.pFrame != nullptr && !HasFatalFailure();
+    }
     void ExpectAsItWas(Map* map, const MapAsItWas& was)
     {
         CString after;
@@ -265,14 +307,7 @@ TEST_F(ClipboardTest, CopyPutsTheBlockOnTheClipboardAndPasteImportsItOffset)
     CString expected;
     ASSERT_TRUE(map->WritePartialMap(expected));
     Command(pFrame, ID_EDIT_COPY);
-    const UINT cf = GetMapDataFormat();
-    ASSERT_TRUE(::IsClipboardFormatAvailable(cf));
-    ASSERT_TRUE(::OpenClipboard(m_pMain->m_hWnd));
-    HGLOBAL h = ::GetClipboardData(cf);
-    ASSERT_NE(nullptr, h);
-    EXPECT_EQ(static_cast<SIZE_T>(expected.GetLength()) + 1, ::GlobalSize(h));
-    EXPECT_EQ(std::string(expected, expected.GetLength() + 1), BlockBytes(h));
-    ::CloseClipboard();
+    EXPECT_EQ(std::string(expected, expected.GetLength() + 1), afxtest::ClipboardBytes(GetMapDataFormat()));
 
     const int before = CountObjects(map);
     Command(pFrame, ID_EDIT_PASTE);
@@ -315,13 +350,15 @@ TEST_F(ClipboardTest, PasteBetweenTwoMapsAndCloneAndCut)
     Command(fb, ID_EDIT_CLONE);
     EXPECT_EQ(nb + 1, CountObjects(b));
 
-    // Cut whose copy fails (another window holds the clipboard open) deletes nothing.
+    // Cut whose copy fails (another window holds the clipboard open) deletes nothing, and says why.
     a->DeselectAll();
     a->SelectObject(WorldBrush(a, 0), FALSE);
-    ASSERT_TRUE(::OpenClipboard(m_pMain->m_hWnd));
+    services->boxes.clear();
+    ASSERT_TRUE(m_pMain->OpenClipboard());
     Command(fa, ID_EDIT_CUT);
     ::CloseClipboard();
     EXPECT_EQ(3, CountObjects(a));
+    EXPECT_EQ(std::vector<std::string>{ClipboardInUse()}, services->boxes);
     // A working cut deletes the selection, and it can be pasted back.
     Command(fa, ID_EDIT_CUT);
     EXPECT_EQ(2, CountObjects(a));
@@ -415,21 +452,12 @@ TEST_F(ClipboardTest, ACopyOfBrushesThatAreNotValidCopiesNothing)
         map->SetModifiedFlag(FALSE);
         CString before;
         ASSERT_TRUE(map->WriteMap(before));
-        ASSERT_TRUE(::OpenClipboard(m_pMain->m_hWnd));
-        ::EmptyClipboard();
-        ::SetClipboardData(GetMapDataFormat(), PackMapData(held.data(), static_cast<SIZE_T>(held.size())));
-        ::CloseClipboard();
+        PutMapText(held);
         const std::vector<std::string> messages = services->statuses;
         services->boxes.clear();
 
-        if (c.nCommand == ID_CREATE_ARRAY) {
-            AfxSeamScript([](AfxModalCall& call) {
-                auto* pDlg = static_cast<CArrayDlg*>(call.pObject);
-                pDlg->m_nTotal = 2;
-                pDlg->m_move[0] = 128.0f;
-                return (INT_PTR)IDOK;
-            });
-        }
+        if (c.nCommand == ID_CREATE_ARRAY)
+            AnswerArray(2, 128.0f);
         Command(pFrame, c.nCommand);
         CString after;
         ASSERT_TRUE(map->WriteMap(after));
@@ -440,13 +468,75 @@ TEST_F(ClipboardTest, ACopyOfBrushesThatAreNotValidCopiesNothing)
         EXPECT_EQ(messages, services->statuses);
         EXPECT_EQ(std::vector<std::string>{"A selected brush is not valid and was not copied.\nIt stays in the map, selected."},
                   services->boxes);
-        ASSERT_TRUE(::OpenClipboard(m_pMain->m_hWnd));
-        CString text;
-        EXPECT_TRUE(UnpackMapData(::GetClipboardData(GetMapDataFormat()), text));
-        ::CloseClipboard();
-        EXPECT_EQ(held, std::string(text));
+        EXPECT_EQ(held, MapTextOnClipboard());
         pFrame->DestroyWindow();
     }
+}
+
+// Another program keeps the clipboard open: Copy, Cut, Paste, Clone and Create Array each say so,
+// once, and change nothing: the map's objects and text, its selection, current entity, modified
+// flag and status messages stay as they were, and so does what the clipboard holds, on which no
+// command acts.
+TEST_F(ClipboardTest, ACommandMeetingAClipboardHeldByAnotherProgramSaysSoAndChangesNothing)
+{
+    const struct
+    {
+        const char* what;
+        UINT nCommand;
+    } cases[] = {{"Copy", ID_EDIT_COPY},   {"Cut", ID_EDIT_CUT},           {"Paste", ID_EDIT_PASTE},
+                 {"Clone", ID_EDIT_CLONE}, {"Create Array", ID_CREATE_ARRAY}};
+    const std::string held = "{\r\n\"classname\" \"light\"\r\n\"origin\" \"8 8 8\"\r\n}\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeptMap kept;
+        ASSERT_TRUE(OpenKept(kept));
+        PutMapText(held);
+        if (c.nCommand == ID_CREATE_ARRAY)
+            AnswerArray(2, 128.0f);
+        {
+            auto holder = afxtest::ClipboardNeighbour::Holding();
+            Command(kept.pFrame, c.nCommand);
+        }
+        ExpectAsItWas(kept.map, kept.was);
+        EXPECT_EQ(std::vector<std::string>{ClipboardInUse()}, services->boxes);
+        EXPECT_EQ(held, MapTextOnClipboard());
+        kept.pFrame->DestroyWindow();
+    }
+}
+
+// Beside a program that polls the clipboard, holding it 5 ms of every 10, every copy between two
+// maps arrives, every cut moves its objects, and Create Array makes its copies, without a word.
+TEST_F(ClipboardTest, EveryCommandDoesItsWorkBesideAProgramThatPollsTheClipboard)
+{
+    afxtest::ClipboardNeighbour poller(afxtest::ClipboardNeighbour::poller, 5);
+    Map* a = nullptr;
+    Map* b = nullptr;
+    CMapFrame* fa = nullptr;
+    CMapFrame* fb = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenTwo(a, fa, b, fb));
+    services->boxes.clear();
+    for (int i = 1; i <= 10; ++i) {
+        a->DeselectAll();
+        a->SelectObject(WorldBrush(a, 0), FALSE);
+        Command(fa, ID_EDIT_COPY);
+        Command(fb, ID_EDIT_PASTE);
+        ASSERT_EQ(i, CountObjects(b)) << "copy " << i;
+    }
+    for (int i = 1; i <= 5; ++i) {
+        b->DeselectAll();
+        b->SelectObject(WorldBrush(b, 0), FALSE);
+        Command(fb, ID_EDIT_CUT);
+        Command(fa, ID_EDIT_PASTE);
+        ASSERT_EQ(10 - i, CountObjects(b)) << "cut " << i;
+        ASSERT_EQ(3 + i, CountObjects(a)) << "cut " << i;
+    }
+    for (int i = 1; i <= 3; ++i) {
+        AnswerArray(2, 256.0f);
+        Command(fa, ID_CREATE_ARRAY);
+        ASSERT_EQ(8 + 2 * i, CountObjects(a)) << "array " << i;
+    }
+    EXPECT_EQ(std::vector<std::string>{}, services->boxes);
+    EXPECT_GT(poller.Opens(), 0);
 }
 
 // A paste or a clone lands one grid step away, all of it or none: when the step would take one
@@ -739,17 +829,14 @@ TEST_F(ClipboardTest, TextThatCannotBeReadIsRefusedWithTheMapAsItWas)
     const std::string path = std::string(programtemp::Folder()) + "morvane_unreadable.map";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        Map* map = nullptr;
-        CMapFrame* pFrame = OpenNew(&map, Fill);
-        ASSERT_NE(nullptr, pFrame);
-        MapAsItWas was;
-        ASSERT_NO_FATAL_FAILURE(Keep(map, WorldBrush(map, 1), was));
+        KeptMap kept;
+        ASSERT_TRUE(OpenKept(kept));
 
-        BringRefused(c.how, pFrame, c.text, path, CPoint(40, 40));
-        ExpectAsItWas(map, was);
+        BringRefused(c.how, kept.pFrame, c.text, path, CPoint(40, 40));
+        ExpectAsItWas(kept.map, kept.was);
         ASSERT_EQ(1u, services->boxes.size());
         EXPECT_NE(std::string::npos, services->boxes[0].find(c.told)) << services->boxes[0];
-        pFrame->DestroyWindow();
+        kept.pFrame->DestroyWindow();
     }
     ::DeleteFileA(path.c_str());
 }
@@ -974,10 +1061,7 @@ TEST_F(ClipboardTest, KeptLinesMovedInsideTheEditorAreNotToldAgain)
     // From another program: told once, by the text's own line.
     const std::string told = "1 line of the pasted map text holds a key and value that cannot be written as a pair "
                              "(line 4)";
-    ASSERT_TRUE(::OpenClipboard(m_pMain->m_hWnd));
-    ::EmptyClipboard();
-    ::SetClipboardData(GetMapDataFormat(), PackMapData(kKeptLight, strlen(kKeptLight)));
-    ::CloseClipboard();
+    PutMapText(kKeptLight);
     Command(fb, ID_EDIT_PASTE);
     EXPECT_EQ(4, b->GetEntities().GetCount());
     EXPECT_EQ(1u, KeptPairsOfLast(b));

@@ -1,5 +1,7 @@
 // The edit and combo controls in a real grid window, driven by synthesized keys.
 #include <gtest/gtest.h>
+#include <functional>
+#include <memory>
 #include "afxseam.h"
 #include "afxwin.h"
 #include "afxtest.h"
@@ -7,8 +9,10 @@
 #include "cell_clipboard.h"
 #include "gxctrli.h"
 #include "gxengine.h"
+#include "gxmask.h"
 #include "gxparam.h"
 #include "gxresrc.h"
+#include "gxrich.h"
 #include "gxstyle.h"
 #include "gxwnd.h"
 
@@ -28,6 +32,8 @@ const char* const kColors = "Red\nGreen\r\nBlue";
 class CellWindowTest : public ::testing::Test
 {
 protected:
+    // Beside another program that opens the clipboard, as on users' machines.
+    std::unique_ptr<afxtest::ClipboardNeighbour> neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     CWnd frame;
     CGXGridWnd grid;
 
@@ -82,6 +88,28 @@ protected:
             s.Key(static_cast<BYTE>(toupper(static_cast<unsigned char>(*p))));
     }
     static void AltDown(afxtest::InputScript& s) { s.KeyDown(VK_MENU).Key(VK_DOWN).KeyUp(VK_MENU); }
+    static void CtrlKey(BYTE vk)
+    {
+        afxtest::InputScript s;
+        s.KeyDown(VK_CONTROL).Key(vk).KeyUp(VK_CONTROL);
+        EXPECT_TRUE(s.Run());
+    }
+    // The cell's control, editing (F2) with all of its text selected.
+    CGXControl* EditAll(ROWCOL r, ROWCOL c)
+    {
+        Place(r, c);
+        afxtest::InputScript f2;
+        f2.Key(VK_F2);
+        EXPECT_TRUE(f2.Run());
+        CGXControl* pControl = grid.GetCellControl(r, c);
+        if (auto* pMask = dynamic_cast<CGXMaskControl*>(pControl))
+            pMask->SetPosSel(0, 14);
+        else if (auto* pEdit = dynamic_cast<CGXEditControl*>(pControl))
+            pEdit->SetSel(0, -1);
+        else if (auto* pRich = dynamic_cast<CGXRichEditCtrl*>(pControl))
+            pRich->SetSel(0, -1);
+        return pControl;
+    }
     CGXComboBox* Combo(ROWCOL c) { return dynamic_cast<CGXComboBox*>(grid.GetCellControl(1, c)); }
     // No pop-up of this thread is left, and the engine's flags are clear.
     void ExpectClosed()
@@ -1001,5 +1029,70 @@ TEST_F(CellWindowTest, LeavingAWrappedEditLeavesNoTextUnderIt)
         grid.Invalidate();
         grid.UpdateWindow();
         EXPECT_EQ(left.Ink(rows), afxtest::ScreenShot(&grid).Ink(rows)) << c.name;
+    }
+}
+
+// Copy, Cut and Paste of every text control while it edits, by key and through the grid's own
+// commands: one box says that the clipboard is in use, the control's text and the cell's value
+// stay as they were, and the clipboard keeps what it held.
+TEST_F(CellWindowTest, ClipboardCommandsMeetingAClipboardHeldByAnotherProgramSaySoAndChangeNothing)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(CGXGridWnd&)> run;
+        bool bEveryControl; // the grid's own commands say so before they ask any control
+    } commands[] = {
+        {"Ctrl+C", [](CGXGridWnd&) { CtrlKey('C'); }, true},
+        {"Ctrl+X", [](CGXGridWnd&) { CtrlKey('X'); }, true},
+        {"Ctrl+V", [](CGXGridWnd&) { CtrlKey('V'); }, true},
+        {"the grid's Copy", [](CGXGridWnd& g) { EXPECT_FALSE(g.Copy()); }, false},
+        {"the grid's Cut", [](CGXGridWnd& g) { EXPECT_FALSE(g.Cut()); }, false},
+        {"the grid's Paste", [](CGXGridWnd& g) { EXPECT_FALSE(g.Paste()); }, false},
+    };
+    // Row 6: an edit, a masked edit, a date and rich text.
+    grid.SetStyleRange(CGXRange(6, 2),
+                       &CGXStyle().SetControl(GX_IDS_CTRL_MASKEDIT).SetUserAttribute(GX_IDS_UA_INPUTMASK, "(###) ###-####"),
+                       gxOverride);
+    grid.SetStyleRange(CGXRange(6, 3), &CGXStyle().SetControl(GX_IDS_CTRL_DATETIMENOCAL), gxOverride);
+    grid.SetStyleRange(CGXRange(6, 4), &CGXStyle().SetControl(GX_IDS_CTRL_RICHEDIT), gxOverride);
+    grid.SetColWidth(1, 4, 120);
+    const struct
+    {
+        ROWCOL col;
+        const char* value;
+    } cells[] = {{1, "hello"}, {2, "5551234567"}, {3, "5/6/2001"}, {4, "{\\rtf1 {\\b bold} text}"}};
+    CString told;
+    told.LoadString(AFX_IDP_CLIPBOARD_IN_USE);
+    for (const auto& cell : cells) {
+        for (const auto& command : commands) {
+            if (!command.bEveryControl && cell.col != 1)
+                continue;
+            SCOPED_TRACE(std::string(command.what) + " in column " + std::to_string(cell.col));
+            grid.SetValueRange(CGXRange(6, cell.col), cell.value);
+            CGXControl* pControl = EditAll(6, cell.col);
+            ASSERT_NE(nullptr, pControl);
+            ASSERT_TRUE(pControl->IsActive());
+            CString before;
+            pControl->GetCurrentText(before);
+            afxtest::PutTextOnClipboard("sentinel");
+            const size_t nBoxes = afxtest::MessageBoxTexts().size();
+            AfxSeamAnswer(IDOK);
+            {
+                auto holder = afxtest::ClipboardNeighbour::Holding();
+                command.run(grid);
+                afxtest::PumpMessages();
+            }
+            const std::vector<CString> boxes = afxtest::MessageBoxTexts();
+            EXPECT_EQ(std::vector<CString>{told}, std::vector<CString>(boxes.begin() + nBoxes, boxes.end()));
+            CString after;
+            pControl->GetCurrentText(after);
+            EXPECT_STREQ(before, after);
+            EXPECT_STREQ(cell.value, grid.GetCellValue(6, cell.col));
+            EXPECT_STREQ("sentinel", afxtest::ClipboardText());
+            afxtest::InputScript esc;
+            esc.Key(VK_ESCAPE);
+            ASSERT_TRUE(esc.Run());
+        }
     }
 }

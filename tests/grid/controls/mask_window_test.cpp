@@ -1,5 +1,6 @@
 // The masked edit control in a real grid window, driven by synthesized keys.
 #include <gtest/gtest.h>
+#include <memory>
 #include "afxseam.h"
 #include "afxwin.h"
 #include "afxtest.h"
@@ -19,6 +20,8 @@ const char* const kPhone = "(###) ###-####";
 class MaskWindowTest : public ::testing::Test
 {
 protected:
+    // Beside another program that opens the clipboard, as on users' machines.
+    std::unique_ptr<afxtest::ClipboardNeighbour> neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     CWnd frame;
     CGXGridWnd grid;
 

@@ -1,9 +1,11 @@
 // The rich edit control in a real grid window.
 #include <gtest/gtest.h>
+#include <memory>
 #include "afxseam.h"
 #include "afxwin.h"
 #include "afxtest.h"
 #include "afxwndtest.h"
+#include "clipboardtest.h"
 #include "gxengine.h"
 #include "gxparam.h"
 #include "gxresrc.h"
@@ -45,6 +47,8 @@ int StreamCounter::s_nStreams = 0;
 class RichWindowTest : public ::testing::Test
 {
 protected:
+    // Beside another program that opens the clipboard, as on users' machines.
+    std::unique_ptr<afxtest::ClipboardNeighbour> neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     CWnd frame;
     CGXGridWnd grid;
 

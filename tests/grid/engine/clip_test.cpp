@@ -2,6 +2,7 @@
 // block, growth, undo, aborts and damaged blocks.
 #include <gtest/gtest.h>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "afxseam.h"
 #include "afxtest.h"
 #include "afxwin.h"
+#include "clipboardtest.h"
 #include "Entity.h"
 #include "Tokenizer.h"
 #include "grid_test_util.h"
@@ -21,31 +23,14 @@
 
 namespace {
 
-std::string ClipboardBytes(UINT cf)
-{
-    std::string s;
-    if (!::OpenClipboard(nullptr))
-        return "<busy>";
-    if (HANDLE h = ::GetClipboardData(cf)) {
-        const char* p = static_cast<const char*>(::GlobalLock(h));
-        s.assign(p, ::GlobalSize(h));
-        ::GlobalUnlock(h);
-    } else {
-        s = "<none>";
-    }
-    ::CloseClipboard();
-    return s;
-}
+using afxtest::ClipboardBytes;
 
 void PutOnClipboard(UINT cf, const std::string& bytes, HWND hOwner)
 {
-    ASSERT_TRUE(::OpenClipboard(hOwner));
-    ::EmptyClipboard();
     HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
     memcpy(::GlobalLock(h), bytes.data(), bytes.size());
     ::GlobalUnlock(h);
-    ::SetClipboardData(cf, h);
-    ::CloseClipboard();
+    afxtest::PutOnClipboard(cf, h, hOwner);
 }
 
 // The text up to the zero fill.
@@ -56,6 +41,8 @@ std::string Dword(DWORD v) { return std::string(reinterpret_cast<const char*>(&v
 class ClipTest : public ::testing::Test
 {
 protected:
+    // Beside another program that opens the clipboard, as on users' machines.
+    std::unique_ptr<afxtest::ClipboardNeighbour> neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     CProfileTestRoot root;
     CWnd frame;
     CGXGridWnd a, b;
@@ -174,11 +161,77 @@ TEST_F(ClipTest, CopyPutsBothFormatsOnTheClipboard)
     EXPECT_EQ(styles.substr(0, 8), Dword(1) + Dword(1));
     EXPECT_EQ(styles.substr(8, 14), std::string("\xFF\xFF\0\0\x08\0CObArray", 14));
 
-    // Another window holding the clipboard open: Copy answers FALSE.
-    ASSERT_TRUE(::OpenClipboard(frame.GetSafeHwnd()));
+    // Another window of this thread holding the clipboard open: Copy answers FALSE.
+    ASSERT_TRUE(frame.OpenClipboard());
     EXPECT_FALSE(a.Copy());
     EXPECT_FALSE(a.CanCopy());
     ::CloseClipboard();
+}
+
+// Another program keeps the clipboard open: copy, cut and paste, by call and by key, each say so
+// once and change nothing: the cells, the selection, the undo list and what the clipboard holds
+// stay as they were. A clear needs no clipboard and clears.
+TEST_F(ClipTest, ACommandMeetingAClipboardHeldByAnotherProgramSaysSoAndChangesNothing)
+{
+    auto selection = [](CGXGridEngine& g) {
+        CGXRangeList list;
+        g.CopySelectedRanges(list, FALSE);
+        std::string s;
+        for (POSITION pos = list.GetHeadPosition(); pos != nullptr;) {
+            const CGXRange* r = list.GetRangeAt(pos);
+            list.GetNext(pos);
+            s += std::to_string(r->top) + "," + std::to_string(r->left) + "-" + std::to_string(r->bottom) + "," +
+                 std::to_string(r->right) + " ";
+        }
+        return s;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<BOOL(CGXGridWnd&)> run;
+        bool bTold;
+    } cases[] = {
+        {"copy", [](CGXGridWnd& g) { return g.Copy(); }, true},
+        {"cut", [](CGXGridWnd& g) { return g.Cut(); }, true},
+        {"paste", [](CGXGridWnd& g) { return g.Paste(); }, true},
+        {"Ctrl+V", [](CGXGridWnd& g) { return !g.OnGridChar(0x16, 1, 0); }, true},
+        {"clear", [](CGXGridWnd& g) { return g.ClearSelection(FALSE); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto pg = Fresh();
+        CGXGridWnd& g = *pg;
+        Fill(g, {{"a", "b"}, {"c", "d"}});
+        Select(g, {CGXRange(1, 1, 2, 2)});
+        g.GetParam()->EmptyUndoList();
+        afxtest::PutTextOnClipboard("sentinel");
+        const std::string cells = Cells(g), selected = selection(g);
+        const size_t nBoxes = afxtest::MessageBoxTexts().size();
+        if (c.bTold)
+            AfxSeamAnswer(IDOK);
+        {
+            auto holder = afxtest::ClipboardNeighbour::Holding();
+            if (c.bTold) {
+                EXPECT_FALSE(c.run(g));
+            } else {
+                EXPECT_TRUE(c.run(g));
+            }
+        }
+        EXPECT_EQ(selected, selection(g));
+        const std::vector<CString> boxes = afxtest::MessageBoxTexts();
+        const std::vector<CString> told(boxes.begin() + nBoxes, boxes.end());
+        if (!c.bTold) {
+            EXPECT_EQ(Cells(g), "|||/|||/|||/|||/|||/|||/|||/|||/");
+            EXPECT_EQ(std::vector<CString>{}, told);
+        } else {
+            EXPECT_EQ(cells, Cells(g));
+            EXPECT_EQ(g.GetParam()->GetUndoList().GetCount(), 0);
+            CString inUse;
+            inUse.LoadString(AFX_IDP_CLIPBOARD_IN_USE);
+            EXPECT_EQ(std::vector<CString>{inUse}, told);
+        }
+        EXPECT_STREQ("sentinel", afxtest::ClipboardText());
+    }
 }
 
 TEST_F(ClipTest, StylesBlockBytesWrittenByHand)
@@ -494,9 +547,10 @@ TEST_F(ClipTest, RealMapKeyValuesCopyAndPasteIdentical)
         Select(a, {CGXRange().SetTable()});
         ASSERT_TRUE(a.Copy());
         g.PlaceCurrentCell(0, 0);
-        ASSERT_TRUE(::OpenClipboard(g.GetSafeHwnd()));
+        CClipboardOpen clipboard(g.GetSafeHwnd());
+        ASSERT_TRUE(clipboard.IsOpen());
         EXPECT_TRUE(g.GetClipboardBuffer(CGXRange(1, 1)));
-        ::CloseClipboard();
+        clipboard.Close();
         ASSERT_EQ(g.GetRowCount(), a.GetRowCount()) << flags;
         ASSERT_EQ(g.GetColCount(), 2u) << flags;
         size_t differ = 0;

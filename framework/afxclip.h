@@ -1,0 +1,65 @@
+// The clipboard is one for every program of the desktop, and one program at a time may open it.
+// Many open it for a moment after every change: clipboard histories and managers, password
+// managers, remote-desktop clipboards, and under Wine its own bridge to the X clipboard. Whatever
+// opens or sets the clipboard here goes through these helpers, which wait a moment for them.
+#pragma once
+#include "afx.h"
+#include <functional>
+#include <initializer_list>
+
+// How long a held clipboard is waited for, in milliseconds, and the step between two tries: short
+// against programs that hold it for a few milliseconds now and then.
+const DWORD AFX_CLIPBOARD_WAIT = 500;
+const DWORD AFX_CLIPBOARD_STEP = 2;
+
+// Opens the clipboard for hWndOwner. While another thread holds it, tries again in short steps for
+// up to AFX_CLIPBOARD_WAIT ms; meanwhile the messages other threads send to this one are handled
+// (the holder may be asking this program for data it put on the clipboard). No wait when the
+// first try succeeds, nor when this thread holds it itself. FALSE: nothing was opened.
+BOOL AfxOpenClipboard(HWND hWndOwner);
+
+// An OLE clipboard call (OleSetClipboard, OleGetClipboard, the reads of the clipboard's data
+// object), tried again the same way while it answers CLIPBRD_E_CANT_OPEN. Its last answer.
+HRESULT AfxCallClipboard(const std::function<HRESULT()>& call);
+
+// Whether a window of this thread has the clipboard open: a caller further up opened it and closes
+// it again, and what it holds is this thread's to read.
+BOOL AfxIsClipboardOpenHere();
+
+// The clipboard open for a scope, closed again when the scope ends, however it ends. With
+// bUseOpenHere a clipboard that this thread already has open is used as it is and left open for
+// whoever opened it.
+class CClipboardOpen
+{
+public:
+    explicit CClipboardOpen(HWND hWndOwner, BOOL bUseOpenHere = FALSE);
+    ~CClipboardOpen() { Close(); }
+    CClipboardOpen(const CClipboardOpen&) = delete;
+    CClipboardOpen& operator=(const CClipboardOpen&) = delete;
+
+    // The clipboard can be read and written now.
+    BOOL IsOpen() const { return m_bOpen || m_bHere; }
+    void Close();
+
+private:
+    BOOL m_bOpen = FALSE; // opened by this object
+    BOOL m_bHere = FALSE; // open already, by this thread
+};
+
+// What a read of the clipboard found.
+enum AfxClipboardRead
+{
+    AFX_CLIPBOARD_READ,   // the text was read
+    AFX_CLIPBOARD_ABSENT, // the clipboard holds none of the formats
+    AFX_CLIPBOARD_HELD,   // another program holds the clipboard: nothing was read
+};
+
+// Reads the text of the first of the formats that the clipboard holds: its block up to its first
+// NUL, never beyond the block. The clipboard is opened for hWndOwner (or used as this thread holds
+// it open) and closed again before the caller goes on with the text. The format read, when asked.
+AfxClipboardRead AfxReadClipboardText(HWND hWndOwner, std::initializer_list<UINT> formats, CString& text,
+                                      UINT* pFormat = nullptr);
+
+// Tells the user that another program holds the clipboard, so that the command did nothing: a box
+// through the framework's message-box path.
+void AfxTellClipboardInUse();

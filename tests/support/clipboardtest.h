@@ -1,0 +1,75 @@
+// The clipboard in tests as users' machines have it: other programs open it too.
+//
+// A ClipboardNeighbour is such a program, on a thread of its own with a message-only window. The
+// clipboard tests run beside the one that MORVANE_CLIPBOARD_NEIGHBOUR names:
+//
+//   history[:ms]   opens the clipboard on every change and reads what it holds, for ms (20)
+//                  milliseconds: a clipboard history, a clipboard manager, Wine's bridge to the X
+//                  clipboard. This is the neighbour when the variable is not set.
+//   poller[:ms]    holds it ms (5) milliseconds of every 2 x ms, whatever happens.
+//   none           no neighbour.
+//
+// A holder keeps the clipboard open until it is let go: the commands meet a clipboard that stays
+// held. The tests' own reads and writes wait for the neighbours as the editor does.
+#pragma once
+#include "afxwin.h"
+#include <atomic>
+#include <memory>
+#include <string>
+
+namespace afxtest {
+
+class ClipboardNeighbour
+{
+public:
+    enum Kind { history, poller, holder };
+    ClipboardNeighbour(Kind kind, DWORD nHoldMs);
+    // Lets go of the clipboard and ends the thread.
+    ~ClipboardNeighbour();
+    ClipboardNeighbour(const ClipboardNeighbour&) = delete;
+    ClipboardNeighbour& operator=(const ClipboardNeighbour&) = delete;
+
+    // The neighbour that MORVANE_CLIPBOARD_NEIGHBOUR names; null for none.
+    static std::unique_ptr<ClipboardNeighbour> FromEnvironment();
+    // A holder that has the clipboard open when this returns, until Release() or its end.
+    static std::unique_ptr<ClipboardNeighbour> Holding();
+
+    // How many times it has had the clipboard open.
+    int Opens() const { return m_nOpens.load(); }
+    // A holder lets go of the clipboard.
+    void Release();
+    // What it is, for the test's messages.
+    std::string Describe() const;
+
+private:
+    static DWORD WINAPI Run(LPVOID pThis);
+    void RunHistory();
+    void RunPoller();
+    void RunHolder();
+    // Holds the clipboard (already open) for the neighbour's time, reading what it holds first when
+    // bRead is set.
+    void Hold(BOOL bRead);
+
+    Kind m_kind;
+    DWORD m_nHoldMs;
+    HWND m_hWnd = nullptr;
+    HANDLE m_hThread = nullptr;
+    HANDLE m_hReady = nullptr;  // the thread is listening, or (a holder) has the clipboard open
+    HANDLE m_hStop = nullptr;   // ends the thread (and lets a holder go)
+    std::atomic<int> m_nOpens{0};
+};
+
+// The bytes of the clipboard's block in a format; empty when it holds none. The clipboard is
+// opened as the editor opens it, waiting for a neighbour; a failed open fails the test.
+std::string ClipboardBytes(UINT nFormat);
+// The text of the clipboard's block in a format, up to its first NUL.
+CString ClipboardText(UINT nFormat = CF_TEXT);
+// Empties the clipboard and puts the block there (which it then owns) in a format; with no block,
+// only empties it. The clipboard is opened for hWndOwner as the editor opens it.
+void PutOnClipboard(UINT nFormat, HGLOBAL hBlock, HWND hWndOwner = nullptr);
+// A text and its NUL, as the only block of the clipboard.
+void PutTextOnClipboard(LPCSTR lpszText, UINT nFormat = CF_TEXT);
+// Takes the OLE clipboard's source away (it is freed), waiting as the editor does.
+void ClearOleClipboard();
+
+} // namespace afxtest
