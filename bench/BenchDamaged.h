@@ -26,23 +26,10 @@ inline std::string Light(int n, const char* sep)
 // the world's "}" would stand.
 inline std::string Wedges(int n)
 {
-    std::string text = "{ \"classname\" \"worldspawn\" \"wad\" \"w.wad\"";
-    char face[160];
-    for (int i = 0; i < n; ++i) {
-        const int x0 = (i % 64) * 80, y0 = (i / 64) * 80, z0 = 0;
-        const int x1 = x0 + 64, y1 = y0 + 64, z1 = z0 + 64;
-        // The bottom, the two ends, the upright side and the slope, each with the compilers' order.
-        const int p[5][9] = {{x0, y0, z0, x1, y0, z0, x1, y1, z0}, {x0, y1, z0, x0, y1, z1, x0, y0, z1},
-                             {x1, y1, z0, x1, y0, z0, x1, y0, z1}, {x0, y0, z0, x0, y0, z1, x1, y0, z1},
-                             {x0, y1, z0, x1, y1, z0, x1, y0, z1}};
-        for (const auto& f : p) {
-            std::snprintf(face, sizeof face, " ( %d %d %d ) ( %d %d %d ) ( %d %d %d ) wall1 0 0 0 1 1", f[0], f[1], f[2],
-                          f[3], f[4], f[5], f[6], f[7], f[8]);
-            text += face;
-        }
-        text += " }";
-    }
-    return text + " z\n";
+    std::string text = "{ \"classname\" \"worldspawn\" \"wad\" \"w.wad\" ";
+    for (int i = 0; i < n; ++i)
+        text += oneline::GridBrushFaces(i, true, " ") + "} ";
+    return text + "z\n";
 }
 
 } // namespace damaged

@@ -17,10 +17,16 @@ struct CTokenizer::Shared
     unsigned long long looked = 0;
     // The line last looked along by PairsEnd, from the end of the key that asked (pairsFrom): the
     // places of its tokens from that key on (0 the key's, 1 its value's, ...) count by parity alone,
-    // a key's and a value's. Where its "{" and "}" tokens begin, by their places; its end and its
-    // last token's place; the last key asked (by its end) and its place.
+    // a key's and a value's. Its "{" and "}" tokens by their places, each with where it begins and
+    // whether the compilers read on after it; its end and its last token's place; the last key
+    // asked (by its end) and its place.
+    struct Brace
+    {
+        const char* start;
+        bool readOn; // a "{", or a "}" that the next entity's "{" or the text's end follows
+    };
     const char* pairsFrom = nullptr;
-    std::vector<const char*> braces[2];
+    std::vector<Brace> braces[2];
     const char* lastEnd = nullptr;
     int lastPlace = 0;
     const char* asked = nullptr;
@@ -379,15 +385,31 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
     int place = 0;
     MapToken t;
     const BYTE* p = reinterpret_cast<const BYTE*>(from);
+    std::vector<Shared::Brace>* closing = nullptr; // its last brace is a "}" whose next token is yet to come
     while (Scan(p, m_line, t, false, nullptr, nullptr)) {
         place ^= 1;
-        if (t.Is('{') || t.Is('}'))
-            line.braces[place].push_back(t.start);
+        if (closing)
+            closing->back().readOn = t.Is('{');
+        closing = nullptr;
+        if (t.Is('{') || t.Is('}')) {
+            line.braces[place].push_back({t.start, true});
+            if (t.Is('}'))
+                closing = &line.braces[place];
+        }
         p = reinterpret_cast<const BYTE*>(t.end);
     }
     CountLook(p);
     line.lastEnd = reinterpret_cast<const char*>(p);
     line.lastPlace = place;
+    if (closing) {
+        // The line ends with a "}": the next token is on a later line, or there is none.
+        const BYTE* stop = p;
+        const bool found = Scan(p, m_line, t, true, &stop, nullptr);
+        closing->back().readOn = !found || t.Is('{');
+        const BYTE* const to = found ? reinterpret_cast<const BYTE*>(t.end) : stop;
+        if (to > p)
+            CountLook(static_cast<size_t>(to - p));
+    }
 }
 
 // The parity of the place of the key that ends at from, counted on from the key asked before it;
@@ -425,11 +447,12 @@ bool CTokenizer::PairsEnd(const char*& end) const
     // The key's value is the token after it, and the pairs go on from the token after that: they
     // end at the first brace after it in a key's place, else after the line's last token when that
     // is a value. When the last one stands in a key's place, that key has no value.
-    const std::vector<const char*>& braces = line.braces[place];
-    const auto brace = std::upper_bound(braces.begin(), braces.end(), from);
+    const std::vector<Shared::Brace>& braces = line.braces[place];
+    const auto brace = std::upper_bound(braces.begin(), braces.end(), from,
+                                        [](const char* p, const Shared::Brace& b) { return p < b.start; });
     if (brace != braces.end()) {
-        end = *brace;
-        return true;
+        end = brace->start;
+        return brace->readOn;
     }
     if (line.lastPlace == place)
         return false;

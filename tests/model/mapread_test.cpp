@@ -885,10 +885,13 @@ TEST_F(MapReadBytes, RealMapsWithCarriageReturnsAloneOpenAsTheirFiles)
     }
 }
 
-// A map's text without its comment lines (a comment runs to its line's end), with CR LF line ends,
-// and the same on one line.
-void LinesAndOneLine(const std::string& text, std::string& lines, std::string& oneLine)
+// One of the real maps without its comment lines (a comment runs to its line's end), with CR LF
+// line ends, and the same on one line; false, the skip said, when the folder does not hold it.
+bool RealMapOnLinesAndOneLine(LPCSTR name, std::string& lines, std::string& oneLine)
 {
+    std::string text;
+    if (!RealMapOrSaySkipped(name, text))
+        return false;
     lines.clear();
     oneLine.clear();
     std::istringstream in(WithLineEnds(text, "\n"));
@@ -899,6 +902,7 @@ void LinesAndOneLine(const std::string& text, std::string& lines, std::string& o
         lines += l + "\r\n";
         oneLine += l + " ";
     }
+    return true;
 }
 
 // A real map written on one line (its comment lines taken out first: a comment runs to its line's
@@ -908,11 +912,9 @@ TEST_F(MapReadBytes, RealMapsOnOneLineSaveAsOnTheirOwnLines)
 {
     for (const char* name : {"e3m5.map", "lq_greenwood.map", "spirit1dm3.map"}) {
         SCOPED_TRACE(name);
-        std::string text;
-        if (!RealMapOrSaySkipped(name, text))
-            continue;
         std::string lines, oneLine;
-        LinesAndOneLine(text, lines, oneLine);
+        if (!RealMapOnLinesAndOneLine(name, lines, oneLine))
+            continue;
         const OpenedMap asLines = OpenAndSave(lines);
         const OpenedMap asOneLine = OpenAndSave(oneLine);
         std::cout << "  " << name << ": " << asLines << "; on one line: " << asOneLine << "\n";
@@ -2239,7 +2241,9 @@ std::string OnOneLine(std::string text)
 // pairs, the second brush built and the first built or kept as its text. A face without its ")"
 // keeps its brush as its text in every layout (on one line it took the rest of the map: 1 entity,
 // no brush), written back from its "{" to its "}". A stray word between the world and the light is
-// passed over up to the light's "{". The save saved again is the same.
+// passed over up to the light's "{". The world's last brush without its "{" is read as face lines
+// outside a brush in every layout (on one line the compilers read them as pairs up to its "}", and
+// ended the world there). The save saved again is the same.
 TEST_F(MapReadBytes, ABrushKeptAsTextEndsWithItsOwnTokensInEveryLayout)
 {
     QbspMapsFolder(dir.Path());
@@ -2260,6 +2264,7 @@ TEST_F(MapReadBytes, ABrushKeptAsTextEndsWithItsOwnTokensInEveryLayout)
         {"a word after the brush's {", kWorld + Replaced(brush, "{\r\n", "{ junk\r\n") + second + "}\r\n" + light,
          false},
         {"a stray word between the world and the light", kWorld + brush + second + "}\r\njunk\r\n" + light, false},
+        {"the world's last brush without its {", kWorld + second + brush.substr(3) + "}\r\n" + light, false},
     };
     for (const auto& c : cases) {
         for (const auto& form : {std::make_pair("lines", c.text), std::make_pair("one line", OnOneLine(c.text)),
@@ -2270,9 +2275,13 @@ TEST_F(MapReadBytes, ABrushKeptAsTextEndsWithItsOwnTokensInEveryLayout)
             EXPECT_EQ(m.brushes + m.kept, 2) << AllBoxes();
             EXPECT_EQ(PairsOf(EntityAt(1)), (Pairs{{"classname", "light"}, {"origin", "32 32 96"}}));
             EXPECT_EQ(BoxesWith("ends inside"), 0u) << AllBoxes();
-            // The second brush is built, whatever became of the first.
-            ASSERT_GE(map->GetWorldEntity()->GetBrushCount(), 1);
-            EXPECT_EQ(static_cast<Brush*>(map->GetWorldEntity()->GetBrushes().GetTail())->GetBounds()[BOX_MINX], 128);
+            // The undamaged brush is built, whatever became of the other.
+            bool built = false;
+            for (POSITION pos = map->GetWorldEntity()->GetBrushes().GetHeadPosition(); pos;) {
+                const Brush* b = static_cast<const Brush*>(map->GetWorldEntity()->GetBrushes().GetNext(pos));
+                built = built || b->GetBounds()[BOX_MINX] == 128;
+            }
+            EXPECT_TRUE(built);
             if (c.kept) {
                 EXPECT_EQ(m.kept, 1);
             }
@@ -2290,9 +2299,9 @@ TEST_F(MapReadBytes, ABrushKeptAsTextEndsWithItsOwnTokensInEveryLayout)
 // within a small multiple of the text, whatever its lines (asked again at each word of a long line,
 // a look to the line's end would count the line once per word). Damaged texts that id's qbsp refuses,
 // on lines of their own, on one line and with a CR alone after each line: a light holding "(x }"
-// pairs and a last word without its value; a world of five-face brushes without their "{" and a word
-// where its "}" would stand; worlds whose brushes each have a face without its ")", or a word after a
-// face's numbers, before a light. Each reads the entities it reads on lines, and as many brushes,
+// pairs and a last word without its value; a world of brushes without their "{" and a word where its
+// "}" would stand; worlds whose brushes each have a face without its ")", or a word after a face's
+// numbers, before a light. Each reads the entities it reads on lines, and as many brushes,
 // built or kept as their text (the light's "(x }" are read as brushes of a word each on lines, of two
 // words on one line).
 TEST_F(MapReadBytes, DamagedTextIsLookedAtAFewTimesAtMostWhateverItsLines)
@@ -2305,8 +2314,7 @@ TEST_F(MapReadBytes, DamagedTextIsLookedAtAFewTimesAtMostWhateverItsLines)
     std::string bare = kWorld, noParen = kWorld, junk = kWorld;
     for (int i = 0; i < n; ++i) {
         const std::string box = BoxBrush(80 * i, 80 * i + 64);
-        // Five faces (the compilers' pairs from a "(" do not end at the brushes' "}" on one line).
-        bare += box.substr(3, box.rfind("(") - 3) + "}\r\n";
+        bare += box.substr(3);
         noParen += Replaced(box, " ) wall1", " wall1");
         junk += Replaced(box, "1 1\r\n", "1 1 junk\r\n");
     }
@@ -2351,11 +2359,9 @@ TEST_F(MapReadBytes, DamagedRealMapsOnOneLineReadTheEntitiesTheyReadOnLines)
 {
     for (const char* name : {"e3m5.map", "lq_greenwood.map"}) {
         SCOPED_TRACE(name);
-        std::string text;
-        if (!RealMapOrSaySkipped(name, text))
-            continue;
         std::string lines, oneLine;
-        LinesAndOneLine(text, lines, oneLine);
+        if (!RealMapOnLinesAndOneLine(name, lines, oneLine))
+            continue;
         // The end of the first face line after a fifth, two fifths ... of the text.
         auto faceLineEnd = [&lines](int fifths) {
             const size_t face = lines.find("\r\n( ", lines.size() / 5 * fifths) + 2;

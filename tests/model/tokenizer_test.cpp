@@ -403,7 +403,9 @@ TEST(Tokenizer, KeptTextMendsWhatTheBlocksTokensNeed)
 // Whether the compilers read pairs from a key on, asked after the key: the first key that asks looks
 // along the line once, and the keys after it (on its line, asked in any order, one framed from the
 // middle of a token too) get the same answer as a look of their own would give. The answer is where
-// the pairs end (the text from there), or none when a key of them has no value on its line.
+// the pairs end (the text from there), or none when a key of them has no value on its line or they
+// end at a "}" that the next entity's "{" (on its line or a later one) or the text's end does not
+// follow.
 TEST(Tokenizer, PairsFromAKeyEndWhereTheCompilersEndThem)
 {
     const struct
@@ -411,11 +413,15 @@ TEST(Tokenizer, PairsFromAKeyEndWhereTheCompilersEndThem)
         std::string text;
         std::vector<std::pair<size_t, const char*>> asks; // the key, by where its token ends, and the answer
     } cases[] = {
-        {"(x } (x } z", {{2, nullptr}, {7, nullptr}, {11, nullptr}, {4, "} z"}}},
-        {"(x } (x } z }", {{2, ""}, {7, ""}, {4, "} z }"}}},
-        {"a b } c d", {{1, "} c d"}, {7, ""}, {3, ""}}},
+        {"(x } (x } z", {{2, nullptr}, {7, nullptr}, {11, nullptr}, {4, nullptr}}},
+        {"(x } (x } z }", {{2, ""}, {7, ""}, {4, nullptr}}},
+        {"a b } { c", {{1, "} { c"}, {7, ""}}},
+        {"a b }\n// c\n\"{\" c", {{1, "}\n// c\n\"{\" c"}}},
+        {"a b }", {{1, "}"}}},
+        {"a b } c d", {{1, nullptr}, {7, ""}, {3, ""}}},
+        {"a b }\nc d", {{1, nullptr}}},
         {"a b c", {{1, nullptr}, {3, ""}}},
-        {"a b \"}\" c\nd e", {{1, "\"}\" c\nd e"}, {7, "\nd e"}}},
+        {"a b \"}\" c\nd e", {{1, nullptr}, {7, "\nd e"}}},
         {"a b\nc d", {{1, "\nc d"}}},
         {"a b // c d", {{1, " // c d"}}},
         {"(x\r}\r(x\r}\rz", {{2, nullptr}, {7, nullptr}}},
