@@ -7,26 +7,35 @@
 
 namespace oneline {
 
+// The face lines of brush i of a world on a grid (boxes of 64 units, 80 apart), each ended with end:
+// the six sides of a cube, or a wedge (the bottom, the two ends, the upright side and a slope).
+inline std::string GridBrushFaces(int i, bool wedge, const char* end)
+{
+    const int x0 = (i % 64) * 80, y0 = (i / 64) * 80, z0 = 0;
+    const int x1 = x0 + 64, y1 = y0 + 64, z1 = z0 + 64;
+    // The three points of each side, in the order the compilers take for its outward normal: the
+    // cube's top, bottom, x, x, y and y sides, and the wedge's slope.
+    const int p[7][9] = {{x0, y0, z1, x0, y1, z1, x1, y1, z1}, {x0, y0, z0, x1, y0, z0, x1, y1, z0},
+                         {x0, y1, z0, x0, y1, z1, x0, y0, z1}, {x1, y1, z0, x1, y0, z0, x1, y0, z1},
+                         {x0, y0, z0, x0, y0, z1, x1, y0, z1}, {x0, y1, z0, x1, y1, z0, x1, y1, z1},
+                         {x0, y1, z0, x1, y1, z0, x1, y0, z1}};
+    std::string text;
+    char face[160];
+    for (const int side : wedge ? std::vector<int>{1, 2, 3, 4, 6} : std::vector<int>{0, 1, 2, 3, 4, 5}) {
+        const int* f = p[side];
+        std::snprintf(face, sizeof face, "( %d %d %d ) ( %d %d %d ) ( %d %d %d ) wall1 0 0 0 1 1%s", f[0], f[1], f[2],
+                      f[3], f[4], f[5], f[6], f[7], f[8], end);
+        text += face;
+    }
+    return text;
+}
+
 // A world of n cubes of 64 units on a grid, each brush on lines of its own.
 inline std::string Cubes(int n)
 {
     std::string text = "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"w.wad\"\r\n";
-    char face[160];
-    for (int i = 0; i < n; ++i) {
-        const int x0 = (i % 64) * 80, y0 = (i / 64) * 80, z0 = 0;
-        const int x1 = x0 + 64, y1 = y0 + 64, z1 = z0 + 64;
-        // The three points of each side, in the order the compilers take for its outward normal.
-        const int p[6][9] = {{x0, y0, z1, x0, y1, z1, x1, y1, z1}, {x0, y0, z0, x1, y0, z0, x1, y1, z0},
-                             {x0, y1, z0, x0, y1, z1, x0, y0, z1}, {x1, y1, z0, x1, y0, z0, x1, y0, z1},
-                             {x0, y0, z0, x0, y0, z1, x1, y0, z1}, {x0, y1, z0, x1, y1, z0, x1, y1, z1}};
-        text += "{\r\n";
-        for (const auto& f : p) {
-            std::snprintf(face, sizeof face, "( %d %d %d ) ( %d %d %d ) ( %d %d %d ) wall1 0 0 0 1 1\r\n", f[0], f[1],
-                          f[2], f[3], f[4], f[5], f[6], f[7], f[8]);
-            text += face;
-        }
-        text += "}\r\n";
-    }
+    for (int i = 0; i < n; ++i)
+        text += "{\r\n" + GridBrushFaces(i, false, "\r\n") + "}\r\n";
     text += "}\r\n";
     return text;
 }

@@ -1,6 +1,6 @@
 // morvane_bench: times the map model and the texture loader on real files.
 //
-//   morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-L brushes] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]
+//   morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-L brushes] [-D pairs] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]
 //
 // -p: after the timed phases, N more full loads sampled (BenchProfile.h), and N formatted writes;
 // the program addresses where the load, its windings and the write spend their time are printed
@@ -12,6 +12,9 @@
 // -L brushes: the full load of worlds of a quarter, half and all that many cubes, and of the map
 // given (its comment lines taken out), each on its own lines and on one line, their saves compared
 // (BenchOneLine.h); the other phases are not run.
+// -D pairs: the full load of damaged texts whose lines are long or end with a CR alone (a light of
+// that many "(x }" pairs, worlds of an eighth and a quarter as many brushes without their "{"),
+// beside the map given (BenchDamaged.h); the other phases are not run.
 //
 // For a map: N runs each of tokenise+parse only, full load (windings and texture
 // lookups; its heap allocations, its windings alone and the clearing that starts each run after
@@ -182,6 +185,7 @@ void PrintPhase(const char* name, double seconds, int runs, size_t bytes)
 #include "BenchProfile.h"
 #include "BenchPairLines.h"
 #include "BenchOneLine.h"
+#include "BenchDamaged.h"
 
 int main(int argc, char** argv)
 {
@@ -198,6 +202,7 @@ int main(int argc, char** argv)
     bool profile = false;
     int pairLine = 0;
     int oneLine = 0;
+    int damagedPairs = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-n") && i + 1 < argc)
             runs = std::atoi(argv[++i]);
@@ -223,6 +228,8 @@ int main(int argc, char** argv)
             pairLine = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "-L") && i + 1 < argc)
             oneLine = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "-D") && i + 1 < argc)
+            damagedPairs = std::atoi(argv[++i]);
         else
             mapPath = argv[i];
     }
@@ -231,8 +238,8 @@ int main(int argc, char** argv)
     // The editor's project load and map open, in its own windows.
     if (shellData)
         return BenchShell(shellData, mapPath, runs, shellFigures, profile);
-    if (!mapPath && wads.empty() && !browserWad && pairLine <= 0 && oneLine <= 0) {
-        std::fprintf(stderr, "usage: morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-L brushes] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]\n");
+    if (!mapPath && wads.empty() && !browserWad && pairLine <= 0 && oneLine <= 0 && damagedPairs <= 0) {
+        std::fprintf(stderr, "usage: morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-L brushes] [-D pairs] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]\n");
         return 2;
     }
     CConsoleServices services;
@@ -247,6 +254,8 @@ int main(int argc, char** argv)
     }
     if (oneLine > 0)
         return BenchOneLine(oneLine, mapPath, runs, services);
+    if (damagedPairs > 0)
+        return BenchDamaged(damagedPairs, mapPath, runs, services);
 
     std::unique_ptr<CTextureLoader> loader;
     int rc = BenchTextures(wads, runs, services.quiet, loader);

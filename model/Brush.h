@@ -116,7 +116,10 @@ public:
     // at a face line (its "{" is missing). A block that ends without its "}" sets *pUnclosed: the text
     // ends inside it, the next entity's "{" follows, or (without the brace) its entity's "}" does.
     // With clipLater the planes and windings are left for BuildReadWindings (a map's open has them
-    // built on other threads): the brush is read and its faces classed. What the read tells of a
+    // built on other threads): the brush is read and its faces classed; faces that cannot make a
+    // brush (a face that cannot be read, a number that does not fit, too few or too many faces) throw
+    // nothing then, and BuildReadWindings gives their failure (a damaged map may hold thousands of
+    // such brushes, and a throw costs more than their read). What the read tells of a
     // brush that is built (lines not read, faces read in part) goes into *pNotes when given, for the
     // caller to tell once it is built; otherwise it is told here.
     explicit Brush(CTokenizer& tok, bool brace = true, bool* pUnclosed = nullptr, bool clipLater = false,
@@ -264,7 +267,7 @@ private:
     bool ReadFaceToken(FaceRead& r, int k);
     int ReadPlainPoints(FaceRead& r);
     int ReadPlainNumbers(FaceRead& r);
-    void CheckRead(const BlockRead& read);
+    bool CheckRead(const BlockRead& read, bool keepFailure);
     static void HandOverNotes(BlockRead& read, BrushReadNotes* pNotes);
     [[noreturn]] static void FailRead(const BlockRead& read, CBrushGeometryError e);
     std::shared_ptr<BrushAsRead> LinesAsRead(const BlockRead& read) const;
@@ -300,6 +303,7 @@ private:
 
     BOOL m_isothetic = 0;
     BOOL m_starTexture = 0;
+    int m_readFailure = -1; // read with clipLater: why its faces cannot make a brush, or -1
     std::vector<Face> m_faces;
     Entity* m_pOwner = nullptr;
     std::shared_ptr<const BrushAsRead> m_asRead; // shared by copies; never changed

@@ -461,45 +461,19 @@ static inline void CopyBytes(char* to, const char* from, size_t n)
         to[i] = from[i];
 }
 
-// Whether a token holds nothing but braces ("}", "}{"): after a brush's "}" on its line, they are
-// read as if they began a line.
-static bool OnlyBraces(const MapToken& t)
-{
-    if (t.quoted)
-        return false;
-    for (const char* p = t.start; p < t.end; ++p)
-        if (*p != '{' && *p != '}')
-            return false;
-    return true;
-}
-
-// The "}" that ends the brush on a line that holds some text after a face that is no face: a "}" token
-// of its own with nothing after it on the line but braces or a comment (the first such). The map
-// compilers refuse such a line; a brace there is taken for the brush's end so that the braces of the
-// file stay paired. False when the rest of the line (from the tokenizer's position) holds no such
-// brace. The line is looked along once: a token that is not all braces sets aside the "}" before it.
-static bool BraceEndingLine(CTokenizer line, MapToken& brace)
-{
-    // The line as it is passed over: in a text whose lines end with a CR alone, the compilers' line
-    // would run to the file's end, and a brace found there would take every line before it.
-    const char* const lineEnd = line.RestOfLineEnd();
-    bool found = false;
-    MapToken t;
-    while (line.Next(t, false) && t.start < lineEnd) {
-        if (!OnlyBraces(t))
-            found = false;
-        else if (!found && t.Length() == 1 && *t.start == '}') {
-            brace = t;
-            found = true;
-        }
-    }
-    return found;
-}
-
 // Whether a token begins a face: a "(" of its own or in quotes, or a "(" with a number stuck to it.
 static bool BeginsFace(const MapToken& t)
 {
     return t.BeginsWith('(');
+}
+
+// Passes over text in a brush that is not read: to the end of its line, or up to a "}" or the next
+// entity's "{" on it, whichever comes first. A brush (one kept as its text too) ends where its own
+// tokens end, never at the line's end: on a long line (a map written on one line) what follows it
+// is read as on lines of their own. False when the text ends.
+static bool PassOverDamage(CTokenizer& tok)
+{
+    return tok.SkipRestOfLineUpTo([&tok](const MapToken& t) { return t.BeginsWith('}') || BeginsEntity(tok, t); });
 }
 
 // What the read of a brush block gathers while it goes, for its checks and for the lines kept as
@@ -527,15 +501,16 @@ struct Brush::BlockRead
 };
 
 // A "{" with bytes stuck to it: they are read as what follows it. A face, the "}" or a comment
-// after the "{" on its line is read as the compilers read it; anything else there is not read.
+// after the "{" on its line is read as the compilers read it; anything else there is not read (see
+// PassOverDamage).
 void Brush::ReadOpeningBrace(CTokenizer& tok, BlockRead& read)
 {
     MapToken open;
     tok.Next(open);
     tok.SetPosition(open.Is('{') ? open.end : open.AfterMark());
     MapToken next;
-    if (tok.PeekOnLine(next) && !BeginsFace(next) && !next.BeginsWith('}')) {
-        tok.SkipRestOfLine();
+    if (tok.PeekOnLine(next) && !BeginsFace(next) && !next.BeginsWith('}') && !BeginsEntity(tok, next)) {
+        PassOverDamage(tok);
         read.notes.notRead.push_back(open.line);
     }
 }
@@ -571,8 +546,8 @@ bool Brush::TakesBrace(const CTokenizer& tok, const MapToken& brace, const Block
 
 // What follows a face on its line: a "}" ends the brush as on a line of its own, and what follows it
 // is read as if it began a line ("} }" ends the entity too, "} {" starts a block); a "(" begins the
-// brush's next face. Text of any other kind is not read (a brush kept as text keeps it) and the line
-// is passed over, unless a "}" ends it (see BraceEndingLine). True when the brush's read ends here.
+// brush's next face. Text of any other kind is not read (a brush kept as text keeps it), and is
+// passed over (see PassOverDamage). True when the text ends here.
 bool Brush::ReadAfterFace(CTokenizer& tok, int line, BlockRead& read)
 {
     // Nearly every face line ends right after its last number.
@@ -580,30 +555,17 @@ bool Brush::ReadAfterFace(CTokenizer& tok, int line, BlockRead& read)
         return false;
     MapToken after;
     char* stop = nullptr;
-    const bool more = tok.PeekOnLine(after, &stop);
-    if (!more || BeginsFace(after) || after.BeginsWith('}')) {
+    if (!tok.PeekOnLine(after, &stop) || BeginsFace(after) || after.BeginsWith('}')) {
         if (!tok.OnlyWhiteSpaceUpTo(stop))
             read.notes.notRead.push_back(line);
-        if (!more || BeginsFace(after))
-            return false;
-    }
-    MapToken brace = after;
-    if (after.BeginsWith('}') || BraceEndingLine(tok, brace)) {
-        if (brace.start != after.start)
-            read.notes.notRead.push_back(after.line);
-        tok.MoveTo(brace);
-        if (!TakesBrace(tok, brace, read))
-            return true;
-        tok.SetPosition(brace.AfterMark());
-        read.closed = true;
-        return true;
+        return false;
     }
     read.notes.notRead.push_back(after.line);
     tok.MoveTo(after);
-    return !tok.SkipRestOfLine();
+    return !PassOverDamage(tok);
 }
 
-// The faces up to the brush's "}" (or the text's end); lines that are no face are passed over.
+// The faces up to the brush's "}" (or the text's end); text that is no face is passed over.
 void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
 {
     MapToken t;
@@ -625,7 +587,7 @@ void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
                 return;
             }
             read.notes.notRead.push_back(t.line);
-            if (!tok.SkipRestOfLine())
+            if (!PassOverDamage(tok))
                 return; // the last line of the text, without a line end
             continue;
         }
@@ -653,19 +615,26 @@ void Brush::HandOverNotes(BlockRead& read, BrushReadNotes* pNotes)
         read.notes.Tell();
 }
 
-// Refuses a brush whose faces cannot make one.
-void Brush::CheckRead(const BlockRead& read)
+// Refuses a brush whose faces cannot make one: throws, or with keepFailure keeps the kind of the
+// failure for BuildReadWindings. True when it is refused.
+bool Brush::CheckRead(const BlockRead& read, bool keepFailure)
 {
+    auto refuse = [&](CBrushGeometryError::Kind kind, int face, LPCSTR text) {
+        if (!keepFailure)
+            FailRead(read, CBrushGeometryError(kind, face, text));
+        m_readFailure = kind;
+        return true;
+    };
     if (read.unreadableFace >= 0)
-        FailRead(read, CBrushGeometryError(CBrushGeometryError::UNREADABLE_FACE, read.unreadableFace,
-                                           "The points, the texture name or the numbers of a face line cannot be read"));
+        return refuse(CBrushGeometryError::UNREADABLE_FACE, read.unreadableFace,
+                      "The points, the texture name or the numbers of a face line cannot be read");
     if (read.badNumber)
-        FailRead(read, CBrushGeometryError(CBrushGeometryError::BAD_NUMBER, read.badFace,
-                                           "A number of a face does not fit"));
+        return refuse(CBrushGeometryError::BAD_NUMBER, read.badFace, "A number of a face does not fit");
     if (m_faces.size() > MAX_FACES)
-        FailRead(read, CBrushGeometryError(CBrushGeometryError::TOO_MANY_FACES, -1, "A brush has more than 255 faces"));
+        return refuse(CBrushGeometryError::TOO_MANY_FACES, -1, "A brush has more than 255 faces");
     if (m_faces.size() < 4)
-        FailRead(read, CBrushGeometryError(CBrushGeometryError::TOO_FEW_FACES, -1, "A brush has fewer than four faces"));
+        return refuse(CBrushGeometryError::TOO_FEW_FACES, -1, "A brush has fewer than four faces");
+    return false;
 }
 
 // The values and lines as read, taken before the geometry is built from them. From a pool, as the
@@ -715,7 +684,8 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pUnclosed, bool clipLater, Brush
     ReadFaces(tok, read);
     if (!read.closed && pUnclosed)
         *pUnclosed = true;
-    CheckRead(read);
+    if (CheckRead(read, clipLater))
+        return; // BuildReadWindings gives the failure; the brush goes with it
     auto asRead = LinesAsRead(read);
     if (clipLater) {
         ClassifyFacesAsRead();
@@ -740,6 +710,8 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pUnclosed, bool clipLater, Brush
 
 int Brush::BuildReadWindings()
 {
+    if (m_readFailure >= 0)
+        return m_readFailure;
     ComputePlanes();
     int face = -1;
     int kind = ClipWindingsOrFail(false, face);

@@ -636,8 +636,9 @@ struct Entity::BlockRead
     bool cut = false;         // the next entity's "{" came before its "}"
     bool endedInside = false; // a brush was cut off by the end of the text
     // Its "{" has bytes stuck to it ("{x"), which the compilers refuse between entities: they are
-    // read as what follows it.
+    // read as what follows it, a word that begins there (gluedWord).
     bool glued = false;
+    const char* gluedWord = nullptr;
     // The keys that stand before it begin pairs that complete their line (see PairsComplete).
     const char* pairsUntil = nullptr;
 };
@@ -656,6 +657,8 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
     m_line = first.line;
     BlockRead read(tok, offset, pBatch);
     read.glued = !first.Is('{');
+    if (read.glued)
+        read.gluedWord = first.AfterMark();
     try {
         MapToken t;
         while (tok.Next(t) && ReadItem(read, t)) {
@@ -720,10 +723,16 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
 void Entity::ReadPair(BlockRead& read, const MapToken& key)
 {
     MapToken value;
-    if (!read.tok.Next(value, false)) {
+    // The word stuck to the entity's "{" takes its value on its line alone, whatever ends the line:
+    // past a CR alone (where the compilers' line runs on) it would take the entity's first key, and
+    // each key after it the next one's value.
+    const bool stuck = key.start == read.gluedWord;
+    if (stuck ? !read.tok.PeekOnLine(value) : !read.tok.Next(value, false)) {
         KeepKeyWithoutValue(read.tok, key);
         return;
     }
+    if (stuck)
+        read.tok.MoveAfter(value.end, value.endLine);
     // In a block that a "{x" opened (the compilers refuse it), a key would take the next entity's
     // "{" for its value, on its line or past a CR alone (where the compilers' line runs on), and that
     // entity's pairs into this block, where nothing tells of it. The "{" is left to begin its entity,

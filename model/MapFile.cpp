@@ -56,27 +56,17 @@ bool FindNextEntity(CTokenizer& tok)
         if (t.BeginsWith('{'))
             return true;
         CMapReadReport::Note(READ_INVALID_TOKEN, t.line, CString(t.start, static_cast<int>(t.end - t.start)));
-        // The line where it begins is passed over (the text's last line, without a line end, too).
+        // The line where it begins is passed over (the text's last line, without a line end, too), up
+        // to an entity that begins on it: on one long line the entities after it are read.
         tok.MoveTo(t);
-        tok.SkipRestOfLine();
+        tok.SkipRestOfLineUpTo([&tok](const MapToken& next) { return BeginsEntity(tok, next); });
     }
     return false;
 }
 
-bool PairsComplete(CTokenizer tok, const char*& end)
+bool PairsComplete(const CTokenizer& tok, const char*& end)
 {
-    MapToken t;
-    for (;;) {
-        if (!tok.Next(t, false))
-            return false;
-        end = tok.GetPosition();
-        if (!tok.Next(t, false))
-            return true;
-        if (t.Is('{') || t.Is('}')) {
-            end = t.start;
-            return true;
-        }
-    }
+    return tok.PairsEnd(end);
 }
 
 bool BeginsEntity(const CTokenizer& tok, const MapToken& brace)

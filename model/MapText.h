@@ -102,16 +102,19 @@ CString Utf16Reason(const char* text, size_t length);
 // Whether the text holds nothing but blanks and "//" comments (after a UTF-8 byte-order mark).
 bool OnlyBlanksAndComments(const char* text, const char* end);
 // Whether an entity block begins at the next token, before the first one or between two: a line
-// that does not begin with "{" is passed over and told as an invalid token. False at the end of the
-// text.
+// that does not begin with "{" is passed over, up to its end or an entity that begins on it, and told
+// as an invalid token. False at the end of the text.
 bool FindNextEntity(CTokenizer& tok);
 // Whether the compilers read pairs from a key on (the tokenizer stands after the key): its value
 // on its line and, for each further token on that line, a key with its value; a "{" or a "}" where
 // a key would stand ends them (it begins a brush or ends the entity). False when a key of them has
-// no value on its line: the compilers refuse the map there. When true, end is where the pairs end
-// (after the last value, or at that brace): every key of them before it begins pairs that complete
-// as well, so that a line of pairs is looked along once, not once for each of its keys.
-bool PairsComplete(CTokenizer tok, const char*& end);
+// no value on its line, or when the "}" that ends them is followed by anything but the next
+// entity's "{" or the text's end: the compilers refuse the map there (on one line, the face lines of
+// a brush that lost its "{" would read as pairs up to its "}" and end its entity). When true, end is
+// where the pairs end (after the last value, or at that brace): every key of them before it begins
+// pairs that complete as well. The tokenizer answers it for every word of a line in one look along
+// it (CTokenizer::PairsEnd), so that a line of words is looked along once, whatever the answers.
+bool PairsComplete(const CTokenizer& tok, const char*& end);
 // Whether a "{" (bare or in quotes, as the compilers compare it) begins an entity wherever it
 // stands, inside an entity or a brush too: the first token after it, past line ends and comments, is
 // a key in quotes that is no "(", "{" or "}", with its value on that key's line. The compilers

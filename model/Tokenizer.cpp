@@ -1,12 +1,103 @@
 #include "Tokenizer.h"
 #include "Services.h"
 #include "WadPair.h"
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <stdlib.h>
 #include <string>
+#include <utility>
 #include <xmmintrin.h>
+
+struct CTokenizer::Shared
+{
+    int holders = 1;
+    unsigned long long looked = 0;
+    // The line last looked along by PairsEnd, from the end of the key that asked (pairsFrom): the
+    // places of its tokens from that key on (0 the key's, 1 its value's, ...) count by parity alone,
+    // a key's and a value's. Its "{" and "}" tokens by their places, each with where it begins and
+    // whether the compilers read on after it; its end and its last token's place; the last key
+    // asked (by its end) and its place.
+    struct Brace
+    {
+        const char* start;
+        bool readOn; // a "{", or a "}" that the next entity's "{" or the text's end follows
+    };
+    const char* pairsFrom = nullptr;
+    std::vector<Brace> braces[2];
+    const char* lastEnd = nullptr;
+    int lastPlace = 0;
+    const char* asked = nullptr;
+    int askedPlace = 0;
+};
+
+static std::atomic<unsigned long long> s_lookedAgain{0};
+
+unsigned long long CTokenizer::LookedAgain()
+{
+    return s_lookedAgain.load();
+}
+
+CTokenizer::CTokenizer(const CTokenizer& other)
+    : m_pos(other.m_pos), m_end(other.m_end), m_line(other.m_line), m_crOnly(other.m_crOnly)
+{
+    Share(other);
+}
+
+CTokenizer& CTokenizer::operator=(const CTokenizer& other)
+{
+    if (this == &other)
+        return *this;
+    Release();
+    m_pos = other.m_pos;
+    m_end = other.m_end;
+    m_line = other.m_line;
+    m_crOnly = other.m_crOnly;
+    Share(other);
+    return *this;
+}
+
+CTokenizer::~CTokenizer()
+{
+    Release();
+}
+
+void CTokenizer::Share(const CTokenizer& other)
+{
+    m_shared = other.m_shared;
+    if (m_shared)
+        ++m_shared->holders;
+    m_lookFrom = m_pos;
+}
+
+void CTokenizer::Release()
+{
+    if (!m_shared)
+        return;
+    // A copy's way ahead was a look.
+    if (m_lookFrom && m_pos > m_lookFrom)
+        m_shared->looked += static_cast<unsigned long long>(m_pos - m_lookFrom);
+    if (--m_shared->holders == 0) {
+        s_lookedAgain += m_shared->looked;
+        delete m_shared;
+    }
+    m_shared = nullptr;
+    m_lookFrom = nullptr;
+}
+
+void CTokenizer::CountLook(size_t bytes) const
+{
+    if (m_shared)
+        m_shared->looked += bytes;
+}
+
+void CTokenizer::CountLook(const BYTE* to) const
+{
+    if (to > m_pos)
+        CountLook(static_cast<size_t>(to - m_pos));
+}
 
 void CTokenizer::Init(char* buffer)
 {
@@ -15,6 +106,8 @@ void CTokenizer::Init(char* buffer)
 
 void CTokenizer::Init(char* buffer, size_t length)
 {
+    Release();
+    m_shared = new Shared;
     m_pos = reinterpret_cast<BYTE*>(buffer);
     m_end = m_pos + length;
     m_line = 1;
@@ -56,6 +149,7 @@ static const BYTE* NextLineEnd(const BYTE* p, const BYTE* end)
 
 void CTokenizer::MoveTo(const MapToken& token)
 {
+    MoveBackCounted(reinterpret_cast<BYTE*>(token.start));
     m_pos = reinterpret_cast<BYTE*>(token.start);
     m_line = token.line;
 }
@@ -168,7 +262,8 @@ bool CTokenizer::Scan(const BYTE* p, int line, MapToken& token, bool crossLine, 
 bool CTokenizer::Peek(MapToken& token, bool crossLine, char** stop) const
 {
     const BYTE* end = nullptr;
-    const bool found = Scan(m_pos, m_line, token, crossLine, stop ? &end : nullptr, nullptr);
+    const bool found = Scan(m_pos, m_line, token, crossLine, &end, nullptr);
+    CountLook(found ? reinterpret_cast<const BYTE*>(token.end) : end);
     if (stop)
         *stop = const_cast<char*>(reinterpret_cast<const char*>(end));
     return found;
@@ -176,7 +271,13 @@ bool CTokenizer::Peek(MapToken& token, bool crossLine, char** stop) const
 
 bool CTokenizer::PeekAfter(const MapToken& previous, MapToken& token, bool crossLine) const
 {
-    return Scan(reinterpret_cast<const BYTE*>(previous.end), previous.endLine, token, crossLine, nullptr, nullptr);
+    const BYTE* const from = reinterpret_cast<const BYTE*>(previous.end);
+    const BYTE* end = from;
+    const bool found = Scan(from, previous.endLine, token, crossLine, &end, nullptr);
+    const BYTE* const to = found ? reinterpret_cast<const BYTE*>(token.end) : end;
+    if (to > from)
+        CountLook(static_cast<size_t>(to - from));
+    return found;
 }
 
 bool CTokenizer::NextScanned(MapToken& token, bool crossLine)
@@ -201,6 +302,7 @@ bool CTokenizer::NulBeforeNextOnLine() const
     MapToken t;
     const BYTE* stop = m_pos;
     Scan(m_pos, m_line, t, false, &stop, nullptr);
+    CountLook(stop);
     return stop > m_pos && std::memchr(m_pos, 0, static_cast<size_t>(stop - m_pos)) != nullptr;
 }
 
@@ -216,9 +318,11 @@ bool CTokenizer::HoldsOnlyWhiteSpaceAndComments() const
             int lines = 0;
             p = CommentEnd(p + 2, lines);
         } else {
+            CountLook(p);
             return false;
         }
     }
+    CountLook(p);
     return true;
 }
 
@@ -226,6 +330,8 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended) c
 {
     // The block's tokens as Next gives them, and what each needs.
     const BYTE* const e = reinterpret_cast<const BYTE*>(end);
+    if (end > start)
+        CountLook(static_cast<size_t>(end - start));
     std::vector<Mend> mends;
     MapToken t;
     for (const BYTE* p = reinterpret_cast<const BYTE*>(start); p < e && Scan(p, 0, t, true, nullptr, &mends);)
@@ -248,11 +354,6 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended) c
     return out;
 }
 
-char* CTokenizer::RestOfLineEnd() const
-{
-    return const_cast<char*>(reinterpret_cast<const char*>(NextLineEnd(m_pos, m_end)));
-}
-
 bool CTokenizer::PeekOnLine(MapToken& token, char** stop) const
 {
     // The look goes no further than the next token: without crossLine the scan stops at an LF, so
@@ -260,6 +361,7 @@ bool CTokenizer::PeekOnLine(MapToken& token, char** stop) const
     // bytes it passed over. A long line costs no more than its tokens.
     const BYTE* end = nullptr;
     bool found = Scan(m_pos, m_line, token, false, &end, nullptr);
+    CountLook(found ? reinterpret_cast<const BYTE*>(token.end) : end);
     for (const BYTE* p = NextLfOrCr(m_pos, end); p < end; p = NextLfOrCr(p + 1, end)) {
         if (AtLineEnd(p)) {
             found = false;
@@ -270,6 +372,92 @@ bool CTokenizer::PeekOnLine(MapToken& token, char** stop) const
     if (stop)
         *stop = const_cast<char*>(reinterpret_cast<const char*>(end));
     return found;
+}
+
+// The line from the key that ends at from on, once: where its "{" and "}" tokens begin, by the
+// parity of their places, and where it ends.
+void CTokenizer::LookAlongLine(Shared& line, const char* from) const
+{
+    line.pairsFrom = line.asked = from;
+    line.askedPlace = 0;
+    line.braces[0].clear();
+    line.braces[1].clear();
+    int place = 0;
+    MapToken t;
+    const BYTE* p = reinterpret_cast<const BYTE*>(from);
+    std::vector<Shared::Brace>* closing = nullptr; // its last brace is a "}" whose next token is yet to come
+    while (Scan(p, m_line, t, false, nullptr, nullptr)) {
+        place ^= 1;
+        if (closing)
+            closing->back().readOn = t.Is('{');
+        closing = nullptr;
+        if (t.Is('{') || t.Is('}')) {
+            line.braces[place].push_back({t.start, true});
+            if (t.Is('}'))
+                closing = &line.braces[place];
+        }
+        p = reinterpret_cast<const BYTE*>(t.end);
+    }
+    CountLook(p);
+    line.lastEnd = reinterpret_cast<const char*>(p);
+    line.lastPlace = place;
+    if (closing) {
+        // The line ends with a "}": the next token is on a later line, or there is none.
+        const BYTE* stop = p;
+        const bool found = Scan(p, m_line, t, true, &stop, nullptr);
+        closing->back().readOn = !found || t.Is('{');
+        const BYTE* const to = found ? reinterpret_cast<const BYTE*>(t.end) : stop;
+        if (to > p)
+            CountLook(static_cast<size_t>(to - p));
+    }
+}
+
+// The parity of the place of the key that ends at from, counted on from the key asked before it;
+// false when no token of the line looked along ends there.
+bool CTokenizer::PlaceOnLine(Shared& line, const char* from, int& place) const
+{
+    if (!line.pairsFrom || from < line.asked || from > line.lastEnd)
+        return false;
+    const BYTE* const start = reinterpret_cast<const BYTE*>(line.asked);
+    const BYTE* p = start;
+    place = line.askedPlace;
+    MapToken t;
+    while (p < reinterpret_cast<const BYTE*>(from) && Scan(p, m_line, t, false, nullptr, nullptr)) {
+        place ^= 1;
+        p = reinterpret_cast<const BYTE*>(t.end);
+    }
+    CountLook(static_cast<size_t>(p - start));
+    if (p != reinterpret_cast<const BYTE*>(from))
+        return false;
+    line.asked = from;
+    line.askedPlace = place;
+    return true;
+}
+
+bool CTokenizer::PairsEnd(const char*& end) const
+{
+    Shared alone;
+    Shared& line = m_shared ? *m_shared : alone;
+    const char* const from = GetPosition();
+    int place = 0;
+    if (!PlaceOnLine(line, from, place)) {
+        LookAlongLine(line, from);
+        place = 0;
+    }
+    // The key's value is the token after it, and the pairs go on from the token after that: they
+    // end at the first brace after it in a key's place, else after the line's last token when that
+    // is a value. When the last one stands in a key's place, that key has no value.
+    const std::vector<Shared::Brace>& braces = line.braces[place];
+    const auto brace = std::upper_bound(braces.begin(), braces.end(), from,
+                                        [](const char* p, const Shared::Brace& b) { return p < b.start; });
+    if (brace != braces.end()) {
+        end = brace->start;
+        return brace->readOn;
+    }
+    if (line.lastPlace == place)
+        return false;
+    end = line.lastEnd;
+    return true;
 }
 
 bool CTokenizer::SkipRestOfLine()

@@ -55,6 +55,14 @@ struct MapToken
 class CTokenizer
 {
 public:
+    CTokenizer() = default;
+    // A copy is a look ahead of the tokenizer (or back): what it passes over is counted with the
+    // tokenizer's own looks, and it shares what they have learnt about the text (see LookedAgain).
+    // A tokenizer and its copies are used on one thread.
+    CTokenizer(const CTokenizer& other);
+    CTokenizer& operator=(const CTokenizer& other);
+    ~CTokenizer();
+
     // The text runs to the buffer's first NUL.
     void Init(char* buffer);
     // The text is the length bytes of the buffer, NUL bytes and all; the byte after them must be
@@ -147,27 +155,67 @@ public:
     // Moves to end (a token's end), on the line the token ends on.
     void MoveAfter(char* end, int line)
     {
+        MoveBackCounted(reinterpret_cast<BYTE*>(end));
         m_pos = reinterpret_cast<BYTE*>(end);
         m_line = line;
     }
     // Passes over the rest of the line, its line end included (LF or a CR alone); false, the
     // position at the text's end, when the line is the text's last.
     bool SkipRestOfLine();
-    // Where SkipRestOfLine ends the line: its LF or CR alone, or the text's end. Whatever the reader
-    // passes over ends there; in a text whose lines end with a CR alone, the line that Next without
-    // crossLine reads runs on past it, as the compilers read a value or a number.
-    char* RestOfLineEnd() const;
-    // The next token as Peek(token, false) finds it, when it begins before RestOfLineEnd: what the
-    // rest of the line holds for a reader that passes it over. stop (when given) is where the look
-    // ended, no further than the line's end. It looks no further than that token (or the line's end
-    // before it): a reader may ask it after every token of a line however long the line is.
+    // Passes over the rest of the line as SkipRestOfLine does, but only up to the first token on it
+    // that the reader reads again (resumes(token) true), which is left to come next: on a long line
+    // (a map written on one line) what follows the damage that a reader passes over is read as it is
+    // on lines of their own. A token that the line ends inside (quotes over a line end) is passed
+    // over to that line end. False, the position at the text's end, when the text ends first.
+    template <class Resumes>
+    bool SkipRestOfLineUpTo(Resumes resumes)
+    {
+        MapToken t;
+        while (PeekOnLine(t) && t.endLine == t.line) {
+            if (resumes(t)) {
+                MoveTo(t);
+                return true;
+            }
+            MoveAfter(t.end, t.endLine);
+        }
+        return SkipRestOfLine();
+    }
+    // The next token as Peek(token, false) finds it, when it begins before the line's end where
+    // SkipRestOfLine ends it (its LF or CR alone, or the text's end): what the rest of the line holds
+    // for a reader that passes it over. (In a text whose lines end with a CR alone, the line that Next
+    // without crossLine reads runs on past that CR, as the compilers read a value or a number.) stop
+    // (when given) is where the look ended, no further than the line's end. It looks no further than
+    // that token (or the line's end before it): a reader may ask it after every token of a line
+    // however long the line is.
     bool PeekOnLine(MapToken& token, char** stop = nullptr) const;
+
+    // Whether the compilers read pairs from the key that ends at the position: its value on its line
+    // and, for each further token on that line, a key with its value; a "{" or a "}" where a key
+    // would stand ends them (it begins a brush or ends the entity). False when a key of them has no
+    // value on its line, or when they end at a "}" after which the compilers cannot read on (the
+    // next token is no "{" that begins the next entity, and the text goes on). When true, end is
+    // where the pairs end (after the last value, or at that brace). The answer for every token of
+    // the line is worked out in one look along it, the first time one of them asks, and remembered
+    // for the others: a long line of words is looked along once, not once for each word that asks.
+    bool PairsEnd(const char*& end) const;
 
     int GetLine() const { return m_line; }
     // Where the next scan starts (the first byte not yet consumed).
     char* GetPosition() const { return reinterpret_cast<char*>(m_pos); }
     // Moves within the line (a mark's own bytes passed over).
-    void SetPosition(char* pos) { m_pos = reinterpret_cast<BYTE*>(pos); }
+    void SetPosition(char* pos)
+    {
+        MoveBackCounted(reinterpret_cast<BYTE*>(pos));
+        m_pos = reinterpret_cast<BYTE*>(pos);
+    }
+
+    // The bytes that the tokenizers of the program looked at again, beyond one pass along each of
+    // their texts: those a look ahead passed over (they are read again when the reader gets there),
+    // and those that a move back will have read again; added up when every copy of a text's
+    // tokenizer is done with it. A reader that asks about what follows once per place looks at no
+    // more than a small multiple of its text, however its lines run; a question answered by a look
+    // to the end of a long line, again at each word of it, shows here.
+    static unsigned long long LookedAgain();
 
     // Whether the separators from the position up to stop (where a Peek ended) are white space
     // alone: any other (a control byte, a byte from 0x80 on, a NUL) is not written back.
@@ -204,6 +252,22 @@ public:
     }
 
 private:
+    // What a tokenizer and its copies share: the bytes they looked at again, and the answers of
+    // PairsEnd for the line last looked along.
+    struct Shared;
+    void Share(const CTokenizer& other);
+    void Release();
+    void LookAlongLine(Shared& line, const char* from) const;
+    bool PlaceOnLine(Shared& line, const char* from, int& place) const;
+    // Counts a look ahead of the bytes up to (a look's end), from the position.
+    void CountLook(const BYTE* to) const;
+    void CountLook(size_t bytes) const;
+    // A move to p before the position: what lies between is read again.
+    void MoveBackCounted(const BYTE* p)
+    {
+        if (p < m_pos)
+            CountLook(static_cast<size_t>(m_pos - p));
+    }
     bool NextScanned(MapToken& token, bool crossLine);
     // A byte that a kept block's text gets before at (see KeptText).
     struct Mend
@@ -228,6 +292,8 @@ private:
     BYTE* m_end = nullptr;
     int m_line = 1;
     bool m_crOnly = false; // the text holds no LF: its lines, comments too, end with a CR alone
+    Shared* m_shared = nullptr; // with the tokenizer that Init made it for, and its copies
+    const BYTE* m_lookFrom = nullptr; // a copy: where its look began
 };
 
 short ParseShort(char** pp);

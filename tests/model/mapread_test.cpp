@@ -4,6 +4,7 @@
 #include "DocumentFixture.h"
 #include "MapText.h"
 #include "Texture.h"
+#include "Tokenizer.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -884,6 +885,26 @@ TEST_F(MapReadBytes, RealMapsWithCarriageReturnsAloneOpenAsTheirFiles)
     }
 }
 
+// One of the real maps without its comment lines (a comment runs to its line's end), with CR LF
+// line ends, and the same on one line; false, the skip said, when the folder does not hold it.
+bool RealMapOnLinesAndOneLine(LPCSTR name, std::string& lines, std::string& oneLine)
+{
+    std::string text;
+    if (!RealMapOrSaySkipped(name, text))
+        return false;
+    lines.clear();
+    oneLine.clear();
+    std::istringstream in(WithLineEnds(text, "\n"));
+    for (std::string l; std::getline(in, l);) {
+        const size_t first = l.find_first_not_of(" \t");
+        if (first != std::string::npos && l.compare(first, 2, "//") == 0)
+            continue;
+        lines += l + "\r\n";
+        oneLine += l + " ";
+    }
+    return true;
+}
+
 // A real map written on one line (its comment lines taken out first: a comment runs to its line's
 // end) opens as the map on its own lines does: the same entities and brushes, and a save of the same
 // bytes. Skipped without the folder of real maps.
@@ -891,18 +912,9 @@ TEST_F(MapReadBytes, RealMapsOnOneLineSaveAsOnTheirOwnLines)
 {
     for (const char* name : {"e3m5.map", "lq_greenwood.map", "spirit1dm3.map"}) {
         SCOPED_TRACE(name);
-        std::string text;
-        if (!RealMapOrSaySkipped(name, text))
-            continue;
         std::string lines, oneLine;
-        std::istringstream in(WithLineEnds(text, "\n"));
-        for (std::string l; std::getline(in, l);) {
-            const size_t first = l.find_first_not_of(" \t");
-            if (first != std::string::npos && l.compare(first, 2, "//") == 0)
-                continue;
-            lines += l + "\r\n";
-            oneLine += l + " ";
-        }
+        if (!RealMapOnLinesAndOneLine(name, lines, oneLine))
+            continue;
         const OpenedMap asLines = OpenAndSave(lines);
         const OpenedMap asOneLine = OpenAndSave(oneLine);
         std::cout << "  " << name << ": " << asLines << "; on one line: " << asOneLine << "\n";
@@ -2162,6 +2174,211 @@ TEST_F(MapReadBytes, ABraceWordBetweenEntitiesIsToldWhateverTheLineEnds)
             services->boxes.clear();
             ExpectTheSaveSavedAgainAlike(saved);
         }
+    }
+}
+
+// A word stuck to an entity's "{" ("{x", which id's qbsp refuses) takes its value on its line alone,
+// whatever ends the line: without one there it is kept as read and told with its line, and the
+// entity's pairs read as they stand, in CR LF, LF, CR-alone and mixed line ends alike (past a CR
+// alone, where the compilers' line runs on, it took the entity's first key, and each key the next
+// one's value). With its value on its line it is a pair in every form. Every form saves to the same
+// bytes, with the light's own pairs.
+TEST_F(MapReadBytes, AWordStuckToAnEntitysBraceTakesNoValuePastALineEnd)
+{
+    QbspMapsFolder(dir.Path());
+    const std::string world = kWorld + BoxBrush(0, 64) + "}\r\n";
+    const std::string pairs = "\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n\"light\" \"300\"\r\n}\r\n";
+    const Pairs light = {{"classname", "light"}, {"origin", "0 0 64"}, {"light", "300"}};
+    const struct
+    {
+        const char* what;
+        std::string brace; // the entity's "{" and what stands on its line
+        Pairs pairs;
+        bool kept; // the word is kept as read
+    } cases[] = {{"{x alone on its line", "{x\r\n", light, true},
+                 {"{x with a value on its line", "{x 1\r\n", {{"x", "1"}, light[0], light[1], light[2]}, false}};
+    for (const auto& c : cases) {
+        const std::string text = world + c.brace + pairs;
+        std::string crAfterWord = text;
+        crAfterWord.replace(text.find("\r\n", world.size()), 2, "\r");
+        std::string first;
+        for (const auto& form : {std::make_pair("CR LF", text), std::make_pair("LF", WithLineEnds(text, "\n")),
+                                 std::make_pair("CR alone", WithLineEnds(text, "\r")),
+                                 std::make_pair("mixed", WithMixedLineEnds(text)),
+                                 std::make_pair("a CR alone after the {x line", crAfterWord)}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + form.first);
+            services->boxes.clear();
+            ASSERT_TRUE(Open("in.map", form.second)) << AllBoxes();
+            ASSERT_EQ(map->GetEntities().GetCount(), 2) << AllBoxes();
+            EXPECT_EQ(PairsOf(EntityAt(1)), c.pairs);
+            EXPECT_EQ(KeptPairsOf(EntityAt(1)), c.kept ? std::vector<std::string>{"x"} : std::vector<std::string>{});
+            EXPECT_EQ(BoxesWith("Kept as read:\nline 13: x"), c.kept ? 1u : 0u) << AllBoxes();
+            EXPECT_EQ(BoxesWith("ends inside"), 0u) << AllBoxes();
+            const std::string saved = Save("out.map");
+            EXPECT_NE(saved.find("  \"classname\" \"light\"\r\n  \"origin\" \"0 0 64\"\r\n  \"light\" \"300\"\r\n}"),
+                      std::string::npos)
+                << saved;
+            if (first.empty())
+                first = saved;
+            EXPECT_EQ(saved, first);
+            ExpectTheSaveSavedAgainAlike(saved);
+        }
+    }
+}
+
+// The text with every CR LF made a blank: on one line.
+std::string OnOneLine(std::string text)
+{
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.replace(at, 2, " ");
+    return text;
+}
+
+// What the reader passes over in a brush that it cannot read ends at its line's end, or earlier at a
+// "}" or the next entity's "{": a brush kept as its text ends where its own tokens end, never at the
+// line's end. A room of two brushes and a light, whose first brush holds the damage, reads on one
+// line and with a CR alone after each line as on lines of their own: 2 entities, the light with its
+// pairs, the second brush built and the first built or kept as its text. A face without its ")"
+// keeps its brush as its text in every layout (on one line it took the rest of the map: 1 entity,
+// no brush), written back from its "{" to its "}". A stray word between the world and the light is
+// passed over up to the light's "{". The world's last brush without its "{" is read as face lines
+// outside a brush in every layout (on one line the compilers read them as pairs up to its "}", and
+// ended the world there). The save saved again is the same.
+TEST_F(MapReadBytes, ABrushKeptAsTextEndsWithItsOwnTokensInEveryLayout)
+{
+    QbspMapsFolder(dir.Path());
+    const std::string brush = BoxBrush(0, 64), second = BoxBrush(128, 192);
+    const std::string light = "{\r\n\"classname\" \"light\"\r\n\"origin\" \"32 32 96\"\r\n}\r\n";
+    const std::string noParen = Replaced(brush, " ) wall1", " wall1");
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool kept; // the first brush is kept as its text on lines of their own
+    } cases[] = {
+        {"a face without its )", kWorld + noParen + second + "}\r\n" + light, true},
+        {"a word after a face's numbers", kWorld + Replaced(brush, "1 1\r\n", "1 1 junk\r\n") + second + "}\r\n" + light,
+         false},
+        {"a word line in the brush", kWorld + Replaced(brush, "1 1\r\n", "1 1\r\njunk\r\n") + second + "}\r\n" + light,
+         false},
+        {"a word after the brush's {", kWorld + Replaced(brush, "{\r\n", "{ junk\r\n") + second + "}\r\n" + light,
+         false},
+        {"a stray word between the world and the light", kWorld + brush + second + "}\r\njunk\r\n" + light, false},
+        {"the world's last brush without its {", kWorld + second + brush.substr(3) + "}\r\n" + light, false},
+    };
+    for (const auto& c : cases) {
+        for (const auto& form : {std::make_pair("lines", c.text), std::make_pair("one line", OnOneLine(c.text)),
+                                 std::make_pair("CR alone", WithLineEnds(c.text, "\r"))}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + form.first);
+            const OpenedMap m = OpenAndSave(form.second);
+            ASSERT_EQ(m.entities, 2) << AllBoxes();
+            EXPECT_EQ(m.brushes + m.kept, 2) << AllBoxes();
+            EXPECT_EQ(PairsOf(EntityAt(1)), (Pairs{{"classname", "light"}, {"origin", "32 32 96"}}));
+            EXPECT_EQ(BoxesWith("ends inside"), 0u) << AllBoxes();
+            // The undamaged brush is built, whatever became of the other.
+            bool built = false;
+            for (POSITION pos = map->GetWorldEntity()->GetBrushes().GetHeadPosition(); pos;) {
+                const Brush* b = static_cast<const Brush*>(map->GetWorldEntity()->GetBrushes().GetNext(pos));
+                built = built || b->GetBounds()[BOX_MINX] == 128;
+            }
+            EXPECT_TRUE(built);
+            if (c.kept) {
+                EXPECT_EQ(m.kept, 1);
+            }
+            if (c.kept && form.first == std::string("one line")) {
+                const std::string keptText = OnOneLine(noParen).substr(0, OnOneLine(noParen).size() - 1);
+                EXPECT_NE(m.saved.find(keptText + "\n"), std::string::npos) << m.saved;
+            }
+            ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
+        }
+    }
+}
+
+// The reader answers what it asks about what follows once per place, and what it passes over ends no
+// further than where the read goes on: the bytes it looks at again (CTokenizer::LookedAgain) stay
+// within a small multiple of the text, whatever its lines (asked again at each word of a long line,
+// a look to the line's end would count the line once per word). Damaged texts that id's qbsp refuses,
+// on lines of their own, on one line and with a CR alone after each line: a light holding "(x }"
+// pairs and a last word without its value; a world of brushes without their "{" and a word where its
+// "}" would stand; worlds whose brushes each have a face without its ")", or a word after a face's
+// numbers, before a light. Each reads the entities it reads on lines, and as many brushes,
+// built or kept as their text (the light's "(x }" are read as brushes of a word each on lines, of two
+// words on one line).
+TEST_F(MapReadBytes, DamagedTextIsLookedAtAFewTimesAtMostWhateverItsLines)
+{
+    const int n = 200;
+    std::string light = kWorld + std::string("}\r\n{\r\n\"classname\" \"light\"\r\n");
+    for (int i = 0; i < 10 * n; ++i)
+        light += "(x\r\n}\r\n";
+    light += "z\r\n";
+    std::string bare = kWorld, noParen = kWorld, junk = kWorld;
+    for (int i = 0; i < n; ++i) {
+        const std::string box = BoxBrush(80 * i, 80 * i + 64);
+        bare += box.substr(3);
+        noParen += Replaced(box, " ) wall1", " wall1");
+        junk += Replaced(box, "1 1\r\n", "1 1 junk\r\n");
+    }
+    bare += "z\r\n";
+    noParen += "}\r\n" + std::string(kLight);
+    junk += "}\r\n" + std::string(kLight);
+    const struct
+    {
+        const char* what;
+        std::string text;
+        int entities;
+        bool sameBrushes; // as many brushes in every layout
+    } cases[] = {
+        {"a light of (x } pairs", light, 2, false},
+        {"a world of brushes without their {", bare, 1, true},
+        {"a world of brushes with a face without its )", noParen, 2, true},
+        {"a world of brushes with a word after a face", junk, 2, true},
+    };
+    for (const auto& c : cases) {
+        for (const auto& form : {std::make_pair("lines", c.text), std::make_pair("one line", OnOneLine(c.text)),
+                                 std::make_pair("CR alone", WithLineEnds(c.text, "\r"))}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + form.first);
+            const unsigned long long before = CTokenizer::LookedAgain();
+            const OpenedMap m = OpenAndSave(form.second);
+            const double again = static_cast<double>(CTokenizer::LookedAgain() - before) / form.second.size();
+            std::cout << "  " << c.what << ", " << form.first << ": " << m << ", looked at again " << again
+                      << " times\n";
+            EXPECT_LE(again, 6.0);
+            EXPECT_EQ(m.entities, c.entities) << AllBoxes();
+            if (c.sameBrushes) {
+                EXPECT_EQ(m.brushes + m.kept, n);
+            }
+        }
+    }
+}
+
+// Damaged real maps written on one line (their comment lines taken out) read the entities they read
+// on their own lines, and as many brushes, built or kept as their text: a face without its ")", a
+// word after a face's numbers, a word line in a brush and a stray word between two entities, each in
+// a part of the map of its own. Skipped without the folder of real maps.
+TEST_F(MapReadBytes, DamagedRealMapsOnOneLineReadTheEntitiesTheyReadOnLines)
+{
+    for (const char* name : {"e3m5.map", "lq_greenwood.map"}) {
+        SCOPED_TRACE(name);
+        std::string lines, oneLine;
+        if (!RealMapOnLinesAndOneLine(name, lines, oneLine))
+            continue;
+        // The end of the first face line after a fifth, two fifths ... of the text.
+        auto faceLineEnd = [&lines](int fifths) {
+            const size_t face = lines.find("\r\n( ", lines.size() / 5 * fifths) + 2;
+            return lines.find("\r\n", face);
+        };
+        const size_t noParen = lines.rfind(" ) ", faceLineEnd(1)), junk = faceLineEnd(2), word = faceLineEnd(3);
+        const size_t entity = lines.find("}\r\n{\r\n\"", lines.size() / 5 * 4) + 3;
+        lines.insert(entity, "junk\r\n");
+        lines.insert(word + 2, "junk\r\n");
+        lines.insert(junk, " junk");
+        lines.erase(noParen + 1, 2);
+        const OpenedMap asLines = OpenAndSave(lines);
+        const OpenedMap asOneLine = OpenAndSave(OnOneLine(lines));
+        std::cout << "  " << name << ", damaged: " << asLines << "; on one line: " << asOneLine << "\n";
+        EXPECT_GT(asLines.kept, 0);
+        EXPECT_EQ(asOneLine.entities, asLines.entities);
+        EXPECT_EQ(asOneLine.brushes + asOneLine.kept, asLines.brushes + asLines.kept);
     }
 }
 

@@ -383,12 +383,19 @@ TEST_F(MapText, BrokenBlocksAndEmptyTexts)
     ASSERT_NE(map.GetWorldEntity(), nullptr);
     EXPECT_STREQ(map.GetWorldEntity()->ValueForKey("classname"), "worldspawn");
 
-    // A text whose only line does not start an entity is passed over whole: no entity is read,
-    // and the open fails.
-    EXPECT_FALSE(Parse("foo { \"classname\" \"worldspawn\" }"));
+    // A text whose only line does not start an entity is passed over up to an entity that begins
+    // on it: with none, no entity is read, and the open fails; with one, it is read as the same
+    // text on two lines reads.
+    EXPECT_FALSE(Parse("foo { } \"classname\" \"worldspawn\" }"));
     EXPECT_TRUE(services->BoxContains("holds no entity that this editor can read"));
     EXPECT_EQ(map.GetEntities().GetCount(), 0);
     EXPECT_EQ(map.GetWorldEntity(), nullptr);
+    for (const char* text : {"foo { \"classname\" \"worldspawn\" }", "foo\n{ \"classname\" \"worldspawn\" }"}) {
+        services->boxes.clear();
+        EXPECT_TRUE(Parse(text));
+        EXPECT_EQ(map.GetEntities().GetCount(), 1);
+        EXPECT_TRUE(services->BoxContains("Invalid token 'foo' parsing entity."));
+    }
 
     // Damage after the first entity keeps what was read: the stray line is told and passed over
     // whole, the text's last line as any other.

@@ -1,5 +1,6 @@
 #include "RecordingServices.h"
 #include "Tokenizer.h"
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -358,7 +359,9 @@ TEST(Tokenizer, WhatIsPassedOverEndsWithTheLine)
         OnText on(c.text);
         MapToken a, t;
         ASSERT_TRUE(on.tok.Next(a, false));
-        EXPECT_EQ(on.tok.RestOfLineEnd(), &on.text[0] + c.lineEnd);
+        CTokenizer skipped = on.tok;
+        EXPECT_EQ(skipped.SkipRestOfLine(), c.lineEnd < c.text.size());
+        EXPECT_EQ(skipped.GetPosition(), &on.text[0] + std::min(c.lineEnd + 1, c.text.size()));
         char* stop = nullptr;
         ASSERT_EQ(on.tok.PeekOnLine(t, &stop), c.onLine != nullptr);
         if (c.onLine) {
@@ -394,5 +397,73 @@ TEST(Tokenizer, KeptTextMendsWhatTheBlocksTokensNeed)
         const CString kept = on.tok.KeptText(&on.text[0], &on.text[0] + c.block.size(), &mended);
         EXPECT_EQ(std::string(static_cast<LPCSTR>(kept)), c.kept);
         EXPECT_EQ(mended, c.kept != c.block);
+    }
+}
+
+// Whether the compilers read pairs from a key on, asked after the key: the first key that asks looks
+// along the line once, and the keys after it (on its line, asked in any order, one framed from the
+// middle of a token too) get the same answer as a look of their own would give. The answer is where
+// the pairs end (the text from there), or none when a key of them has no value on its line or they
+// end at a "}" that the next entity's "{" (on its line or a later one) or the text's end does not
+// follow.
+TEST(Tokenizer, PairsFromAKeyEndWhereTheCompilersEndThem)
+{
+    const struct
+    {
+        std::string text;
+        std::vector<std::pair<size_t, const char*>> asks; // the key, by where its token ends, and the answer
+    } cases[] = {
+        {"(x } (x } z", {{2, nullptr}, {7, nullptr}, {11, nullptr}, {4, nullptr}}},
+        {"(x } (x } z }", {{2, ""}, {7, ""}, {4, nullptr}}},
+        {"a b } { c", {{1, "} { c"}, {7, ""}}},
+        {"a b }\n// c\n\"{\" c", {{1, "}\n// c\n\"{\" c"}}},
+        {"a b }", {{1, "}"}}},
+        {"a b } c d", {{1, nullptr}, {7, ""}, {3, ""}}},
+        {"a b }\nc d", {{1, nullptr}}},
+        {"a b c", {{1, nullptr}, {3, ""}}},
+        {"a b \"}\" c\nd e", {{1, nullptr}, {7, "\nd e"}}},
+        {"a b\nc d", {{1, "\nc d"}}},
+        {"a b // c d", {{1, " // c d"}}},
+        {"(x\r}\r(x\r}\rz", {{2, nullptr}, {7, nullptr}}},
+        {"(x\r}\r(x\r}\r", {{2, "\r"}, {7, "\r"}}},
+        {"a }b c", {{4, ""}, {1, nullptr}}}, // "b" framed after the "}" stuck to it ends with "}b"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        OnText on(c.text);
+        for (const auto& ask : c.asks) {
+            SCOPED_TRACE(ask.first);
+            on.tok.SetPosition(&on.text[0] + ask.first);
+            const char* end = nullptr;
+            ASSERT_EQ(on.tok.PairsEnd(end), ask.second != nullptr);
+            if (ask.second) {
+                EXPECT_EQ(std::string(end), ask.second);
+            }
+        }
+    }
+}
+
+// What a reader passes over after damage ends at the line's end (LF, or a CR alone), or before the
+// first token on the line that it reads again, which comes next; quotes over a line end are passed
+// over to that line end.
+TEST(Tokenizer, WhatIsPassedOverEndsAtTheLinesEndOrWhereTheReadGoesOn)
+{
+    const struct
+    {
+        std::string text;
+        bool more;        // the text goes on after it
+        const char* next; // the text from where it ends
+    } cases[] = {
+        {"a b } c", true, "} c"},     {"a b\nc }", true, "c }"},      {"a b\rc }", true, "c }"},
+        {"a \"b\nc\" }", true, "c\" }"}, {"a b", false, ""},          {"a // } c\nd", true, "d"},
+        {"a b}c }", true, "}"},    {"a \"}\" c", true, "\"}\" c"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        OnText on(c.text);
+        MapToken a;
+        ASSERT_TRUE(on.tok.Next(a, false));
+        EXPECT_EQ(on.tok.SkipRestOfLineUpTo([](const MapToken& t) { return *t.Text() == '}'; }), c.more);
+        EXPECT_EQ(std::string(on.tok.GetPosition()), c.next);
     }
 }

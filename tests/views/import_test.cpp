@@ -166,6 +166,44 @@ TEST_F(ImportTest, ABraceWordBetweenEntitiesLeavesTheNextEntityItsBrace)
     EXPECT_EQ(BoxesWith("the entity at line 5 has no closing brace"), 1u);
 }
 
+// Damaged text reads in a paste as an open reads it, whatever ends its lines: a light whose "{" has a
+// word stuck to it, with a CR alone after each line, keeps its own pairs (the word has no value on
+// its line: it is kept as read and told); a world written on one line whose first brush has a face
+// without its ")" gives its second brush and the light after it, the brush that cannot be built
+// skipped and told.
+TEST_F(ImportTest, DamagedTextReadsAsOnLinesWhateverEndsThem)
+{
+    const std::string world = "{\n\"classname\" \"worldspawn\"\n" + BoxText(0, 0, 0, 64, 64, 64) + "}\n";
+    std::string damaged = BoxText(0, 0, 0, 64, 64, 64);
+    damaged.replace(damaged.find(" ) WALL"), 7, " WALL");
+    std::string oneLine = "{\n\"classname\" \"worldspawn\"\n" + damaged + BoxText(128, 0, 0, 192, 64, 64) + "}\n" +
+                          "{\n\"classname\" \"light\"\n\"origin\" \"32 32 32\"\n}\n";
+    std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    const struct
+    {
+        const char* what;
+        std::string text;
+        int brushes;
+        const char* told;
+    } cases[] = {
+        {"a word stuck to the light's brace, a CR alone after each line",
+         world + "{x\r\"classname\" \"light\"\r\"origin\" \"32 32 32\"\r}\r", 1, "Kept as read:\nline 12: x"},
+        {"a world on one line, a face without its )", oneLine, 1, "An error occured while creating the brush"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services->boxes.clear();
+        const int entities = map->GetEntities().GetCount(), brushes = map->GetWorldEntity()->GetBrushCount();
+        EXPECT_TRUE(Import(c.text));
+        ASSERT_EQ(map->GetEntities().GetCount(), entities + 1);
+        EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), brushes + c.brushes);
+        const Entity* light = static_cast<const Entity*>(map->GetEntities().GetTail());
+        EXPECT_STREQ(light->ValueForKey("classname"), "light");
+        EXPECT_STREQ(light->ValueForKey("origin"), "32 32 32");
+        EXPECT_EQ(BoxesWith(c.told), 1u);
+    }
+}
+
 // A "{" begins an entity only before a pair's key, and a word that begins with "{" is a key, as an
 // open reads them: a door whose brush stands on one line, a pair after it, is imported with its brush
 // and its pairs; a light's "{x" words with their values are its pairs. Nothing is told. Face lines
