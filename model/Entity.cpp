@@ -718,6 +718,24 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
     return true;
 }
 
+// Whether the word (the tokenizer stands after it) is left over by the pairs that follow it on its
+// line: an even number of tokens stands between it and the first "{" or "}" there, so that the
+// entity's pairs pair up to its "}" (or its first brush's "{") only without the word, which then has
+// no value. False when no brace stands on the line.
+static bool LeftOverBeforeBrace(const CTokenizer& tok)
+{
+    CTokenizer ahead = tok;
+    bool odd = false;
+    MapToken t;
+    while (ahead.PeekOnLine(t) && t.endLine == t.line) {
+        if (t.Is('{') || t.Is('}'))
+            return !odd;
+        odd = !odd;
+        ahead.MoveAfter(t.end, t.endLine);
+    }
+    return false;
+}
+
 // A pair: the key and, as its value, the next token on its line. A key without a value there is a
 // word, kept as read.
 void Entity::ReadPair(BlockRead& read, const MapToken& key)
@@ -725,9 +743,11 @@ void Entity::ReadPair(BlockRead& read, const MapToken& key)
     MapToken value;
     // The word stuck to the entity's "{" takes its value on its line alone, whatever ends the line:
     // past a CR alone (where the compilers' line runs on) it would take the entity's first key, and
-    // each key after it the next one's value.
+    // each key after it the next one's value. Where the entity's pairs stand on the word's line with
+    // it, up to its "}" (an entity on one line, a map written on one line), the word takes a value
+    // only where the pairs after it pair up without it, as when it stands alone on its line.
     const bool stuck = key.start == read.gluedWord;
-    if (stuck ? !read.tok.PeekOnLine(value) : !read.tok.Next(value, false)) {
+    if (stuck ? !read.tok.PeekOnLine(value) || LeftOverBeforeBrace(read.tok) : !read.tok.Next(value, false)) {
         KeepKeyWithoutValue(read.tok, key);
         return;
     }

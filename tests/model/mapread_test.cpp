@@ -2177,12 +2177,21 @@ TEST_F(MapReadBytes, ABraceWordBetweenEntitiesIsToldWhateverTheLineEnds)
     }
 }
 
+// The text with every CR LF made a blank: on one line.
+std::string OnOneLine(std::string text)
+{
+    for (size_t at; (at = text.find("\r\n")) != std::string::npos;)
+        text.replace(at, 2, " ");
+    return text;
+}
+
 // A word stuck to an entity's "{" ("{x", which id's qbsp refuses) takes its value on its line alone,
 // whatever ends the line: without one there it is kept as read and told with its line, and the
 // entity's pairs read as they stand, in CR LF, LF, CR-alone and mixed line ends alike (past a CR
 // alone, where the compilers' line runs on, it took the entity's first key, and each key the next
-// one's value). With its value on its line it is a pair in every form. Every form saves to the same
-// bytes, with the light's own pairs.
+// one's value), and on one line, where the pairs after it pair up to the entity's "}" only without
+// it. With its value on its line it is a pair in every form. Every form saves to the same bytes,
+// with the light's own pairs.
 TEST_F(MapReadBytes, AWordStuckToAnEntitysBraceTakesNoValuePastALineEnd)
 {
     QbspMapsFolder(dir.Path());
@@ -2205,14 +2214,17 @@ TEST_F(MapReadBytes, AWordStuckToAnEntitysBraceTakesNoValuePastALineEnd)
         for (const auto& form : {std::make_pair("CR LF", text), std::make_pair("LF", WithLineEnds(text, "\n")),
                                  std::make_pair("CR alone", WithLineEnds(text, "\r")),
                                  std::make_pair("mixed", WithMixedLineEnds(text)),
-                                 std::make_pair("a CR alone after the {x line", crAfterWord)}) {
+                                 std::make_pair("a CR alone after the {x line", crAfterWord),
+                                 std::make_pair("one line", OnOneLine(text))}) {
             SCOPED_TRACE(std::string(c.what) + ", " + form.first);
             services->boxes.clear();
             ASSERT_TRUE(Open("in.map", form.second)) << AllBoxes();
             ASSERT_EQ(map->GetEntities().GetCount(), 2) << AllBoxes();
             EXPECT_EQ(PairsOf(EntityAt(1)), c.pairs);
             EXPECT_EQ(KeptPairsOf(EntityAt(1)), c.kept ? std::vector<std::string>{"x"} : std::vector<std::string>{});
-            EXPECT_EQ(BoxesWith("Kept as read:\nline 13: x"), c.kept ? 1u : 0u) << AllBoxes();
+            const bool oneLine = std::string(form.first) == "one line";
+            EXPECT_EQ(BoxesWith(oneLine ? "Kept as read:\nline 1: x" : "Kept as read:\nline 13: x"), c.kept ? 1u : 0u)
+                << AllBoxes();
             EXPECT_EQ(BoxesWith("ends inside"), 0u) << AllBoxes();
             const std::string saved = Save("out.map");
             EXPECT_NE(saved.find("  \"classname\" \"light\"\r\n  \"origin\" \"0 0 64\"\r\n  \"light\" \"300\"\r\n}"),
@@ -2224,14 +2236,6 @@ TEST_F(MapReadBytes, AWordStuckToAnEntitysBraceTakesNoValuePastALineEnd)
             ExpectTheSaveSavedAgainAlike(saved);
         }
     }
-}
-
-// The text with every CR LF made a blank: on one line.
-std::string OnOneLine(std::string text)
-{
-    for (size_t at; (at = text.find("\r\n")) != std::string::npos;)
-        text.replace(at, 2, " ");
-    return text;
 }
 
 // What the reader passes over in a brush that it cannot read ends at its line's end, or earlier at a
@@ -2353,8 +2357,9 @@ TEST_F(MapReadBytes, DamagedTextIsLookedAtAFewTimesAtMostWhateverItsLines)
 
 // Damaged real maps written on one line (their comment lines taken out) read the entities they read
 // on their own lines, and as many brushes, built or kept as their text: a face without its ")", a
-// word after a face's numbers, a word line in a brush and a stray word between two entities, each in
-// a part of the map of its own. Skipped without the folder of real maps.
+// word after a face's numbers, a word line in a brush, a stray word between two entities and a word
+// stuck to an entity's "{", each in a part of the map of its own. Skipped without the folder of real
+// maps.
 TEST_F(MapReadBytes, DamagedRealMapsOnOneLineReadTheEntitiesTheyReadOnLines)
 {
     for (const char* name : {"e3m5.map", "lq_greenwood.map"}) {
@@ -2369,6 +2374,8 @@ TEST_F(MapReadBytes, DamagedRealMapsOnOneLineReadTheEntitiesTheyReadOnLines)
         };
         const size_t noParen = lines.rfind(" ) ", faceLineEnd(1)), junk = faceLineEnd(2), word = faceLineEnd(3);
         const size_t entity = lines.find("}\r\n{\r\n\"", lines.size() / 5 * 4) + 3;
+        const size_t stuck = lines.rfind("}\r\n{\r\n\"") + 4; // the last entity's "{"
+        lines.insert(stuck, "x");
         lines.insert(entity, "junk\r\n");
         lines.insert(word + 2, "junk\r\n");
         lines.insert(junk, " junk");
@@ -2379,6 +2386,11 @@ TEST_F(MapReadBytes, DamagedRealMapsOnOneLineReadTheEntitiesTheyReadOnLines)
         EXPECT_GT(asLines.kept, 0);
         EXPECT_EQ(asOneLine.entities, asLines.entities);
         EXPECT_EQ(asOneLine.brushes + asOneLine.kept, asLines.brushes + asLines.kept);
+        // The last entity, whose "{" has the word stuck to it, is saved alike: its own pairs.
+        auto lastEntity = [](const std::string& saved) {
+            return saved.substr(saved.rfind("{\n", saved.rfind("\"classname\"")));
+        };
+        EXPECT_EQ(lastEntity(asOneLine.saved), lastEntity(asLines.saved));
     }
 }
 
