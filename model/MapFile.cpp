@@ -59,7 +59,8 @@ bool FindNextEntity(CTokenizer& tok)
         // The line where it begins is passed over (the text's last line, without a line end, too), up
         // to an entity that begins on it: on one long line the entities after it are read.
         tok.MoveTo(t);
-        tok.SkipRestOfLineUpTo([&tok](const MapToken& next) { return BeginsEntity(tok, next); });
+        tok.SkipRestOfLineUpTo(
+            [&tok](const MapToken& next) { return BeginsEntity(tok, next) || OpensEntity(tok, next); });
     }
     return false;
 }
@@ -69,16 +70,26 @@ bool PairsComplete(const CTokenizer& tok, const char*& end)
     return tok.PairsEnd(end);
 }
 
-bool BeginsEntity(const CTokenizer& tok, const MapToken& brace)
+// Whether the first token after the token, past line ends and comments, is a key in quotes that is
+// no "(", "{" or "}", with its value on that key's line.
+static bool KeyFollows(const CTokenizer& tok, const MapToken& token)
 {
-    if (!brace.Is('{'))
-        return false;
     CTokenizer next = tok;
-    next.MoveAfter(brace.end, brace.endLine);
+    next.MoveAfter(token.end, token.endLine);
     MapToken key, value;
     if (!next.Next(key) || !key.quoted || !key.closed || key.Is('(') || key.Is('{') || key.Is('}'))
         return false;
     return next.PeekOnLine(value);
+}
+
+bool BeginsEntity(const CTokenizer& tok, const MapToken& brace)
+{
+    return brace.Is('{') && KeyFollows(tok, brace);
+}
+
+bool OpensEntity(const CTokenizer& tok, const MapToken& word)
+{
+    return !word.quoted && word.BeginsWith('{') && !word.Is('{') && KeyFollows(tok, word);
 }
 
 bool EntityFollows(const CTokenizer& tok, const MapToken& brace)

@@ -122,6 +122,11 @@ bool PairsComplete(const CTokenizer& tok, const char*& end);
 // token must be a face's "(" or its "}"): there, the block before it has lost its "}". A token that
 // begins with "{" and has bytes stuck to it is a word, as the compilers read it, and begins nothing.
 bool BeginsEntity(const CTokenizer& tok, const MapToken& brace);
+// Whether a word that begins with "{" and has bytes stuck to it ("{x") opens an entity where a stray
+// word between entities is passed over: a key in quotes with its value follows it, as after an
+// entity's "{". Between entities such a word opens a block at a line's start (the compilers refuse
+// it there); on a long line (a map written on one line) it is known by the pair after it.
+bool OpensEntity(const CTokenizer& tok, const MapToken& word);
 // Whether an entity begins right after a token that begins with "}" (after its mark).
 bool EntityFollows(const CTokenizer& tok, const MapToken& brace);
 

@@ -2357,9 +2357,9 @@ TEST_F(MapReadBytes, DamagedTextIsLookedAtAFewTimesAtMostWhateverItsLines)
 
 // Damaged real maps written on one line (their comment lines taken out) read the entities they read
 // on their own lines, and as many brushes, built or kept as their text: a face without its ")", a
-// word after a face's numbers, a word line in a brush, a stray word between two entities and a word
-// stuck to an entity's "{", each in a part of the map of its own. Skipped without the folder of real
-// maps.
+// word after a face's numbers, a word line in a brush, a stray word between two entities, a word
+// stuck to an entity's "{", and a stray word before such a "{", each in a part of the map of its
+// own. Skipped without the folder of real maps.
 TEST_F(MapReadBytes, DamagedRealMapsOnOneLineReadTheEntitiesTheyReadOnLines)
 {
     for (const char* name : {"e3m5.map", "lq_greenwood.map"}) {
@@ -2375,7 +2375,10 @@ TEST_F(MapReadBytes, DamagedRealMapsOnOneLineReadTheEntitiesTheyReadOnLines)
         const size_t noParen = lines.rfind(" ) ", faceLineEnd(1)), junk = faceLineEnd(2), word = faceLineEnd(3);
         const size_t entity = lines.find("}\r\n{\r\n\"", lines.size() / 5 * 4) + 3;
         const size_t stuck = lines.rfind("}\r\n{\r\n\"") + 4; // the last entity's "{"
+        const size_t strayBeforeStuck = lines.rfind("}\r\n{\r\n\"", stuck - 4) + 3; // the one before it
         lines.insert(stuck, "x");
+        lines.insert(strayBeforeStuck + 1, "x");
+        lines.insert(strayBeforeStuck, "junk\r\n");
         lines.insert(entity, "junk\r\n");
         lines.insert(word + 2, "junk\r\n");
         lines.insert(junk, " junk");
@@ -2386,11 +2389,12 @@ TEST_F(MapReadBytes, DamagedRealMapsOnOneLineReadTheEntitiesTheyReadOnLines)
         EXPECT_GT(asLines.kept, 0);
         EXPECT_EQ(asOneLine.entities, asLines.entities);
         EXPECT_EQ(asOneLine.brushes + asOneLine.kept, asLines.brushes + asLines.kept);
-        // The last entity, whose "{" has the word stuck to it, is saved alike: its own pairs.
-        auto lastEntity = [](const std::string& saved) {
-            return saved.substr(saved.rfind("{\n", saved.rfind("\"classname\"")));
+        // The last two entities, whose "{" has a word stuck to it, are saved alike, with their own
+        // pairs: the stray word before the first of them is passed over up to its "{".
+        auto lastTwo = [](const std::string& saved) {
+            return saved.substr(saved.rfind("{\n", saved.rfind("\"classname\"", saved.rfind("\"classname\"") - 1)));
         };
-        EXPECT_EQ(lastEntity(asOneLine.saved), lastEntity(asLines.saved));
+        EXPECT_EQ(lastTwo(asOneLine.saved), lastTwo(asLines.saved));
     }
 }
 

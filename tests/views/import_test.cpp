@@ -169,7 +169,8 @@ TEST_F(ImportTest, ABraceWordBetweenEntitiesLeavesTheNextEntityItsBrace)
 // Damaged text reads in a paste as an open reads it, whatever ends its lines: a light whose "{" has a
 // word stuck to it, with a CR alone after each line, keeps its own pairs (the word has no value on
 // its line, nor on the light's one line, where the light's pairs pair up to its "}" only without it:
-// it is kept as read and told); a world written on one line whose first brush has a face
+// it is kept as read and told; a stray word before it on that line is passed over up to it); a world
+// written on one line whose first brush has a face
 // without its ")" gives its second brush and the light after it, the brush that cannot be built
 // skipped and told.
 TEST_F(ImportTest, DamagedTextReadsAsOnLinesWhateverEndsThem)
@@ -191,6 +192,8 @@ TEST_F(ImportTest, DamagedTextReadsAsOnLinesWhateverEndsThem)
          world + "{x\r\"classname\" \"light\"\r\"origin\" \"32 32 32\"\r}\r", 1, "Kept as read:\nline 12: x"},
         {"a word stuck to the light's brace, the light on one line",
          world + "{x \"classname\" \"light\" \"origin\" \"32 32 32\" }", 1, "Kept as read:\nline 12: x"},
+        {"a stray word before the light's brace with a word stuck to it, on one line",
+         world + "junk {x \"classname\" \"light\" \"origin\" \"32 32 32\" }", 1, "Kept as read:\nline 12: x"},
         {"a world on one line, a face without its )", oneLine, 1, "An error occured while creating the brush"},
     };
     for (const auto& c : cases) {
