@@ -104,3 +104,21 @@ void AfxTellClipboardInUse()
 {
     AfxMessageBox(AFX_IDP_CLIPBOARD_IN_USE, MB_OK | MB_ICONEXCLAMATION);
 }
+
+BOOL AfxClipboardOpenOrTell(const CClipboardOpen& clipboard)
+{
+    if (clipboard.IsOpen())
+        return TRUE;
+    AfxTellClipboardInUse();
+    return FALSE;
+}
+
+BOOL AfxSetClipboardData(UINT nFormat, HGLOBAL hBlock)
+{
+    if (hBlock == nullptr)
+        return FALSE;
+    if (::SetClipboardData(nFormat, hBlock) != nullptr)
+        return TRUE;
+    ::GlobalFree(hBlock);
+    return FALSE;
+}

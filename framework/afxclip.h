@@ -63,3 +63,10 @@ AfxClipboardRead AfxReadClipboardText(HWND hWndOwner, std::initializer_list<UINT
 // Tells the user that another program holds the clipboard, so that the command did nothing: a box
 // through the framework's message-box path.
 void AfxTellClipboardInUse();
+// Whether a command may go on with the clipboard: TRUE when it is open; otherwise another program
+// holds it, which the user is told (AfxTellClipboardInUse).
+BOOL AfxClipboardOpenOrTell(const CClipboardOpen& clipboard);
+
+// Hands a block to the clipboard that this thread has open; a block that it does not take is freed.
+// FALSE when there is no block or the clipboard did not take it.
+BOOL AfxSetClipboardData(UINT nFormat, HGLOBAL hBlock);

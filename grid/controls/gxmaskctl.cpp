@@ -443,10 +443,8 @@ void CGXMaskControl::OnEditKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         } else if (shift) {
             // Held by another program: the cut would copy nothing, and deletes nothing.
             CClipboardOpen clipboard(m_pGrid->GetGridHwnd());
-            if (!clipboard.IsOpen()) {
-                AfxTellClipboardInUse();
+            if (!AfxClipboardOpenOrTell(clipboard))
                 break;
-            }
             ::EmptyClipboard();
             clipboard.Close();
             Cut();
@@ -644,10 +642,8 @@ BOOL CGXMaskControl::Copy()
     CString shown;
     m_pEditMask->GetDisplayString(shown, s, e - 1);
     CClipboardOpen clipboard(m_pGrid->GetGridHwnd());
-    if (!clipboard.IsOpen()) {
-        AfxTellClipboardInUse();
+    if (!AfxClipboardOpenOrTell(clipboard))
         return FALSE;
-    }
     ::EmptyClipboard();
     BOOL ok = FALSE;
     if (!value.IsEmpty())

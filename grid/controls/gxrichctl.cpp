@@ -955,10 +955,8 @@ BOOL CGXRichEditCtrl::Copy()
             text += '\n'; // a paragraph's end, as text has it
     }
     CClipboardOpen clipboard(m_pGrid->GetGridHwnd());
-    if (!clipboard.IsOpen()) {
-        AfxTellClipboardInUse();
+    if (!AfxClipboardOpenOrTell(clipboard))
         return FALSE;
-    }
     ::EmptyClipboard();
     const BOOL bRich = SetClipboardText(RichTextFormat(), rtf);
     const BOOL bText = SetClipboardText(CF_TEXT, text);

@@ -327,17 +327,6 @@ BOOL CGXGridEngine::PasteStylesFromHandle(HGLOBAL hBlock, const CGXRange& target
 }
 
 namespace {
-// Puts a block on the clipboard that this thread has open; a block that it does not take is freed.
-BOOL SetOpenClipboardBlock(UINT cf, HGLOBAL h)
-{
-    if (h == nullptr)
-        return FALSE;
-    if (::SetClipboardData(cf, h) != nullptr)
-        return TRUE;
-    ::GlobalFree(h);
-    return FALSE;
-}
-
 BOOL SetClipboardBlock(HWND hOwner, UINT cf, HGLOBAL h)
 {
     CClipboardOpen clipboard(hOwner, TRUE);
@@ -346,16 +335,7 @@ BOOL SetClipboardBlock(HWND hOwner, UINT cf, HGLOBAL h)
             ::GlobalFree(h);
         return FALSE;
     }
-    return SetOpenClipboardBlock(cf, h);
-}
-
-// Opens the clipboard for a command, which stops when another program holds it: the user is told.
-BOOL OpenClipboardForCommand(CClipboardOpen& clipboard)
-{
-    if (clipboard.IsOpen())
-        return TRUE;
-    AfxTellClipboardInUse();
-    return FALSE;
+    return AfxSetClipboardData(cf, h);
 }
 } // namespace
 
@@ -379,14 +359,14 @@ BOOL CGXGridEngine::CopyRangesToClipboard(const CGXRangeList& list)
                           ? WriteStylesBlock(list, (m_nClipboardFlags & GX_CLIP_COMPOSED) != 0)
                           : nullptr;
     CClipboardOpen clipboard(GetGridHwnd());
-    if (!OpenClipboardForCommand(clipboard) || !::EmptyClipboard()) {
+    if (!AfxClipboardOpenOrTell(clipboard) || !::EmptyClipboard()) {
         for (HGLOBAL h : {hText, hStyles})
             if (h != nullptr)
                 ::GlobalFree(h);
         return FALSE;
     }
-    const BOOL bText = SetOpenClipboardBlock(CF_TEXT, hText);
-    const BOOL bStyles = SetOpenClipboardBlock(GXGetAppState()->m_cfGridStyles, hStyles);
+    const BOOL bText = AfxSetClipboardData(CF_TEXT, hText);
+    const BOOL bStyles = AfxSetClipboardData(GXGetAppState()->m_cfGridStyles, hStyles);
     return bText || bStyles;
 }
 
@@ -411,7 +391,7 @@ BOOL CGXGridEngine::Copy()
         return FALSE;
     {
         CClipboardOpen clipboard(GetGridHwnd());
-        if (!OpenClipboardForCommand(clipboard) || !::EmptyClipboard())
+        if (!AfxClipboardOpenOrTell(clipboard) || !::EmptyClipboard())
             return FALSE;
     }
     CGXControl* pControl = m_bCurrentCellValid ? GetCurrentCellControl() : nullptr;
@@ -440,7 +420,7 @@ BOOL CGXGridEngine::Cut()
     {
         // Held by another program: nothing is copied, so nothing is cut.
         CClipboardOpen clipboard(GetGridHwnd());
-        if (!OpenClipboardForCommand(clipboard))
+        if (!AfxClipboardOpenOrTell(clipboard))
             return FALSE;
         ::EmptyClipboard();
     }
@@ -767,7 +747,7 @@ BOOL CGXGridEngine::Paste()
     {
         // Held by another program: said once here, before the control or the cells try.
         CClipboardOpen clipboard(GetGridHwnd(), TRUE);
-        if (!OpenClipboardForCommand(clipboard))
+        if (!AfxClipboardOpenOrTell(clipboard))
             return FALSE;
     }
     CGXControl* pControl = m_bCurrentCellValid ? GetCurrentCellControl() : nullptr;
@@ -780,7 +760,7 @@ BOOL CGXGridEngine::Paste()
     CGXRange range = *list.GetRangeAt(list.GetHeadPosition());
     range.ExpandToCells(0, 0, GetRowCount(), GetColCount());
     CClipboardOpen clipboard(GetGridHwnd(), TRUE);
-    return OpenClipboardForCommand(clipboard) && GetClipboardBuffer(range);
+    return AfxClipboardOpenOrTell(clipboard) && GetClipboardBuffer(range);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -549,10 +549,8 @@ BOOL CGXControl::Copy()
         if (text.IsEmpty())
             return FALSE;
         CClipboardOpen clipboard(m_pGrid->GetGridHwnd());
-        if (!clipboard.IsOpen()) {
-            AfxTellClipboardInUse();
+        if (!AfxClipboardOpenOrTell(clipboard))
             return FALSE;
-        }
         // No stale block of another format stays beside the new text.
         ::EmptyClipboard();
         return SetClipboardText(CF_TEXT, text);
@@ -618,10 +616,7 @@ BOOL CGXControl::SetClipboardText(UINT nFormat, const CString& text)
     }
     std::memcpy(p, static_cast<LPCSTR>(text), size);
     ::GlobalUnlock(h);
-    if (::SetClipboardData(nFormat, h) != nullptr)
-        return TRUE;
-    ::GlobalFree(h);
-    return FALSE;
+    return AfxSetClipboardData(nFormat, h);
 }
 
 BOOL CGXControl::ReadClipboardText(std::initializer_list<UINT> formats, CString& text, UINT* pFormat)
