@@ -401,7 +401,10 @@ BOOL CEditorApp::OnOpenRecentMap(UINT nID)
     CString path = (*m_pRecentMaps)[index];
     if (path.IsEmpty())
         return TRUE;
-    if (!pFrame->OpenMap(path, VIEW_ALL_FOUR))
+    // A map that is open already is told so and stays listed: the entry still names a map.
+    CDocument* pOpen = nullptr;
+    if (!pFrame->OpenMap(path, VIEW_ALL_FOUR) &&
+        !(m_pMapTemplate && m_pMapTemplate->MatchDocType(path, pOpen) == CDocTemplate::yesAlreadyOpen))
         m_pRecentMaps->Remove(index);
     return TRUE;
 }

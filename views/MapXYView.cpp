@@ -1172,6 +1172,14 @@ void CMapXYView::Paste()
         if (!UnpackMapData(::GetClipboardData(cf), text))
             return;
     }
+    PasteText(text);
+}
+
+void CMapXYView::PasteText(CString& text)
+{
+    Map* pMap = GetMap();
+    if (!pMap)
+        return;
     int dx, dy, dz;
     PasteOffset(GetPlaneType(), m_nGrid, dx, dy, dz);
     CPastePlacement place(this, dx, dy, dz);
@@ -1185,8 +1193,13 @@ void CMapXYView::Paste()
 
 void CMapXYView::Clone()
 {
-    if (Copy())
-        Paste();
+    // The clone is read from the text the copy put on the clipboard, not from the clipboard again:
+    // the copy has just woken every program that watches it, and one may hold it or have put its
+    // own data there since.
+    Map* pMap = GetMap();
+    CString text;
+    if (pMap && Copy(&text) && pMap->ApplyPendingEntityEdits())
+        PasteText(text);
 }
 
 void CMapXYView::GetDropOffset(const CPtrList& objects, CPoint point, int viewType, CObjectEdit& edit)

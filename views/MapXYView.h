@@ -106,6 +106,8 @@ public:
     HGLOBAL PackSelection(CString* pText = nullptr);
     void Cut();
     void Paste();
+    // Places the objects of map text a grid step away from where they were copied, selected.
+    void PasteText(CString& text);
     void Clone();
     // Deselects the selection with a redraw, before new objects become the selection.
     void RefreshAfterPaste();

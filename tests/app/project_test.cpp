@@ -1026,7 +1026,7 @@ TEST_F(ProjectFixture, FileNewNamesUntitledMapsAndGivesOneWindowWhenAMapIsActive
 
 namespace {
 
-TEST_F(ProjectFixture, RecentEntriesOpenAndAGoneOneLeavesTheList)
+TEST_F(ProjectFixture, RecentEntriesOpenAndAGoneOneLeavesTheListAnOpenOneStays)
 {
     CString map = m_root + "\\cube.map";
     WriteFile(map, shelltest::CubeMap());
@@ -1043,6 +1043,15 @@ TEST_F(ProjectFixture, RecentEntriesOpenAndAGoneOneLeavesTheList)
     AfxSeamAnswer(IDOK);
     m_frame->SendMessage(WM_COMMAND, ID_RECENT_MAP_FIRST);
     EXPECT_EQ(4u, ChildTitles(m_frame).size());
+
+    // Recent Map 1 again, while it is open: it says so, opens nothing more and keeps its entry.
+    AfxSeamReset();
+    AfxSeamAnswer(IDOK);
+    m_frame->SendMessage(WM_COMMAND, ID_RECENT_MAP_FIRST);
+    ASSERT_EQ(1u, shelltest::Calls().size());
+    EXPECT_STREQ("The map " + map + " is already open.", shelltest::Calls()[0].text);
+    EXPECT_EQ(4u, ChildTitles(m_frame).size());
+    EXPECT_STREQ(map, (*m_app.GetRecentMaps())[0]);
 
     // A map that is gone: its box, and the entry goes.
     m_app.CloseAllDocuments(FALSE);

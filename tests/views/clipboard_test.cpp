@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -537,6 +538,100 @@ TEST_F(ClipboardTest, EveryCommandDoesItsWorkBesideAProgramThatPollsTheClipboard
     }
     EXPECT_EQ(std::vector<std::string>{}, services->boxes);
     EXPECT_GT(poller.Opens(), 0);
+}
+
+// A clone pastes the text that its own copy wrote: a program that reads every change of the
+// clipboard for longer than the editor waits for it (its copy has just woken it) holds nothing up.
+namespace {
+
+// Another program that takes the clipboard the moment it changes and keeps it longer than the
+// editor waits, as a clipboard history on a busy machine may: a viewer window of this thread is
+// told of the change inside the close that made it, and starts the holder there, once armed.
+class TakenOnChange
+{
+public:
+    TakenOnChange()
+    {
+        WNDCLASSA wc = {};
+        wc.lpfnWndProc = Proc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = "MorvaneTakenOnChange";
+        ::RegisterClassA(&wc);
+        m_hWnd = ::CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                   wc.hInstance, nullptr);
+        s_pThis = this;
+        m_hNext = ::SetClipboardViewer(m_hWnd);
+    }
+    ~TakenOnChange()
+    {
+        ::ChangeClipboardChain(m_hWnd, m_hNext);
+        ::DestroyWindow(m_hWnd);
+        s_pThis = nullptr;
+    }
+    TakenOnChange(const TakenOnChange&) = delete;
+    TakenOnChange& operator=(const TakenOnChange&) = delete;
+
+    // The next change is taken.
+    void Arm() { m_bArmed = true; }
+    bool Taken() const { return m_holder != nullptr; }
+    // The holder lets go.
+    void Release() { m_holder.reset(); }
+
+private:
+    static LRESULT CALLBACK Proc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        TakenOnChange* self = s_pThis;
+        if (self != nullptr && msg == WM_DRAWCLIPBOARD) {
+            if (self->m_bArmed) {
+                self->m_bArmed = false;
+                self->m_holder = afxtest::ClipboardNeighbour::Holding();
+            }
+            if (self->m_hNext != nullptr)
+                ::SendMessageA(self->m_hNext, msg, wParam, lParam);
+            return 0;
+        }
+        if (self != nullptr && msg == WM_CHANGECBCHAIN) {
+            if (reinterpret_cast<HWND>(wParam) == self->m_hNext)
+                self->m_hNext = reinterpret_cast<HWND>(lParam);
+            else if (self->m_hNext != nullptr)
+                ::SendMessageA(self->m_hNext, msg, wParam, lParam);
+            return 0;
+        }
+        return ::DefWindowProcA(hWnd, msg, wParam, lParam);
+    }
+
+    static TakenOnChange* s_pThis;
+    HWND m_hWnd = nullptr;
+    HWND m_hNext = nullptr;
+    bool m_bArmed = false;
+    std::unique_ptr<afxtest::ClipboardNeighbour> m_holder;
+};
+TakenOnChange* TakenOnChange::s_pThis = nullptr;
+
+} // namespace
+
+// A clone pastes the text that its own copy wrote: another program that takes the clipboard the
+// moment the copy changes it, for longer than the editor waits, holds nothing up.
+TEST_F(ClipboardTest, ACloneArrivesThoughAnotherProgramTakesTheClipboardAtItsCopy)
+{
+    Map* map = nullptr;
+    CMapFrame* pFrame = OpenNew(&map, Fill);
+    ASSERT_NE(nullptr, pFrame);
+    map->SelectObject(WorldBrush(map, 0), FALSE);
+    CString copied;
+    ASSERT_TRUE(map->WritePartialMap(copied));
+    const int before = CountObjects(map);
+    services->boxes.clear();
+    TakenOnChange taker;
+    taker.Arm();
+    Command(pFrame, ID_EDIT_CLONE);
+    ASSERT_TRUE(taker.Taken());
+    EXPECT_EQ(std::vector<std::string>{}, services->boxes);
+    EXPECT_EQ(before + 1, CountObjects(map));
+    ASSERT_EQ(1, map->GetSelectionCount());
+    EXPECT_NE(WorldBrush(map, 0), map->GetSelection().GetHead());
+    taker.Release();
+    EXPECT_EQ(std::string(copied, copied.GetLength() + 1), afxtest::ClipboardBytes(GetMapDataFormat()));
 }
 
 // A paste or a clone lands one grid step away, all of it or none: when the step would take one
