@@ -14,6 +14,7 @@
 #include "gxstymap.h"
 #include "gxutil.h"
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -327,6 +328,29 @@ BOOL CGXGridEngine::PasteStylesFromHandle(HGLOBAL hBlock, const CGXRange& target
 }
 
 namespace {
+
+enum CellCommand
+{
+    kCellCommandDone,    // the control copied or cut
+    kCellCommandNotDone, // it did not: the cells are copied or cut instead
+    kCellCommandHeld,    // another program holds the clipboard (told): the command ends
+};
+
+// The current cell control's Copy or Cut. A control that edits empties the clipboard and writes its
+// selection in an open taken here (its own open uses it): another program that holds the clipboard
+// is told once, before the control or the cells try, and what the user had there stays. A control
+// that does not edit copies its cell through the engine, which writes the block before it opens
+// the clipboard.
+CellCommand RunCellCommand(HWND hGrid, BOOL bActive, const std::function<BOOL()>& command)
+{
+    if (!bActive)
+        return command() ? kCellCommandDone : kCellCommandNotDone;
+    CClipboardOpen clipboard(hGrid);
+    if (!AfxClipboardOpenOrTell(clipboard))
+        return kCellCommandHeld;
+    return command() ? kCellCommandDone : kCellCommandNotDone;
+}
+
 BOOL SetClipboardBlock(HWND hOwner, UINT cf, HGLOBAL h)
 {
     CClipboardOpen clipboard(hOwner, TRUE);
@@ -389,17 +413,17 @@ BOOL CGXGridEngine::Copy()
     // A clipboard that this thread holds open is being read or written further up: not now.
     if (m_pParam == nullptr || AfxIsClipboardOpenHere())
         return FALSE;
-    {
-        CClipboardOpen clipboard(GetGridHwnd());
-        if (!AfxClipboardOpenOrTell(clipboard) || !::EmptyClipboard())
-            return FALSE;
-    }
     CGXControl* pControl = m_bCurrentCellValid ? GetCurrentCellControl() : nullptr;
     const BOOL bActive = pControl != nullptr && pControl->IsActive();
     CGXRangeList list;
     CopySelectedRanges(list, FALSE);
-    if ((list.IsEmpty() || bActive) && pControl != nullptr && pControl->Copy())
-        return TRUE;
+    if ((list.IsEmpty() || bActive) && pControl != nullptr) {
+        switch (RunCellCommand(GetGridHwnd(), bActive, [pControl] { return pControl->Copy(); })) {
+        case kCellCommandDone: return TRUE;
+        case kCellCommandHeld: return FALSE;
+        default: break;
+        }
+    }
     if (list.IsEmpty() && !CopySelectedRanges(list, TRUE))
         return FALSE;
     CGXLongOperation op;
@@ -417,20 +441,18 @@ BOOL CGXGridEngine::Cut()
 {
     if (m_pParam == nullptr)
         return FALSE;
-    {
-        // Held by another program: nothing is copied, so nothing is cut.
-        CClipboardOpen clipboard(GetGridHwnd());
-        if (!AfxClipboardOpenOrTell(clipboard))
-            return FALSE;
-        ::EmptyClipboard();
-    }
     CGXLongOperation op;
     CGXControl* pControl = m_bCurrentCellValid ? GetCurrentCellControl() : nullptr;
+    const BOOL bActive = pControl != nullptr && pControl->IsActive();
     CGXRangeList list;
     CopySelectedRanges(list, FALSE);
-    if ((list.IsEmpty() || (pControl != nullptr && pControl->IsActive())) && pControl != nullptr &&
-        pControl->Cut())
-        return TRUE;
+    if ((list.IsEmpty() || bActive) && pControl != nullptr) {
+        switch (RunCellCommand(GetGridHwnd(), bActive, [pControl] { return pControl->Cut(); })) {
+        case kCellCommandDone: return TRUE;
+        case kCellCommandHeld: return FALSE;
+        default: break;
+        }
+    }
     if (list.IsEmpty() && !CopySelectedRanges(list, TRUE))
         return FALSE;
     return CutRanges(list, (m_nClipboardFlags & GX_CLIP_STYLES) != 0);

@@ -11,6 +11,7 @@
 #include "afxseam.h"
 #include "afxtest.h"
 #include "afxwin.h"
+#include "clipboardchanges.h"
 #include "clipboardtest.h"
 #include "Entity.h"
 #include "Tokenizer.h"
@@ -231,6 +232,85 @@ TEST_F(ClipTest, ACommandMeetingAClipboardHeldByAnotherProgramSaysSoAndChangesNo
             EXPECT_EQ(std::vector<CString>{inUse}, told);
         }
         EXPECT_STREQ("sentinel", afxtest::ClipboardText());
+    }
+}
+
+// Beside a clipboard history that reads every change for longer than the editor waits, a Copy or a
+// Cut does what it says. With the history idle as the command starts, the command changes the
+// clipboard once, in one open, and the history it wakes meets no second one: the block arrives and
+// a Cut clears the cells, with no box. With the history still reading what was put there before,
+// the command says once that the clipboard is in use and changes nothing: the cells stay and the
+// clipboard keeps what it held.
+TEST_F(ClipTest, ACopyOrCutBesideASlowClipboardHistoryDoesWhatItSays)
+{
+    const DWORD kReadMs = 3000; // far longer than the editor waits for the clipboard
+    CString inUse;
+    inUse.LoadString(AFX_IDP_CLIPBOARD_IN_USE);
+    const struct
+    {
+        const char* what;
+        bool bCut;
+        bool bBusy; // the history is reading the sentinel as the command starts
+        int nRounds;
+    } cases[] = {
+        {"copy", false, false, 3},
+        {"cut", true, false, 3},
+        {"copy while the history reads", false, true, 1},
+        {"cut while the history reads", true, true, 1},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < c.nRounds; ++round) {
+            SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round + 1));
+            auto pg = Fresh(8, 4);
+            CGXGridWnd& g = *pg;
+            std::string block;
+            for (ROWCOL r = 1; r <= 8; ++r) {
+                for (ROWCOL col = 1; col <= 4; ++col) {
+                    const std::string v = std::to_string(r * 10 + col);
+                    g.SetValueRange(CGXRange(r, col), v.c_str());
+                    block += (col > 1 ? "\t" : "") + v;
+                }
+                block += "\r\n";
+            }
+            Select(g, {CGXRange(1, 1, 8, 4)});
+            g.GetParam()->EmptyUndoList();
+            const std::string cells = Cells(g);
+            std::unique_ptr<afxtest::ClipboardNeighbour> history;
+            if (c.bBusy) {
+                // The history alone: no other neighbour opens the clipboard before it at the change.
+                neighbour.reset();
+                history.reset(new afxtest::ClipboardNeighbour(afxtest::ClipboardNeighbour::history, kReadMs));
+                const int nOpens = history->Opens();
+                afxtest::PutTextOnClipboard("sentinel");
+                ASSERT_TRUE(afxtest::WaitFor([&] { return history->Opens() > nOpens; })) << history->Describe();
+                AfxSeamAnswer(IDOK);
+            } else {
+                afxtest::PutTextOnClipboard("sentinel");
+                history.reset(new afxtest::ClipboardNeighbour(afxtest::ClipboardNeighbour::history, kReadMs));
+            }
+            afxtest::ClipboardChanges changes;
+            const size_t nBoxes = afxtest::MessageBoxTexts().size();
+            const BOOL ok = c.bCut ? g.Cut() : g.Copy();
+            // Every clipboard history is woken once by a command that changed the clipboard.
+            EXPECT_EQ(c.bBusy ? 0 : 1, changes.Count());
+            history.reset();
+            if (!neighbour)
+                neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
+            const std::vector<CString> boxes = afxtest::MessageBoxTexts();
+            const std::vector<CString> told(boxes.begin() + nBoxes, boxes.end());
+            if (c.bBusy) {
+                EXPECT_FALSE(ok);
+                EXPECT_EQ(std::vector<CString>{inUse}, told);
+                EXPECT_EQ(cells, Cells(g));
+                EXPECT_EQ(g.GetParam()->GetUndoList().GetCount(), 0);
+                EXPECT_STREQ("sentinel", afxtest::ClipboardText());
+            } else {
+                EXPECT_TRUE(ok);
+                EXPECT_EQ(std::vector<CString>{}, told);
+                EXPECT_EQ(c.bCut ? "|||/|||/|||/|||/|||/|||/|||/|||/" : cells, Cells(g));
+                EXPECT_EQ(block, std::string(afxtest::ClipboardText()));
+            }
+        }
     }
 }
 
