@@ -15,6 +15,7 @@
 #include "gxutil.h"
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -735,23 +736,37 @@ BOOL CGXGridEngine::GetClipboardBuffer(const CGXRange& target)
     CGXRange range(target);
     range.top = std::max(range.top, nFirstRow);
     range.left = std::max(range.left, nFirstCol);
+    // What the paste needs is read and the clipboard closed before any cell changes: the paste may
+    // ask the user (a block of another size, an abort, an undo too large), and while the clipboard
+    // is open no other program can copy or paste.
     const UINT cf = GXGetAppState()->m_cfGridStyles;
-    if ((m_nClipboardFlags & GX_CLIP_STYLES) && cf != 0 && ::IsClipboardFormatAvailable(cf)) {
-        return PasteStylesFromHandle(::GetClipboardData(cf), range, (m_nClipboardFlags & GX_CLIP_ASKSIZE) == 0);
+    std::vector<BYTE> styles;
+    CString text;
+    BOOL bStyles = FALSE;
+    {
+        CClipboardOpen clipboard(GetGridHwnd(), TRUE);
+        if (!AfxClipboardOpenOrTell(clipboard))
+            return FALSE;
+        bStyles = (m_nClipboardFlags & GX_CLIP_STYLES) && cf != 0 && ::IsClipboardFormatAvailable(cf);
+        if (bStyles) {
+            HANDLE h = ::GetClipboardData(cf);
+            const BYTE* p = h != nullptr ? static_cast<const BYTE*>(::GlobalLock(h)) : nullptr;
+            if (p == nullptr)
+                return FALSE;
+            styles.assign(p, p + ::GlobalSize(h));
+            ::GlobalUnlock(h);
+        } else if (!(m_nClipboardFlags & GX_CLIP_TEXT) ||
+                   AfxReadClipboardText(GetGridHwnd(), {CF_TEXT, CF_OEMTEXT}, text) != AFX_CLIPBOARD_READ) {
+            return FALSE;
+        }
     }
-    if (!(m_nClipboardFlags & GX_CLIP_TEXT))
+    if (!bStyles)
+        return PasteTextFromBuffer(text, static_cast<DWORD>(text.GetLength()), range);
+    if (styles.empty())
         return FALSE;
-    HANDLE h = ::GetClipboardData(CF_TEXT);
-    if (h == nullptr)
-        h = ::GetClipboardData(CF_OEMTEXT);
-    if (h == nullptr)
-        return FALSE;
-    LPCSTR p = static_cast<LPCSTR>(::GlobalLock(h));
-    if (p == nullptr)
-        return FALSE;
-    const BOOL ok = PasteTextFromBuffer(p, static_cast<DWORD>(::GlobalSize(h)), range);
-    ::GlobalUnlock(h);
-    return ok;
+    CMemFile file(styles.data(), static_cast<UINT>(styles.size()));
+    CArchive ar(&file, CArchive::load, 4096);
+    return PasteStylesFromArchive(ar, range, (m_nClipboardFlags & GX_CLIP_ASKSIZE) == 0);
 }
 
 BOOL CGXGridEngine::ConfirmPasteSizeMismatch()
@@ -781,8 +796,7 @@ BOOL CGXGridEngine::Paste()
     }
     CGXRange range = *list.GetRangeAt(list.GetHeadPosition());
     range.ExpandToCells(0, 0, GetRowCount(), GetColCount());
-    CClipboardOpen clipboard(GetGridHwnd(), TRUE);
-    return AfxClipboardOpenOrTell(clipboard) && GetClipboardBuffer(range);
+    return GetClipboardBuffer(range);
 }
 
 // ---------------------------------------------------------------------------------------------

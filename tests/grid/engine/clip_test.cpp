@@ -456,6 +456,66 @@ TEST_F(ClipTest, StylesWinOverTextInAnotherGrid)
     EXPECT_EQ(std::string(AfxSeamCalls().back().text), "Pasting is not possible for multi-area selections.");
 }
 
+// What a paste asks, it asks with the clipboard closed again: another program may copy or paste
+// while the question waits for the user. Cancel (or a rolled back abort) leaves the cells as
+// they were; OK (or going on) pastes.
+TEST_F(ClipTest, APasteAsksWithTheClipboardClosed)
+{
+    Fill(a, {{"a", "b"}, {"c", "d"}});
+    Select(a, {CGXRange(1, 1, 2, 2)});
+    ASSERT_TRUE(a.Copy());
+    const CString size = "Clipboard size is different from selected range";
+    const CString abort = GXGetAppState()->sAskAbort;
+    const struct
+    {
+        const char* what;
+        DWORD flags;
+        bool bEscape; // the user presses Escape as the paste begins
+        INT_PTR answer;
+        CString question;
+        bool bPasted;
+    } cases[] = {
+        {"a styles block of another size, Cancel", GX_CLIP_TEXT | GX_CLIP_STYLES | GX_CLIP_ASKSIZE, false, IDCANCEL,
+         size, false},
+        {"a styles block of another size, OK", GX_CLIP_TEXT | GX_CLIP_STYLES | GX_CLIP_ASKSIZE, false, IDOK, size,
+         true},
+        {"a text paste aborted and rolled back", GX_CLIP_TEXT, true, IDRETRY, abort, false},
+        {"a text paste that goes on", GX_CLIP_TEXT, true, IDIGNORE, abort, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto pg = Fresh();
+        CGXGridWnd& g = *pg;
+        g.m_nClipboardFlags = c.flags;
+        g.PlaceCurrentCell(5, 3);
+        g.GetParam()->EmptyUndoList();
+        HWND hOpen = nullptr;
+        BOOL bOpenHere = TRUE;
+        AfxSeamScript([&](AfxModalCall&) {
+            hOpen = ::GetOpenClipboardWindow();
+            bOpenHere = AfxIsClipboardOpenHere();
+            return c.answer;
+        });
+        const size_t nCalls = AfxSeamCalls().size();
+        if (c.bEscape) {
+            CGXLongOperation::SetTicksFirstTime(0);
+            CGXLongOperation::SetTicksContinued(0);
+            CGXLongOperation::SetAbortConfirmation(TRUE);
+            ::PostThreadMessageA(::GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+        const BOOL ok = g.Paste();
+        CGXLongOperation::SetTicksFirstTime(100000);
+        CGXLongOperation::SetAbortConfirmation(FALSE);
+        ASSERT_EQ(AfxSeamCalls().size(), nCalls + 1);
+        EXPECT_STREQ(c.question, AfxSeamCalls().back().text);
+        EXPECT_FALSE(bOpenHere);
+        EXPECT_NE(g.GetSafeHwnd(), hOpen);
+        EXPECT_EQ(c.bPasted, ok != FALSE);
+        EXPECT_EQ(c.bPasted ? "|||/|||/|||/|||/||a|b/||c|d/|||/|||/" : "|||/|||/|||/|||/|||/|||/|||/|||/", Cells(g));
+        EXPECT_EQ(g.GetParam()->GetUndoList().GetCount(), c.bPasted ? 1 : 0);
+    }
+}
+
 // A styles paste that the cells refuse (read-only cells under the lock) fails, with no undo step.
 TEST_F(ClipTest, StylesPasteRefusedByTheCellsFails)
 {
