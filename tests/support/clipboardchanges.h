@@ -1,16 +1,18 @@
-// The changes of the clipboard as every clipboard history hears of them: one for each open of the
-// clipboard in which it was emptied or written, told when that open is closed. A command that
-// empties the clipboard in one open and writes it in another wakes every history twice, and the
-// second open may meet one of them; one that does both in one open wakes them once.
-//
-// A ClipboardChanges listens on a message-only window of the test's own thread and never opens the
-// clipboard: it stands in for no program, and nothing it does can delay one.
+// The clipboard as clipboard histories see it. A command that empties the clipboard in one open
+// and writes it in another wakes every history twice, and the second open may meet one still
+// reading the first change; one that does both in one open wakes them once.
 #pragma once
 #include "afxtest.h"
 #include "afxwin.h"
+#include "clipboardtest.h"
+#include <memory>
 
 namespace afxtest {
 
+// The changes of the clipboard as every clipboard history hears of them: one for each open of the
+// clipboard in which it was emptied or written, told when that open is closed. It listens on a
+// message-only window of the test's own thread and never opens the clipboard: it stands in for no
+// program, and nothing it does can delay one.
 class ClipboardChanges
 {
 public:
@@ -71,5 +73,22 @@ private:
     BOOL m_bListening = FALSE;
     int m_nChanges = 0;
 };
+
+// A clipboard history that reads each change for nReadMs, started beside a text put on the
+// clipboard. With bReading it is reading that text when this returns (the caller has stopped the
+// other neighbours, which might open the clipboard before it and make it pass the change by);
+// otherwise the text was there before it listened, and it waits, idle, for the next change.
+inline std::unique_ptr<ClipboardNeighbour> HistoryBesideText(LPCSTR lpszText, DWORD nReadMs, bool bReading)
+{
+    if (!bReading)
+        PutTextOnClipboard(lpszText);
+    std::unique_ptr<ClipboardNeighbour> history(new ClipboardNeighbour(ClipboardNeighbour::history, nReadMs));
+    if (bReading) {
+        const int nOpens = history->Opens();
+        PutTextOnClipboard(lpszText);
+        EXPECT_TRUE(WaitFor([&] { return history->Opens() > nOpens; })) << history->Describe() << " read nothing";
+    }
+    return history;
+}
 
 } // namespace afxtest

@@ -1150,19 +1150,12 @@ TEST_F(CellWindowTest, ClipboardCommandsBesideASlowClipboardHistoryDoWhatTheySay
                 pControl->GetCurrentText(before);
                 pControl->GetSelectedText(selected);
                 ASSERT_FALSE(selected.IsEmpty());
-                std::unique_ptr<afxtest::ClipboardNeighbour> history;
                 if (bBusy) {
                     // The history alone: no other neighbour opens the clipboard before it.
                     neighbour.reset();
-                    history.reset(new afxtest::ClipboardNeighbour(afxtest::ClipboardNeighbour::history, kReadMs));
-                    const int nOpens = history->Opens();
-                    afxtest::PutTextOnClipboard("sentinel");
-                    ASSERT_TRUE(afxtest::WaitFor([&] { return history->Opens() > nOpens; })) << history->Describe();
                     AfxSeamAnswer(IDOK);
-                } else {
-                    afxtest::PutTextOnClipboard("sentinel");
-                    history.reset(new afxtest::ClipboardNeighbour(afxtest::ClipboardNeighbour::history, kReadMs));
                 }
+                auto history = afxtest::HistoryBesideText("sentinel", kReadMs, bBusy);
                 afxtest::ClipboardChanges changes;
                 const size_t nBoxes = afxtest::MessageBoxTexts().size();
                 command.run(grid);

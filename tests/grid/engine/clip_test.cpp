@@ -275,19 +275,12 @@ TEST_F(ClipTest, ACopyOrCutBesideASlowClipboardHistoryDoesWhatItSays)
             Select(g, {CGXRange(1, 1, 8, 4)});
             g.GetParam()->EmptyUndoList();
             const std::string cells = Cells(g);
-            std::unique_ptr<afxtest::ClipboardNeighbour> history;
             if (c.bBusy) {
-                // The history alone: no other neighbour opens the clipboard before it at the change.
+                // The history alone: no other neighbour opens the clipboard before it.
                 neighbour.reset();
-                history.reset(new afxtest::ClipboardNeighbour(afxtest::ClipboardNeighbour::history, kReadMs));
-                const int nOpens = history->Opens();
-                afxtest::PutTextOnClipboard("sentinel");
-                ASSERT_TRUE(afxtest::WaitFor([&] { return history->Opens() > nOpens; })) << history->Describe();
                 AfxSeamAnswer(IDOK);
-            } else {
-                afxtest::PutTextOnClipboard("sentinel");
-                history.reset(new afxtest::ClipboardNeighbour(afxtest::ClipboardNeighbour::history, kReadMs));
             }
+            auto history = afxtest::HistoryBesideText("sentinel", kReadMs, c.bBusy);
             afxtest::ClipboardChanges changes;
             const size_t nBoxes = afxtest::MessageBoxTexts().size();
             const BOOL ok = c.bCut ? g.Cut() : g.Copy();
