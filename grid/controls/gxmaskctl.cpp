@@ -441,12 +441,8 @@ void CGXMaskControl::OnEditKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
                 NotifyParent(EN_CHANGE);
             }
         } else if (shift) {
-            // Held by another program: the cut would copy nothing, and deletes nothing.
-            CClipboardOpen clipboard(m_pGrid->GetGridHwnd());
-            if (!AfxClipboardOpenOrTell(clipboard))
-                break;
-            ::EmptyClipboard();
-            clipboard.Close();
+            // The copy empties and writes the clipboard in one open; held by another program, it
+            // copies nothing, and the cut deletes nothing.
             Cut();
         } else {
             ReplaceSel("");
@@ -641,7 +637,7 @@ BOOL CGXMaskControl::Copy()
     m_pEditMask->GetData(value, s, e - 1, TRUE);
     CString shown;
     m_pEditMask->GetDisplayString(shown, s, e - 1);
-    CClipboardOpen clipboard(m_pGrid->GetGridHwnd());
+    CClipboardOpen clipboard(m_pGrid->GetGridHwnd(), TRUE); // the grid's Copy and Cut open it first
     if (!AfxClipboardOpenOrTell(clipboard))
         return FALSE;
     ::EmptyClipboard();

@@ -954,7 +954,7 @@ BOOL CGXRichEditCtrl::Copy()
         if (sel[i] == '\r' && (i + 1 >= sel.GetLength() || sel[i + 1] != '\n'))
             text += '\n'; // a paragraph's end, as text has it
     }
-    CClipboardOpen clipboard(m_pGrid->GetGridHwnd());
+    CClipboardOpen clipboard(m_pGrid->GetGridHwnd(), TRUE); // the grid's Copy and Cut open it first
     if (!AfxClipboardOpenOrTell(clipboard))
         return FALSE;
     ::EmptyClipboard();

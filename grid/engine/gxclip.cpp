@@ -14,6 +14,8 @@
 #include "gxstymap.h"
 #include "gxutil.h"
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -327,6 +329,29 @@ BOOL CGXGridEngine::PasteStylesFromHandle(HGLOBAL hBlock, const CGXRange& target
 }
 
 namespace {
+
+enum CellCommand
+{
+    kCellCommandDone,    // the control copied or cut
+    kCellCommandNotDone, // it did not: the cells are copied or cut instead
+    kCellCommandHeld,    // another program holds the clipboard (told): the command ends
+};
+
+// The current cell control's Copy or Cut. A control that edits empties the clipboard and writes its
+// selection in an open taken here (its own open uses it): another program that holds the clipboard
+// is told once, before the control or the cells try, and what the user had there stays. A control
+// that does not edit copies its cell through the engine, which writes the block before it opens
+// the clipboard.
+CellCommand RunCellCommand(HWND hGrid, BOOL bActive, const std::function<BOOL()>& command)
+{
+    if (!bActive)
+        return command() ? kCellCommandDone : kCellCommandNotDone;
+    CClipboardOpen clipboard(hGrid);
+    if (!AfxClipboardOpenOrTell(clipboard))
+        return kCellCommandHeld;
+    return command() ? kCellCommandDone : kCellCommandNotDone;
+}
+
 BOOL SetClipboardBlock(HWND hOwner, UINT cf, HGLOBAL h)
 {
     CClipboardOpen clipboard(hOwner, TRUE);
@@ -389,17 +414,17 @@ BOOL CGXGridEngine::Copy()
     // A clipboard that this thread holds open is being read or written further up: not now.
     if (m_pParam == nullptr || AfxIsClipboardOpenHere())
         return FALSE;
-    {
-        CClipboardOpen clipboard(GetGridHwnd());
-        if (!AfxClipboardOpenOrTell(clipboard) || !::EmptyClipboard())
-            return FALSE;
-    }
     CGXControl* pControl = m_bCurrentCellValid ? GetCurrentCellControl() : nullptr;
     const BOOL bActive = pControl != nullptr && pControl->IsActive();
     CGXRangeList list;
     CopySelectedRanges(list, FALSE);
-    if ((list.IsEmpty() || bActive) && pControl != nullptr && pControl->Copy())
-        return TRUE;
+    if ((list.IsEmpty() || bActive) && pControl != nullptr) {
+        switch (RunCellCommand(GetGridHwnd(), bActive, [pControl] { return pControl->Copy(); })) {
+        case kCellCommandDone: return TRUE;
+        case kCellCommandHeld: return FALSE;
+        default: break;
+        }
+    }
     if (list.IsEmpty() && !CopySelectedRanges(list, TRUE))
         return FALSE;
     CGXLongOperation op;
@@ -417,20 +442,18 @@ BOOL CGXGridEngine::Cut()
 {
     if (m_pParam == nullptr)
         return FALSE;
-    {
-        // Held by another program: nothing is copied, so nothing is cut.
-        CClipboardOpen clipboard(GetGridHwnd());
-        if (!AfxClipboardOpenOrTell(clipboard))
-            return FALSE;
-        ::EmptyClipboard();
-    }
     CGXLongOperation op;
     CGXControl* pControl = m_bCurrentCellValid ? GetCurrentCellControl() : nullptr;
+    const BOOL bActive = pControl != nullptr && pControl->IsActive();
     CGXRangeList list;
     CopySelectedRanges(list, FALSE);
-    if ((list.IsEmpty() || (pControl != nullptr && pControl->IsActive())) && pControl != nullptr &&
-        pControl->Cut())
-        return TRUE;
+    if ((list.IsEmpty() || bActive) && pControl != nullptr) {
+        switch (RunCellCommand(GetGridHwnd(), bActive, [pControl] { return pControl->Cut(); })) {
+        case kCellCommandDone: return TRUE;
+        case kCellCommandHeld: return FALSE;
+        default: break;
+        }
+    }
     if (list.IsEmpty() && !CopySelectedRanges(list, TRUE))
         return FALSE;
     return CutRanges(list, (m_nClipboardFlags & GX_CLIP_STYLES) != 0);
@@ -713,23 +736,37 @@ BOOL CGXGridEngine::GetClipboardBuffer(const CGXRange& target)
     CGXRange range(target);
     range.top = std::max(range.top, nFirstRow);
     range.left = std::max(range.left, nFirstCol);
+    // What the paste needs is read and the clipboard closed before any cell changes: the paste may
+    // ask the user (a block of another size, an abort, an undo too large), and while the clipboard
+    // is open no other program can copy or paste.
     const UINT cf = GXGetAppState()->m_cfGridStyles;
-    if ((m_nClipboardFlags & GX_CLIP_STYLES) && cf != 0 && ::IsClipboardFormatAvailable(cf)) {
-        return PasteStylesFromHandle(::GetClipboardData(cf), range, (m_nClipboardFlags & GX_CLIP_ASKSIZE) == 0);
+    std::vector<BYTE> styles;
+    CString text;
+    BOOL bStyles = FALSE;
+    {
+        CClipboardOpen clipboard(GetGridHwnd(), TRUE);
+        if (!AfxClipboardOpenOrTell(clipboard))
+            return FALSE;
+        bStyles = (m_nClipboardFlags & GX_CLIP_STYLES) && cf != 0 && ::IsClipboardFormatAvailable(cf);
+        if (bStyles) {
+            HANDLE h = ::GetClipboardData(cf);
+            const BYTE* p = h != nullptr ? static_cast<const BYTE*>(::GlobalLock(h)) : nullptr;
+            if (p == nullptr)
+                return FALSE;
+            styles.assign(p, p + ::GlobalSize(h));
+            ::GlobalUnlock(h);
+        } else if (!(m_nClipboardFlags & GX_CLIP_TEXT) ||
+                   AfxReadClipboardText(GetGridHwnd(), {CF_TEXT, CF_OEMTEXT}, text) != AFX_CLIPBOARD_READ) {
+            return FALSE;
+        }
     }
-    if (!(m_nClipboardFlags & GX_CLIP_TEXT))
+    if (!bStyles)
+        return PasteTextFromBuffer(text, static_cast<DWORD>(text.GetLength()), range);
+    if (styles.empty())
         return FALSE;
-    HANDLE h = ::GetClipboardData(CF_TEXT);
-    if (h == nullptr)
-        h = ::GetClipboardData(CF_OEMTEXT);
-    if (h == nullptr)
-        return FALSE;
-    LPCSTR p = static_cast<LPCSTR>(::GlobalLock(h));
-    if (p == nullptr)
-        return FALSE;
-    const BOOL ok = PasteTextFromBuffer(p, static_cast<DWORD>(::GlobalSize(h)), range);
-    ::GlobalUnlock(h);
-    return ok;
+    CMemFile file(styles.data(), static_cast<UINT>(styles.size()));
+    CArchive ar(&file, CArchive::load, 4096);
+    return PasteStylesFromArchive(ar, range, (m_nClipboardFlags & GX_CLIP_ASKSIZE) == 0);
 }
 
 BOOL CGXGridEngine::ConfirmPasteSizeMismatch()
@@ -759,8 +796,7 @@ BOOL CGXGridEngine::Paste()
     }
     CGXRange range = *list.GetRangeAt(list.GetHeadPosition());
     range.ExpandToCells(0, 0, GetRowCount(), GetColCount());
-    CClipboardOpen clipboard(GetGridHwnd(), TRUE);
-    return AfxClipboardOpenOrTell(clipboard) && GetClipboardBuffer(range);
+    return GetClipboardBuffer(range);
 }
 
 // ---------------------------------------------------------------------------------------------

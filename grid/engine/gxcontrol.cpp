@@ -548,7 +548,8 @@ BOOL CGXControl::Copy()
         // An empty text leaves the user's clipboard as it is.
         if (text.IsEmpty())
             return FALSE;
-        CClipboardOpen clipboard(m_pGrid->GetGridHwnd());
+        // The grid's Copy and Cut open the clipboard before they ask the control: its open is used.
+        CClipboardOpen clipboard(m_pGrid->GetGridHwnd(), TRUE);
         if (!AfxClipboardOpenOrTell(clipboard))
             return FALSE;
         // No stale block of another format stays beside the new text.

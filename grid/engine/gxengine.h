@@ -701,7 +701,8 @@ public:
     virtual BOOL CalcTextBlockSize(LPCSTR lpszText, DWORD dwSize, ROWCOL& nRows, ROWCOL& nCols);
     virtual BOOL PasteTextToCell(ROWCOL nRow, ROWCOL nCol, const CString& str, UINT nFlags,
                                  const CGXStyle* pStyle);
-    // Pastes what the open clipboard offers into the range.
+    // Pastes what the clipboard offers into the range. The clipboard is opened (or used as this
+    // thread holds it open) only to read the block: the cells change after it is closed again.
     virtual BOOL GetClipboardBuffer(const CGXRange& target);
     virtual BOOL ConfirmPasteSizeMismatch();
     // The two blocks as memory handles (null when nothing was written), and a styles block

@@ -2,11 +2,13 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <vector>
 #include "afxseam.h"
 #include "afxwin.h"
 #include "afxtest.h"
 #include "afxwndtest.h"
 #include "cell_clipboard.h"
+#include "clipboardchanges.h"
 #include "gxctrli.h"
 #include "gxengine.h"
 #include "gxmask.h"
@@ -111,6 +113,24 @@ protected:
         return pControl;
     }
     CGXComboBox* Combo(ROWCOL c) { return dynamic_cast<CGXComboBox*>(grid.GetCellControl(1, c)); }
+    struct TextCell
+    {
+        ROWCOL col;
+        const char* value;
+    };
+    // Row 6 made of the text controls, and a value for each: an edit, a masked edit, a date and rich
+    // text.
+    std::vector<TextCell> TextControlsInRow6()
+    {
+        grid.SetStyleRange(
+            CGXRange(6, 2),
+            &CGXStyle().SetControl(GX_IDS_CTRL_MASKEDIT).SetUserAttribute(GX_IDS_UA_INPUTMASK, "(###) ###-####"),
+            gxOverride);
+        grid.SetStyleRange(CGXRange(6, 3), &CGXStyle().SetControl(GX_IDS_CTRL_DATETIMENOCAL), gxOverride);
+        grid.SetStyleRange(CGXRange(6, 4), &CGXStyle().SetControl(GX_IDS_CTRL_RICHEDIT), gxOverride);
+        grid.SetColWidth(1, 4, 120);
+        return {{1, "hello"}, {2, "5551234567"}, {3, "5/6/2001"}, {4, "{\\rtf1 {\\b bold} text}"}};
+    }
     // No pop-up of this thread is left, and the engine's flags are clear.
     void ExpectClosed()
     {
@@ -1050,21 +1070,9 @@ TEST_F(CellWindowTest, ClipboardCommandsMeetingAClipboardHeldByAnotherProgramSay
         {"the grid's Cut", [](CGXGridWnd& g) { EXPECT_FALSE(g.Cut()); }, false},
         {"the grid's Paste", [](CGXGridWnd& g) { EXPECT_FALSE(g.Paste()); }, false},
     };
-    // Row 6: an edit, a masked edit, a date and rich text.
-    grid.SetStyleRange(CGXRange(6, 2),
-                       &CGXStyle().SetControl(GX_IDS_CTRL_MASKEDIT).SetUserAttribute(GX_IDS_UA_INPUTMASK, "(###) ###-####"),
-                       gxOverride);
-    grid.SetStyleRange(CGXRange(6, 3), &CGXStyle().SetControl(GX_IDS_CTRL_DATETIMENOCAL), gxOverride);
-    grid.SetStyleRange(CGXRange(6, 4), &CGXStyle().SetControl(GX_IDS_CTRL_RICHEDIT), gxOverride);
-    grid.SetColWidth(1, 4, 120);
-    const struct
-    {
-        ROWCOL col;
-        const char* value;
-    } cells[] = {{1, "hello"}, {2, "5551234567"}, {3, "5/6/2001"}, {4, "{\\rtf1 {\\b bold} text}"}};
     CString told;
     told.LoadString(AFX_IDP_CLIPBOARD_IN_USE);
-    for (const auto& cell : cells) {
+    for (const TextCell& cell : TextControlsInRow6()) {
         for (const auto& command : commands) {
             if (!command.bEveryControl && cell.col != 1)
                 continue;
@@ -1093,6 +1101,91 @@ TEST_F(CellWindowTest, ClipboardCommandsMeetingAClipboardHeldByAnotherProgramSay
             afxtest::InputScript esc;
             esc.Key(VK_ESCAPE);
             ASSERT_TRUE(esc.Run());
+        }
+    }
+}
+
+// Beside a clipboard history that reads every change for longer than the editor waits, the grid's
+// Copy and Cut of an editing control and the masked edit's Shift+Del do what they say. With the
+// history idle as the command starts, the command changes the clipboard once, in one open, and the
+// history it wakes meets no second one: the selection arrives, with no box. With the history still
+// reading what was put there before, the command says once that the clipboard is in use and
+// changes nothing.
+TEST_F(CellWindowTest, ClipboardCommandsBesideASlowClipboardHistoryDoWhatTheySay)
+{
+    const DWORD kReadMs = 3000; // far longer than the editor waits for the clipboard
+    const struct
+    {
+        const char* what;
+        std::function<void(CGXGridWnd&)> run;
+        bool bCut;
+        bool bMaskOnly;
+    } commands[] = {
+        {"the grid's Copy", [](CGXGridWnd& g) { g.Copy(); }, false, false},
+        {"the grid's Cut", [](CGXGridWnd& g) { g.Cut(); }, true, false},
+        {"Shift+Del",
+         [](CGXGridWnd&) {
+             afxtest::InputScript s;
+             s.KeyDown(VK_SHIFT).Key(VK_DELETE).KeyUp(VK_SHIFT);
+             EXPECT_TRUE(s.Run());
+         },
+         true, true},
+    };
+    CString inUse;
+    inUse.LoadString(AFX_IDP_CLIPBOARD_IN_USE);
+    // Idle twice, then busy once.
+    const bool phases[] = {false, false, true};
+    for (const TextCell& cell : TextControlsInRow6()) {
+        for (const auto& command : commands) {
+            if (command.bMaskOnly && cell.col != 2)
+                continue;
+            for (bool bBusy : phases) {
+                SCOPED_TRACE(std::string(command.what) + " in column " + std::to_string(cell.col) +
+                             (bBusy ? ", the history reading" : ", the history idle"));
+                grid.SetValueRange(CGXRange(6, cell.col), cell.value);
+                CGXControl* pControl = EditAll(6, cell.col);
+                ASSERT_NE(nullptr, pControl);
+                ASSERT_TRUE(pControl->IsActive());
+                CString before, selected;
+                pControl->GetCurrentText(before);
+                pControl->GetSelectedText(selected);
+                ASSERT_FALSE(selected.IsEmpty());
+                if (bBusy) {
+                    // The history alone: no other neighbour opens the clipboard before it.
+                    neighbour.reset();
+                    AfxSeamAnswer(IDOK);
+                }
+                auto history = afxtest::HistoryBesideText("sentinel", kReadMs, bBusy);
+                afxtest::ClipboardChanges changes;
+                const size_t nBoxes = afxtest::MessageBoxTexts().size();
+                command.run(grid);
+                // Every clipboard history is woken once by a command that changed the clipboard.
+                EXPECT_EQ(bBusy ? 0 : 1, changes.Count());
+                history.reset();
+                if (!neighbour)
+                    neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
+                const std::vector<CString> boxes = afxtest::MessageBoxTexts();
+                const std::vector<CString> told(boxes.begin() + nBoxes, boxes.end());
+                CString after;
+                pControl->GetCurrentText(after);
+                if (bBusy) {
+                    EXPECT_EQ(std::vector<CString>{inUse}, told);
+                    EXPECT_STREQ(before, after);
+                    EXPECT_STREQ(cell.value, grid.GetCellValue(6, cell.col));
+                    EXPECT_STREQ("sentinel", afxtest::ClipboardText());
+                } else {
+                    EXPECT_EQ(std::vector<CString>{}, told);
+                    if (command.bCut) {
+                        EXPECT_STRNE(before, after);
+                    } else {
+                        EXPECT_STREQ(before, after);
+                    }
+                    EXPECT_STREQ(selected, afxtest::ClipboardText());
+                }
+                afxtest::InputScript esc;
+                esc.Key(VK_ESCAPE);
+                ASSERT_TRUE(esc.Run());
+            }
         }
     }
 }

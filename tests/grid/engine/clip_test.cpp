@@ -11,6 +11,7 @@
 #include "afxseam.h"
 #include "afxtest.h"
 #include "afxwin.h"
+#include "clipboardchanges.h"
 #include "clipboardtest.h"
 #include "Entity.h"
 #include "Tokenizer.h"
@@ -234,6 +235,78 @@ TEST_F(ClipTest, ACommandMeetingAClipboardHeldByAnotherProgramSaysSoAndChangesNo
     }
 }
 
+// Beside a clipboard history that reads every change for longer than the editor waits, a Copy or a
+// Cut does what it says. With the history idle as the command starts, the command changes the
+// clipboard once, in one open, and the history it wakes meets no second one: the block arrives and
+// a Cut clears the cells, with no box. With the history still reading what was put there before,
+// the command says once that the clipboard is in use and changes nothing: the cells stay and the
+// clipboard keeps what it held.
+TEST_F(ClipTest, ACopyOrCutBesideASlowClipboardHistoryDoesWhatItSays)
+{
+    const DWORD kReadMs = 3000; // far longer than the editor waits for the clipboard
+    CString inUse;
+    inUse.LoadString(AFX_IDP_CLIPBOARD_IN_USE);
+    const struct
+    {
+        const char* what;
+        bool bCut;
+        bool bBusy; // the history is reading the sentinel as the command starts
+        int nRounds;
+    } cases[] = {
+        {"copy", false, false, 3},
+        {"cut", true, false, 3},
+        {"copy while the history reads", false, true, 1},
+        {"cut while the history reads", true, true, 1},
+    };
+    for (const auto& c : cases) {
+        for (int round = 0; round < c.nRounds; ++round) {
+            SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round + 1));
+            auto pg = Fresh(8, 4);
+            CGXGridWnd& g = *pg;
+            std::string block;
+            for (ROWCOL r = 1; r <= 8; ++r) {
+                for (ROWCOL col = 1; col <= 4; ++col) {
+                    const std::string v = std::to_string(r * 10 + col);
+                    g.SetValueRange(CGXRange(r, col), v.c_str());
+                    block += (col > 1 ? "\t" : "") + v;
+                }
+                block += "\r\n";
+            }
+            Select(g, {CGXRange(1, 1, 8, 4)});
+            g.GetParam()->EmptyUndoList();
+            const std::string cells = Cells(g);
+            if (c.bBusy) {
+                // The history alone: no other neighbour opens the clipboard before it.
+                neighbour.reset();
+                AfxSeamAnswer(IDOK);
+            }
+            auto history = afxtest::HistoryBesideText("sentinel", kReadMs, c.bBusy);
+            afxtest::ClipboardChanges changes;
+            const size_t nBoxes = afxtest::MessageBoxTexts().size();
+            const BOOL ok = c.bCut ? g.Cut() : g.Copy();
+            // Every clipboard history is woken once by a command that changed the clipboard.
+            EXPECT_EQ(c.bBusy ? 0 : 1, changes.Count());
+            history.reset();
+            if (!neighbour)
+                neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
+            const std::vector<CString> boxes = afxtest::MessageBoxTexts();
+            const std::vector<CString> told(boxes.begin() + nBoxes, boxes.end());
+            if (c.bBusy) {
+                EXPECT_FALSE(ok);
+                EXPECT_EQ(std::vector<CString>{inUse}, told);
+                EXPECT_EQ(cells, Cells(g));
+                EXPECT_EQ(g.GetParam()->GetUndoList().GetCount(), 0);
+                EXPECT_STREQ("sentinel", afxtest::ClipboardText());
+            } else {
+                EXPECT_TRUE(ok);
+                EXPECT_EQ(std::vector<CString>{}, told);
+                EXPECT_EQ(c.bCut ? "|||/|||/|||/|||/|||/|||/|||/|||/" : cells, Cells(g));
+                EXPECT_EQ(block, std::string(afxtest::ClipboardText()));
+            }
+        }
+    }
+}
+
 TEST_F(ClipTest, StylesBlockBytesWrittenByHand)
 {
     // One cell without a style of its own, not composed: a null entry in the array.
@@ -374,6 +447,66 @@ TEST_F(ClipTest, StylesWinOverTextInAnotherGrid)
     AfxSeamAnswer(IDOK);
     EXPECT_FALSE(b.Paste());
     EXPECT_EQ(std::string(AfxSeamCalls().back().text), "Pasting is not possible for multi-area selections.");
+}
+
+// What a paste asks, it asks with the clipboard closed again: another program may copy or paste
+// while the question waits for the user. Cancel (or a rolled back abort) leaves the cells as
+// they were; OK (or going on) pastes.
+TEST_F(ClipTest, APasteAsksWithTheClipboardClosed)
+{
+    Fill(a, {{"a", "b"}, {"c", "d"}});
+    Select(a, {CGXRange(1, 1, 2, 2)});
+    ASSERT_TRUE(a.Copy());
+    const CString size = "Clipboard size is different from selected range";
+    const CString abort = GXGetAppState()->sAskAbort;
+    const struct
+    {
+        const char* what;
+        DWORD flags;
+        bool bEscape; // the user presses Escape as the paste begins
+        INT_PTR answer;
+        CString question;
+        bool bPasted;
+    } cases[] = {
+        {"a styles block of another size, Cancel", GX_CLIP_TEXT | GX_CLIP_STYLES | GX_CLIP_ASKSIZE, false, IDCANCEL,
+         size, false},
+        {"a styles block of another size, OK", GX_CLIP_TEXT | GX_CLIP_STYLES | GX_CLIP_ASKSIZE, false, IDOK, size,
+         true},
+        {"a text paste aborted and rolled back", GX_CLIP_TEXT, true, IDRETRY, abort, false},
+        {"a text paste that goes on", GX_CLIP_TEXT, true, IDIGNORE, abort, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto pg = Fresh();
+        CGXGridWnd& g = *pg;
+        g.m_nClipboardFlags = c.flags;
+        g.PlaceCurrentCell(5, 3);
+        g.GetParam()->EmptyUndoList();
+        HWND hOpen = nullptr;
+        BOOL bOpenHere = TRUE;
+        AfxSeamScript([&](AfxModalCall&) {
+            hOpen = ::GetOpenClipboardWindow();
+            bOpenHere = AfxIsClipboardOpenHere();
+            return c.answer;
+        });
+        const size_t nCalls = AfxSeamCalls().size();
+        if (c.bEscape) {
+            CGXLongOperation::SetTicksFirstTime(0);
+            CGXLongOperation::SetTicksContinued(0);
+            CGXLongOperation::SetAbortConfirmation(TRUE);
+            ::PostThreadMessageA(::GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+        const BOOL ok = g.Paste();
+        CGXLongOperation::SetTicksFirstTime(100000);
+        CGXLongOperation::SetAbortConfirmation(FALSE);
+        ASSERT_EQ(AfxSeamCalls().size(), nCalls + 1);
+        EXPECT_STREQ(c.question, AfxSeamCalls().back().text);
+        EXPECT_FALSE(bOpenHere);
+        EXPECT_NE(g.GetSafeHwnd(), hOpen);
+        EXPECT_EQ(c.bPasted, ok != FALSE);
+        EXPECT_EQ(c.bPasted ? "|||/|||/|||/|||/||a|b/||c|d/|||/|||/" : "|||/|||/|||/|||/|||/|||/|||/|||/", Cells(g));
+        EXPECT_EQ(g.GetParam()->GetUndoList().GetCount(), c.bPasted ? 1 : 0);
+    }
 }
 
 // A styles paste that the cells refuse (read-only cells under the lock) fails, with no undo step.
