@@ -71,13 +71,16 @@ bool PairsComplete(const CTokenizer& tok, const char*& end)
 }
 
 // Whether the first token after the token, past line ends and comments, is a key in quotes that is
-// no "(", "{" or "}", with its value on that key's line.
+// no "(", "{" or "}" and holds no blank or line end, with its value on that key's line. (A double
+// quote that begins a damaged line of a brush would otherwise make a key of the lines after it, up
+// to the next double quote.)
 static bool KeyFollows(const CTokenizer& tok, const MapToken& token)
 {
     CTokenizer next = tok;
     next.MoveAfter(token.end, token.endLine);
     MapToken key, value;
-    if (!next.Next(key) || !key.quoted || !key.closed || key.Is('(') || key.Is('{') || key.Is('}'))
+    if (!next.Next(key) || !key.quoted || !key.closed || key.Is('(') || key.Is('{') || key.Is('}') ||
+        CTokenizer::WordOfQuote(key, value))
         return false;
     return next.PeekOnLine(value);
 }

@@ -117,10 +117,11 @@ bool FindNextEntity(CTokenizer& tok);
 bool PairsComplete(const CTokenizer& tok, const char*& end);
 // Whether a "{" (bare or in quotes, as the compilers compare it) begins an entity wherever it
 // stands, inside an entity or a brush too: the first token after it, past line ends and comments, is
-// a key in quotes that is no "(", "{" or "}", with its value on that key's line. The compilers
-// refuse such a "{" anywhere but between entities (inside an entity it begins a brush, whose first
-// token must be a face's "(" or its "}"): there, the block before it has lost its "}". A token that
-// begins with "{" and has bytes stuck to it is a word, as the compilers read it, and begins nothing.
+// a key in quotes that is no "(", "{" or "}" and holds no blank or line end, with its value on that
+// key's line. The compilers refuse such a "{" anywhere but between entities (inside an entity it
+// begins a brush, whose first token must be a face's "(" or its "}"): there, the block before it has
+// lost its "}". A token that begins with "{" and has bytes stuck to it is a word, as the compilers
+// read it, and begins nothing.
 bool BeginsEntity(const CTokenizer& tok, const MapToken& brace);
 // Whether a word that begins with "{" and has bytes stuck to it ("{x") opens an entity where a stray
 // word between entities is passed over: a key in quotes with its value follows it, as after an

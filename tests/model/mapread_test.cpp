@@ -2298,6 +2298,63 @@ TEST_F(MapReadBytes, ABrushKeptAsTextEndsWithItsOwnTokensInEveryLayout)
     }
 }
 
+// The layouts that a damaged text is read in beside its own lines (CR LF): LF, a CR alone, mixed line
+// ends and one line, each with its name.
+std::vector<std::pair<std::string, std::string>> DamagedLayouts(const std::string& text)
+{
+    return {{"LF", WithLineEnds(text, "\n")},
+            {"CR alone", WithLineEnds(text, "\r")},
+            {"mixed", WithMixedLineEnds(text)},
+            {"one line", OnOneLine(text)}};
+}
+
+// A word that a double quote begins on a face line takes no more than that word where the face does
+// not read whole through the compilers' quoted token (which runs to the next double quote, over the
+// lines, brushes and entities after it): a quote before a point's number, before an offset, alone
+// among the numbers or before the texture name keeps its brush as its text from its "{" to its own
+// "}", and a quote after the face's numbers or at the start of a line in a brush is passed over as
+// any other word there, the brush built. Every other brush and entity of the room and the light after
+// it reads as without the damage, on lines, with LF, with a CR alone, in mixed line ends and on one
+// line; the save saved again is the same.
+TEST_F(MapReadBytes, AQuoteOnAFaceLineTakesNoMoreThanItsWord)
+{
+    QbspMapsFolder(dir.Path());
+    const std::string light = "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n}\r\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool kept; // the damaged wall is kept as its text
+    } cases[] = {
+        {"a quote before a point's number", Replaced(Room(""), "( -256 -256 -272 )", "( -256 -256 \"-272 )"), true},
+        {"a quote before an offset", Room("flat_01_a 0 \"0 0 1 1"), true},
+        {"a quote alone among the numbers", Room("flat_01_a 0 \" 0 0 1 1"), true},
+        {"a quote before the texture name", Room("\"flat_01_a 0 0 0 1 1"), true},
+        {"a quote after the numbers", Room("flat_01_a 0 0 0 1 1 \"junk"), false},
+        {"a line in the brush that a quote begins", Room("flat_01_a 0 0 0 1 1\r\n\"junk line"), false},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.text + light;
+        std::vector<std::pair<std::string, std::string>> forms = {{"CR LF", text}};
+        for (const auto& form : DamagedLayouts(text))
+            forms.push_back(form);
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(c.what) + ", " + form.first);
+            const OpenedMap m = OpenAndSave(form.second);
+            ASSERT_EQ(m.entities, 3) << AllBoxes();
+            EXPECT_EQ(m.kept, c.kept ? 1 : 0) << AllBoxes();
+            EXPECT_EQ(m.brushes, c.kept ? 5 : 6) << AllBoxes();
+            EXPECT_EQ(PairsOf(EntityAt(2)), (Pairs{{"classname", "light"}, {"origin", "0 0 64"}}));
+            EXPECT_EQ(BoxesWith("ends inside"), 0u) << AllBoxes();
+            EXPECT_EQ(BoxesWith("no closing brace"), 0u) << AllBoxes();
+            EXPECT_EQ(BoxesWith("1 brush of the map cannot be built from its face lines"), c.kept ? 1u : 0u)
+                << AllBoxes();
+            services->boxes.clear();
+            ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
+        }
+    }
+}
+
 // The reader answers what it asks about what follows once per place, and what it passes over ends no
 // further than where the read goes on: the bytes it looks at again (CTokenizer::LookedAgain) stay
 // within a small multiple of the text, whatever its lines (asked again at each word of a long line,

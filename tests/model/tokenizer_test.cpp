@@ -444,8 +444,8 @@ TEST(Tokenizer, PairsFromAKeyEndWhereTheCompilersEndThem)
 }
 
 // What a reader passes over after damage ends at the line's end (LF, or a CR alone), or before the
-// first token on the line that it reads again, which comes next; quotes over a line end are passed
-// over to that line end.
+// first token on the line that it reads again, which comes next; a double quote that begins a word is
+// passed over with that word alone, not with the words and line ends up to the next double quote.
 TEST(Tokenizer, WhatIsPassedOverEndsAtTheLinesEndOrWhereTheReadGoesOn)
 {
     const struct
@@ -456,7 +456,7 @@ TEST(Tokenizer, WhatIsPassedOverEndsAtTheLinesEndOrWhereTheReadGoesOn)
     } cases[] = {
         {"a b } c", true, "} c"},     {"a b\nc }", true, "c }"},      {"a b\rc }", true, "c }"},
         {"a \"b\nc\" }", true, "c\" }"}, {"a b", false, ""},          {"a // } c\nd", true, "d"},
-        {"a b}c }", true, "}"},    {"a \"}\" c", true, "\"}\" c"},
+        {"a b}c }", true, "}"},    {"a \"}\" c", true, "\"}\" c"}, {"a \"b } c\" d", true, "} c\" d"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
