@@ -512,6 +512,12 @@ static bool BeginsFace(const MapToken& t)
     return t.BeginsWith('(');
 }
 
+bool FaceFollows(const CTokenizer& tok)
+{
+    CTokenizer ahead = tok;
+    return FaceTokensFollow(ahead, 0, true);
+}
+
 // Whether a face begins at the token, a "(" of its own that the tokenizer stands before, and stands
 // whole on its line: what damage passes over on a line of its own ends there.
 static bool FaceBegins(const CTokenizer& tok, const MapToken& t)

@@ -60,7 +60,7 @@ bool FindNextEntity(CTokenizer& tok)
         // to an entity that begins on it: on one long line the entities after it are read.
         tok.MoveTo(t);
         tok.SkipRestOfLineUpTo(
-            [&tok](const MapToken& next) { return BeginsEntity(tok, next) || OpensEntity(tok, next); });
+            [&tok](const MapToken& next) { return BeginsNextEntity(tok, next) || OpensEntity(tok, next); });
     }
     return false;
 }
@@ -88,6 +88,16 @@ static bool KeyFollows(const CTokenizer& tok, const MapToken& token)
 bool BeginsEntity(const CTokenizer& tok, const MapToken& brace)
 {
     return brace.Is('{') && KeyFollows(tok, brace);
+}
+
+bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace)
+{
+    if (!brace.Is('{'))
+        return false;
+    CTokenizer next = tok;
+    next.MoveAfter(brace.end, brace.endLine);
+    MapToken first;
+    return next.Next(first) && !first.BeginsWith('(') && !first.BeginsWith('}');
 }
 
 bool OpensEntity(const CTokenizer& tok, const MapToken& word)

@@ -214,8 +214,10 @@ public:
     // Whether the compilers read pairs from the key that ends at the position: its value on its line
     // and, for each further token on that line, a key with its value; a "{" or a "}" where a key
     // would stand ends them (it begins a brush or ends the entity). False when a key of them has no
-    // value on its line, or when they end at a "}" after which the compilers cannot read on (the
-    // next token is no "{" that begins the next entity, and the text goes on). When true, end is
+    // value on its line, or when they end at a "}" after which the compilers cannot read on: the text
+    // goes on, and not with the next entity's "{" (one whose first token begins no face), nor with a
+    // brush's "{" on the line whose faces they read as an entity's pairs up to a brace that they read
+    // on after. When true, end is
     // where the pairs end (after the last value, or at that brace). The answer for every token of
     // the line is worked out in one look along it, the first time one of them asks, and remembered
     // for the others: a long line of words is looked along once, not once for each word that asks.
