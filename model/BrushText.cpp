@@ -668,6 +668,7 @@ void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
 void Brush::FailRead(const BlockRead& read, CBrushGeometryError e)
 {
     e.unclosed = !read.closed;
+    e.passedOver = !read.notes.notRead.empty();
     if (e.face >= 0 && static_cast<size_t>(e.face) < read.filled && e.face <= MAX_FACES)
         e.line = read.lines[static_cast<size_t>(e.face)];
     throw e;
@@ -752,8 +753,13 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pUnclosed, bool clipLater, Brush
     ReadFaces(tok, read);
     if (!read.closed && pUnclosed)
         *pUnclosed = true;
-    if (CheckRead(read, clipLater))
-        return; // BuildReadWindings gives the failure; the brush goes with it
+    if (CheckRead(read, clipLater)) {
+        // BuildReadWindings gives the failure; the brush goes with it, kept as its text, which tells
+        // whether text among its faces was passed over.
+        if (pNotes)
+            std::swap(*pNotes, read.notes);
+        return;
+    }
     auto asRead = LinesAsRead(read);
     if (clipLater) {
         ClassifyFacesAsRead();

@@ -493,13 +493,18 @@ void Entity::DropWhatWasRead()
     m_keptPairs.clear();
 }
 
-Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int kind, const CBrushBatch::Entry& read)
+Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int kind, bool passedOver,
+                                        const CBrushBatch::Entry& read)
 {
     KeptBrush kept;
     kept.before = before;
     kept.line = read.line;
     kept.fromPoints = kind != CBrushGeometryError::BAD_NUMBER && kind != CBrushGeometryError::NOT_CLOSED &&
                       kind != CBrushGeometryError::UNREADABLE_FACE;
+    // Faces that were read but fail it once text among them was passed over (a face among that text
+    // is missing), not a face line that cannot be read.
+    kept.passedOver =
+        passedOver && kind != CBrushGeometryError::BAD_NUMBER && kind != CBrushGeometryError::UNREADABLE_FACE;
     kept.text = tok.KeptText(read.text, read.text + read.length, &kept.mended);
     // Face lines without their "{" that end before what follows them (the "}" of their entity, with an
     // entity after it, or the next entity's "{") are written back where they stood: the entity's own
@@ -561,7 +566,7 @@ void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
                 kept.push_back(m_kept[k]);
                 kept.back().before -= static_cast<int>(f);
             }
-            kept.push_back(MakeKeptBrush(tok, index - static_cast<int>(f), e.result, e));
+            kept.push_back(MakeKeptBrush(tok, index - static_cast<int>(f), e.result, !e.notes.notRead.empty(), e));
             ++f;
             m_brushes.RemoveAt(here);
             b->SetOwner(nullptr);
@@ -824,7 +829,7 @@ void Entity::EndBrushText(BlockRead& read, CBrushBatch::Entry& text)
 void Entity::KeepOrSkipBrush(BlockRead& read, const CBrushBatch::Entry& text, const CBrushGeometryError& e)
 {
     if (!read.offset) {
-        m_kept.push_back(MakeKeptBrush(read.tok, m_brushes.GetCount(), e.kind, text));
+        m_kept.push_back(MakeKeptBrush(read.tok, m_brushes.GetCount(), e.kind, e.passedOver, text));
         return;
     }
     // Told with the others that the import skips, in one box.

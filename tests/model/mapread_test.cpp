@@ -2482,6 +2482,28 @@ TEST_F(MapReadBytes, ABrushWithoutItsBraceOnOneLineIsReadAsQbspReadsIt)
     }
 }
 
+// A brush kept as its text says why it cannot be built: a brush of three faces and a word line read
+// cannot be built from the faces that were read, text among them passed over (not from its points,
+// which are fine).
+TEST_F(MapReadBytes, AKeptBrushWhoseTextWasPassedOverSaysSo)
+{
+    // Three faces of a box, a word line after the first.
+    const std::string box = BoxBrush(0, 64);
+    std::string brush = "{\r\n";
+    for (size_t at = 3, n = 0; n < 3; ++n) {
+        const size_t end = box.find("\r\n", at) + 2;
+        brush += box.substr(at, end - at) + (n == 0 ? "junk\r\n" : "");
+        at = end;
+    }
+    brush += "}\r\n";
+    ASSERT_TRUE(Open("in.map", kWorld + brush + "}\r\n"));
+    EXPECT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), 1);
+    EXPECT_EQ(BoxesWith("1 brush of the map cannot be built from the faces that were read: text among them was "
+                        "passed over (line 4)."),
+              1u)
+        << AllBoxes();
+}
+
 // The reader answers what it asks about what follows once per place, and what it passes over ends no
 // further than where the read goes on: the bytes it looks at again (CTokenizer::LookedAgain) stay
 // within a small multiple of the text, whatever its lines (asked again at each word of a long line,
