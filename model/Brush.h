@@ -33,6 +33,7 @@ public:
     int line = 0;    // its line in the map text, when it was read
     CString message;
     bool unclosed = false; // the block ended before its "}": at the text's end, or before the next entity
+    bool passedOver = false; // text among its faces was passed over, not read
 };
 
 typedef short CPoint3[3];

@@ -196,6 +196,36 @@ static constexpr bool ClosesPoint(int k)
     return k == 3 || k == 8 || k == 13;
 }
 
+// Whether the tokens of a face from its token number from on follow, as the map compilers read
+// them, where the tokenizer stands (it is moved past them): a parenthesis of its own where one must
+// stand, every other token a number or a name, whatever its bytes. With crossLines, on the
+// compilers' line and each "(" past the line's end, as they look for them; without, all before the
+// line's end (LF or a CR alone).
+static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
+{
+    MapToken t;
+    for (int k = from; k < FACE_TOKENS; ++k) {
+        if (crossLines ? !ahead.Next(t, OpensPoint(k)) : !ahead.PeekOnLine(t) || t.endLine != t.line)
+            return false;
+        if (!crossLines)
+            ahead.MoveAfter(t.end, t.endLine);
+        if ((OpensPoint(k) && !t.Is('(')) || (ClosesPoint(k) && !t.Is(')')))
+            return false;
+    }
+    return true;
+}
+
+// Whether the compilers read a face whole through its token K, a quoted one that the tokenizer
+// stands after: its later tokens follow, and the brush's next face or its "}" after them. Where
+// they do not, the quote's token runs on over the words of the face (or the lines) after it, into
+// what follows the face.
+static bool FaceReadsThrough(const CTokenizer& tok, int K)
+{
+    CTokenizer ahead = tok;
+    MapToken next;
+    return FaceTokensFollow(ahead, K + 1, true) && ahead.Next(next) && (next.Is('(') || next.Is('}'));
+}
+
 // Whether a token is the one byte c and not in quotes.
 static inline bool IsBare(const MapToken& t, char c)
 {
@@ -267,6 +297,7 @@ struct Brush::FaceRead
     bool damaged;
     const bool stuck;   // a number stuck to the "(" is the face's first token
     bool nul = false;   // a NUL between two tokens, which the compilers would take for the text's end
+    int readsThrough = 0; // 1: the compilers read the face whole through its quoted tokens; -1: not
     char* lastEnd;      // the end of the face's last token so far
     int lastLine;
     short whole[3] = {0, 0, 0}; // the offsets and the rotation
@@ -314,6 +345,20 @@ bool Brush::ReadFaceToken(FaceRead& r, int K)
             return false;
         }
     }
+    // A double quote that begins a number or the name: the compilers' token runs to the next double
+    // quote, over the face's later words and the line's end. Where the face does not read whole
+    // through it as they read it, it takes its word alone, and the face's damage ends with its line.
+    // The answer for the face's first such quote holds for the others: the compilers read the face
+    // whole through them all, or refuse it.
+    MapToken word;
+    if (!opens && !closes && CTokenizer::WordOfQuote(t, word)) {
+        if (r.readsThrough == 0)
+            r.readsThrough = FaceReadsThrough(r.tok, K) ? 1 : -1;
+        if (r.readsThrough < 0) {
+            t = word;
+            r.tok.MoveAfter(t.end, t.endLine);
+        }
+    }
     if (t.start != r.lastEnd + 1 || *r.lastEnd != ' ')
         r.nul = r.nul || HoldsNul(r.lastEnd, t.start);
     if (opens || closes) {
@@ -325,9 +370,9 @@ bool Brush::ReadFaceToken(FaceRead& r, int K)
         }
         r.damaged = r.damaged || t.quoted;
     } else if (name) {
-        // A quoted name, or a "}" where the name would be: the face would be made of other bytes
-        // than the compilers read, and written back so.
-        if (t.quoted || *t.start == '}')
+        // A quoted name (or a word that a double quote begins), or a "}" where the name would be: the
+        // face would be made of other bytes than the compilers read, and written back so.
+        if (t.quoted || *t.start == '"' || *t.start == '}')
             r.damaged = true;
         if (!r.damaged)
             TakeTextureNamed(r.face, t.start, static_cast<int>(t.end - t.start), r.pPrevious);
@@ -467,13 +512,32 @@ static bool BeginsFace(const MapToken& t)
     return t.BeginsWith('(');
 }
 
-// Passes over text in a brush that is not read: to the end of its line, or up to a "}" or the next
-// entity's "{" on it, whichever comes first. A brush (one kept as its text too) ends where its own
-// tokens end, never at the line's end: on a long line (a map written on one line) what follows it
-// is read as on lines of their own. False when the text ends.
+bool FaceFollows(const CTokenizer& tok)
+{
+    CTokenizer ahead = tok;
+    return FaceTokensFollow(ahead, 0, true);
+}
+
+// Whether a face begins at the token, a "(" of its own that the tokenizer stands before, and stands
+// whole on its line: what damage passes over on a line of its own ends there.
+static bool FaceBegins(const CTokenizer& tok, const MapToken& t)
+{
+    if (!t.Is('('))
+        return false;
+    CTokenizer ahead = tok;
+    ahead.MoveAfter(t.end, t.endLine);
+    return FaceTokensFollow(ahead, 0, false);
+}
+
+// Passes over text in a brush that is not read: to the end of its line, or up to a "}", the next
+// entity's "{" or a face on it, whichever comes first. A brush (one kept as its text too) ends where
+// its own tokens end, never at the line's end, and its faces after the damage are read: on a long
+// line (a map written on one line) what follows it is read as on lines of their own. False when the
+// text ends.
 static bool PassOverDamage(CTokenizer& tok)
 {
-    return tok.SkipRestOfLineUpTo([&tok](const MapToken& t) { return t.BeginsWith('}') || BeginsEntity(tok, t); });
+    return tok.SkipRestOfLineUpTo(
+        [&tok](const MapToken& t) { return t.BeginsWith('}') || BeginsEntity(tok, t) || FaceBegins(tok, t); });
 }
 
 // What the read of a brush block gathers while it goes, for its checks and for the lines kept as
@@ -587,6 +651,10 @@ void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
                 return;
             }
             read.notes.notRead.push_back(t.line);
+            // A double quote that begins the line takes its word alone, as in the rest of the line.
+            MapToken word;
+            if (CTokenizer::WordOfQuote(t, word))
+                tok.MoveAfter(word.end, word.endLine);
             if (!PassOverDamage(tok))
                 return; // the last line of the text, without a line end
             continue;
@@ -600,6 +668,7 @@ void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
 void Brush::FailRead(const BlockRead& read, CBrushGeometryError e)
 {
     e.unclosed = !read.closed;
+    e.passedOver = !read.notes.notRead.empty();
     if (e.face >= 0 && static_cast<size_t>(e.face) < read.filled && e.face <= MAX_FACES)
         e.line = read.lines[static_cast<size_t>(e.face)];
     throw e;
@@ -684,8 +753,13 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pUnclosed, bool clipLater, Brush
     ReadFaces(tok, read);
     if (!read.closed && pUnclosed)
         *pUnclosed = true;
-    if (CheckRead(read, clipLater))
-        return; // BuildReadWindings gives the failure; the brush goes with it
+    if (CheckRead(read, clipLater)) {
+        // BuildReadWindings gives the failure; the brush goes with it, kept as its text, which tells
+        // whether text among its faces was passed over.
+        if (pNotes)
+            std::swap(*pNotes, read.notes);
+        return;
+    }
     auto asRead = LinesAsRead(read);
     if (clipLater) {
         ClassifyFacesAsRead();

@@ -493,13 +493,18 @@ void Entity::DropWhatWasRead()
     m_keptPairs.clear();
 }
 
-Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int kind, const CBrushBatch::Entry& read)
+Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int kind, bool passedOver,
+                                        const CBrushBatch::Entry& read)
 {
     KeptBrush kept;
     kept.before = before;
     kept.line = read.line;
     kept.fromPoints = kind != CBrushGeometryError::BAD_NUMBER && kind != CBrushGeometryError::NOT_CLOSED &&
                       kind != CBrushGeometryError::UNREADABLE_FACE;
+    // Faces that were read but fail it once text among them was passed over (a face among that text
+    // is missing), not a face line that cannot be read.
+    kept.passedOver =
+        passedOver && kind != CBrushGeometryError::BAD_NUMBER && kind != CBrushGeometryError::UNREADABLE_FACE;
     kept.text = tok.KeptText(read.text, read.text + read.length, &kept.mended);
     // Face lines without their "{" that end before what follows them (the "}" of their entity, with an
     // entity after it, or the next entity's "{") are written back where they stood: the entity's own
@@ -561,7 +566,7 @@ void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
                 kept.push_back(m_kept[k]);
                 kept.back().before -= static_cast<int>(f);
             }
-            kept.push_back(MakeKeptBrush(tok, index - static_cast<int>(f), e.result, e));
+            kept.push_back(MakeKeptBrush(tok, index - static_cast<int>(f), e.result, !e.notes.notRead.empty(), e));
             ++f;
             m_brushes.RemoveAt(here);
             b->SetOwner(nullptr);
@@ -688,6 +693,12 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& t)
         ReadBrush(read, t, true);
         return true;
     }
+    // A brush whose first face's "(" is stuck to its "{" ("{(", a key to the compilers): where it does
+    // not read as pairs, it is read as that brush, whatever its layout.
+    if (!t.quoted && t.start[0] == '{' && t.start[1] == '(' && !BeginsPairs(read, t)) {
+        ReadBrush(read, t, true);
+        return true;
+    }
     // A word that begins with "(" or "}" and does not read as pairs is damage: face lines outside a
     // brush, or the entity's "}" with bytes stuck to it. A word that begins with "{" is a key as any
     // other, as the compilers read it.
@@ -715,25 +726,32 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
     if (!PairsComplete(read.tok, end))
         return false;
     read.pairsUntil = end;
+    // The faces of a brush that lost its "{" (or whose "{" has their first "(" stuck to it), which
+    // the compilers read as pairs on a long line: what they take in is told.
+    if ((key.Is('(') || (!key.quoted && key.end - key.start == 2 && key.start[0] == '{' && key.start[1] == '(')) &&
+        FaceFollows(read.tok))
+        CMapReadReport::Note(READ_FACES_AS_PAIRS, key.line);
     return true;
 }
 
-// Whether the word (the tokenizer stands after it) is left over by the pairs that follow it on its
-// line: an even number of tokens stands between it and the first "{" or "}" there, so that the
-// entity's pairs pair up to its "}" (or its first brush's "{") only without the word, which then has
-// no value. False when no brace stands on the line.
-static bool LeftOverBeforeBrace(const CTokenizer& tok)
+// Whether the word stuck to an entity's "{" (the tokenizer stands after it) is left over by the
+// pairs that follow it on its line: an even number of tokens stands between it and the line's end
+// (LF or a CR alone) or the first "{" or "}" there, so that the pairs pair up only without the word,
+// which then has no value; or its value would be the key "classname", which begins nearly every
+// entity and names its class (on one line, where a key of the entity lacks its value, the count
+// alone would give the word the entity's class).
+static bool LeftOverByPairs(const CTokenizer& tok)
 {
     CTokenizer ahead = tok;
     bool odd = false;
     MapToken t;
-    while (ahead.PeekOnLine(t) && t.endLine == t.line) {
-        if (t.Is('{') || t.Is('}'))
-            return !odd;
+    for (bool first = true; ahead.PeekOnLine(t) && t.endLine == t.line && !t.Is('{') && !t.Is('}'); first = false) {
+        if (first && t.Length() == 9 && std::memcmp(t.Text(), "classname", 9) == 0)
+            return true;
         odd = !odd;
         ahead.MoveAfter(t.end, t.endLine);
     }
-    return false;
+    return !odd;
 }
 
 // A pair: the key and, as its value, the next token on its line. A key without a value there is a
@@ -743,11 +761,12 @@ void Entity::ReadPair(BlockRead& read, const MapToken& key)
     MapToken value;
     // The word stuck to the entity's "{" takes its value on its line alone, whatever ends the line:
     // past a CR alone (where the compilers' line runs on) it would take the entity's first key, and
-    // each key after it the next one's value. Where the entity's pairs stand on the word's line with
-    // it, up to its "}" (an entity on one line, a map written on one line), the word takes a value
-    // only where the pairs after it pair up without it, as when it stands alone on its line.
+    // each key after it the next one's value. Where pairs stand on the word's line with it (up to its
+    // end or the entity's "}": an entity on one line, a map written on one line), the word takes a
+    // value only where they pair up with it, as when it stands alone on its line, and never the
+    // entity's class (see LeftOverByPairs).
     const bool stuck = key.start == read.gluedWord;
-    if (stuck ? !read.tok.PeekOnLine(value) || LeftOverBeforeBrace(read.tok) : !read.tok.Next(value, false)) {
+    if (stuck ? LeftOverByPairs(read.tok) || !read.tok.PeekOnLine(value) : !read.tok.Next(value, false)) {
         KeepKeyWithoutValue(read.tok, key);
         return;
     }
@@ -810,7 +829,7 @@ void Entity::EndBrushText(BlockRead& read, CBrushBatch::Entry& text)
 void Entity::KeepOrSkipBrush(BlockRead& read, const CBrushBatch::Entry& text, const CBrushGeometryError& e)
 {
     if (!read.offset) {
-        m_kept.push_back(MakeKeptBrush(read.tok, m_brushes.GetCount(), e.kind, text));
+        m_kept.push_back(MakeKeptBrush(read.tok, m_brushes.GetCount(), e.kind, e.passedOver, text));
         return;
     }
     // Told with the others that the import skips, in one box.

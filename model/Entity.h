@@ -94,6 +94,7 @@ public:
         int line = 0;     // the line of its "{" in the file
         CString text;     // from its "{" to its "}"
         bool fromPoints = true; // its points fail it; otherwise a number or faces that enclose no volume
+        bool passedOver = false; // text among its faces was passed over: the faces read fail it
         bool mended = false;    // its text was mended to be read back as it was read (CTokenizer::KeptText)
         int bracesAdded = 0;    // the braces of it that the file lacks (0 to 2), which its text is written with
     };
@@ -179,7 +180,8 @@ private:
     void AddPairAsRead(const CString& key, CString value, bool lost, int line);
     void KeepKeyWithoutValue(const CTokenizer& tok, const MapToken& key);
     // A brush read that could not be built, as its text (kind: CBrushGeometryError::Kind).
-    static KeptBrush MakeKeptBrush(const CTokenizer& tok, int before, int kind, const CBrushBatch::Entry& read);
+    static KeptBrush MakeKeptBrush(const CTokenizer& tok, int before, int kind, bool passedOver,
+                                   const CBrushBatch::Entry& read);
     void DropWhatWasRead();
     void SizeFromClass(const short* offset);
     void TellEntity(LPCSTR format, const CString& className) const;

@@ -60,7 +60,7 @@ bool FindNextEntity(CTokenizer& tok)
         // to an entity that begins on it: on one long line the entities after it are read.
         tok.MoveTo(t);
         tok.SkipRestOfLineUpTo(
-            [&tok](const MapToken& next) { return BeginsEntity(tok, next) || OpensEntity(tok, next); });
+            [&tok](const MapToken& next) { return BeginsNextEntity(tok, next) || OpensEntity(tok, next); });
     }
     return false;
 }
@@ -71,13 +71,16 @@ bool PairsComplete(const CTokenizer& tok, const char*& end)
 }
 
 // Whether the first token after the token, past line ends and comments, is a key in quotes that is
-// no "(", "{" or "}", with its value on that key's line.
+// no "(", "{" or "}" and holds no blank or line end, with its value on that key's line. (A double
+// quote that begins a damaged line of a brush would otherwise make a key of the lines after it, up
+// to the next double quote.)
 static bool KeyFollows(const CTokenizer& tok, const MapToken& token)
 {
     CTokenizer next = tok;
     next.MoveAfter(token.end, token.endLine);
     MapToken key, value;
-    if (!next.Next(key) || !key.quoted || !key.closed || key.Is('(') || key.Is('{') || key.Is('}'))
+    if (!next.Next(key) || !key.quoted || !key.closed || key.Is('(') || key.Is('{') || key.Is('}') ||
+        CTokenizer::WordOfQuote(key, value))
         return false;
     return next.PeekOnLine(value);
 }
@@ -85,6 +88,16 @@ static bool KeyFollows(const CTokenizer& tok, const MapToken& token)
 bool BeginsEntity(const CTokenizer& tok, const MapToken& brace)
 {
     return brace.Is('{') && KeyFollows(tok, brace);
+}
+
+bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace)
+{
+    if (!brace.Is('{'))
+        return false;
+    CTokenizer next = tok;
+    next.MoveAfter(brace.end, brace.endLine);
+    MapToken first;
+    return next.Next(first) && !first.BeginsWith('(') && !first.BeginsWith('}');
 }
 
 bool OpensEntity(const CTokenizer& tok, const MapToken& word)
@@ -191,6 +204,7 @@ void Map::ReportKeptBrushes()
 {
     int count = 0;
     bool fromPoints = true;
+    int passedOver = 0; // the faces read fail it, text among them passed over
     bool nul = false, mended = false;
     int closed = 0; // written with a brace that the file lacks
     int braces = 0;
@@ -199,7 +213,8 @@ void Map::ReportKeptBrushes()
         const Entity* e = static_cast<const Entity*>(m_entities.GetNext(pos));
         for (const Entity::KeptBrush& k : e->GetKeptBrushes()) {
             ++count;
-            fromPoints = fromPoints && k.fromPoints;
+            fromPoints = fromPoints && k.fromPoints && !k.passedOver;
+            passedOver += k.passedOver ? 1 : 0;
             mended = mended || k.mended;
             nul = nul || HoldsNulByte(k.text);
             closed += k.bracesAdded ? 1 : 0;
@@ -221,7 +236,10 @@ void Map::ReportKeptBrushes()
                    "ends with a CR alone gets a line feed after it, so that the saved map reads back as this one.";
     // What the save writes: the text as read, and a brace that the file lacks where it lacks one.
     CString written;
-    if (closed == 0)
+    if (closed == 0 && !changes.IsEmpty())
+        written = count == 1 ? "It is kept as it was read and written back when the map is saved,"
+                             : "They are kept as they were read and written back when the map is saved,";
+    else if (closed == 0)
         written = count == 1 ? "It is kept as it was read and written back unchanged when the map is saved,"
                              : "They are kept as they were read and written back unchanged when the map is saved,";
     else if (count == 1)
@@ -235,12 +253,23 @@ void Map::ReportKeptBrushes()
         written.Format("They are kept as they were read and written back so when the map is saved (%d of them with "
                        "the braces that they lack),",
                        closed);
+    // Why they cannot be built: their points, their face lines, or the faces that were read where text
+    // among them was passed over (a face among it is missing).
+    CString why;
+    if (passedOver == count)
+        why = count == 1 ? "the faces that were read: text among them was passed over"
+                         : "the faces that were read: text among their faces was passed over";
+    else if (passedOver > 0)
+        why.Format("their points or face lines (%d of them once text among their faces was passed over)", passedOver);
+    else
+        why = count == 1 ? (fromPoints ? "its points" : "its face lines")
+                         : (fromPoints ? "their points" : "their face lines");
     Report().Box(MB_OK,
-                 count == 1 ? "%d brush of the map cannot be built from its %s (line %s).\n\n"
+                 count == 1 ? "%d brush of the map cannot be built from %s (line %s).\n\n"
                               "%s\nbut it is not shown and cannot be edited.%s"
-                            : "%d brushes of the map cannot be built from their %s (lines %s).\n\n"
+                            : "%d brushes of the map cannot be built from %s (lines %s).\n\n"
                               "%s\nbut they are not shown and cannot be edited.%s",
-                 count, fromPoints ? "points" : "face lines", static_cast<LPCSTR>(FirstLines(lines, count)),
+                 count, static_cast<LPCSTR>(why), static_cast<LPCSTR>(FirstLines(lines, count)),
                  static_cast<LPCSTR>(written), static_cast<LPCSTR>(changes));
 }
 

@@ -18,6 +18,7 @@ enum MapReadKind
 {
     READ_INVALID_TOKEN, // a stray token between entities (its line is passed over)
     READ_FACES_OUTSIDE_BRUSH, // face lines in an entity outside a brush, read as a brush that is built
+    READ_FACES_AS_PAIRS, // the faces of a brush read as keys and values, as the compilers read them
     READ_FACE_ERROR,    // a face line read only in part
     READ_NOT_READ,      // text of a brush or a face line left unread, a text that ends inside a block
     READ_KEPT_PAIR,     // a key and value kept as the file has them
@@ -102,26 +103,34 @@ CString Utf16Reason(const char* text, size_t length);
 // Whether the text holds nothing but blanks and "//" comments (after a UTF-8 byte-order mark).
 bool OnlyBlanksAndComments(const char* text, const char* end);
 // Whether an entity block begins at the next token, before the first one or between two: a line
-// that does not begin with "{" is passed over, up to its end or an entity that begins on it, and told
-// as an invalid token. False at the end of the text.
+// that does not begin with "{" is passed over, up to its end or an entity that begins on it (see
+// BeginsNextEntity and OpensEntity), and told as an invalid token. False at the end of the text.
 bool FindNextEntity(CTokenizer& tok);
 // Whether the compilers read pairs from a key on (the tokenizer stands after the key): its value
 // on its line and, for each further token on that line, a key with its value; a "{" or a "}" where
 // a key would stand ends them (it begins a brush or ends the entity). False when a key of them has
 // no value on its line, or when the "}" that ends them is followed by anything but the next
-// entity's "{" or the text's end: the compilers refuse the map there (on one line, the face lines of
-// a brush that lost its "{" would read as pairs up to its "}" and end its entity). When true, end is
-// where the pairs end (after the last value, or at that brace): every key of them before it begins
-// pairs that complete as well. The tokenizer answers it for every word of a line in one look along
-// it (CTokenizer::PairsEnd), so that a line of words is looked along once, whatever the answers.
+// entity's "{" or the text's end: the compilers refuse the map there or after it (see
+// CTokenizer::PairsEnd: on one line, the face lines of a brush that lost its "{" would read as pairs
+// up to its "}" and end its entity, and each brush after it would be an entity of pairs). When
+// true, end is where the pairs end (after the last value, or at that brace): every key of them
+// before it begins pairs that complete as well. The tokenizer answers it for every word of a line
+// in one look along it (CTokenizer::PairsEnd), so that a line of words is looked along once,
+// whatever the answers.
 bool PairsComplete(const CTokenizer& tok, const char*& end);
 // Whether a "{" (bare or in quotes, as the compilers compare it) begins an entity wherever it
 // stands, inside an entity or a brush too: the first token after it, past line ends and comments, is
-// a key in quotes that is no "(", "{" or "}", with its value on that key's line. The compilers
-// refuse such a "{" anywhere but between entities (inside an entity it begins a brush, whose first
-// token must be a face's "(" or its "}"): there, the block before it has lost its "}". A token that
-// begins with "{" and has bytes stuck to it is a word, as the compilers read it, and begins nothing.
+// a key in quotes that is no "(", "{" or "}" and holds no blank or line end, with its value on that
+// key's line. The compilers refuse such a "{" anywhere but between entities (inside an entity it
+// begins a brush, whose first token must be a face's "(" or its "}"): there, the block before it has
+// lost its "}". A token that begins with "{" and has bytes stuck to it is a word, as the compilers
+// read it, and begins nothing.
 bool BeginsEntity(const CTokenizer& tok, const MapToken& brace);
+// Whether a "{" (bare or in quotes) begins the next entity past a stray word between entities: the
+// compilers begin an entity with any "{" there, and its first token is a key (in quotes or without)
+// or a brush's "{". One whose first token begins a face is the "{" of a brush that its entity's "}"
+// came before; an empty block, or one that the text ends in, is passed over with the word.
+bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace);
 // Whether a word that begins with "{" and has bytes stuck to it ("{x") opens an entity where a stray
 // word between entities is passed over: a key in quotes with its value follows it, as after an
 // entity's "{". Between entities such a word opens a block at a line's start (the compilers refuse
@@ -129,6 +138,11 @@ bool BeginsEntity(const CTokenizer& tok, const MapToken& brace);
 bool OpensEntity(const CTokenizer& tok, const MapToken& word);
 // Whether an entity begins right after a token that begins with "}" (after its mark).
 bool EntityFollows(const CTokenizer& tok, const MapToken& brace);
+
+// Whether the tokens of a face after its first "(" follow the tokenizer's position as the map
+// compilers read them: a parenthesis of its own where one must stand, each "(" looked for past the
+// line's end, every other token on the line (a number or a name, whatever its bytes).
+bool FaceFollows(const CTokenizer& tok);
 
 // Whether the text holds a NUL byte. A brush kept as its text writes its NUL bytes as blanks.
 bool HoldsNulByte(const CString& text);

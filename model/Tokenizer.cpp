@@ -23,7 +23,13 @@ struct CTokenizer::Shared
     struct Brace
     {
         const char* start;
-        bool readOn; // a "{", or a "}" that the next entity's "{" or the text's end follows
+        bool closes; // a "}"
+        // A "{" (it begins a brush), or a "}" after which the compilers read on: the text's end
+        // follows it, or the next entity's "{" (one whose first token begins no face), or the "{" of
+        // a brush on the line whose faces they read as the pairs of an entity (chain) up to the next
+        // brace of its place, when they read on there.
+        bool readOn;
+        bool chain;
     };
     const char* pairsFrom = nullptr;
     std::vector<Brace> braces[2];
@@ -385,30 +391,75 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
     int place = 0;
     MapToken t;
     const BYTE* p = reinterpret_cast<const BYTE*>(from);
-    std::vector<Shared::Brace>* closing = nullptr; // its last brace is a "}" whose next token is yet to come
+    // A "}" whose readOn is yet to be known (by its place and index): it waits for the next token, and
+    // when that is a "{", for the first token of the block that it opens.
+    int closing = -1;
+    size_t closingAt = 0;
+    bool opened = false; // the "}" is followed by a "{"
+    // Whether the token after the "}" (or after its "{") tells what follows it: readOn, or chain when a
+    // brush's "{" follows it on the line.
+    auto tells = [&opened](const MapToken& t, bool& readOn, bool& chain) {
+        chain = false;
+        if (opened) {
+            readOn = !t.BeginsWith('(');
+            chain = !readOn;
+            return true;
+        }
+        opened = t.Is('{');
+        readOn = false;
+        return !opened;
+    };
     while (Scan(p, m_line, t, false, nullptr, nullptr)) {
         place ^= 1;
-        if (closing)
-            closing->back().readOn = t.Is('{');
-        closing = nullptr;
+        bool readOn = false, chain = false;
+        if (closing >= 0 && tells(t, readOn, chain)) {
+            line.braces[closing][closingAt].readOn = readOn;
+            line.braces[closing][closingAt].chain = chain;
+            closing = -1;
+        }
         if (t.Is('{') || t.Is('}')) {
-            line.braces[place].push_back({t.start, true});
-            if (t.Is('}'))
-                closing = &line.braces[place];
+            line.braces[place].push_back({t.start, t.Is('}'), true, false});
+            if (t.Is('}')) {
+                closing = place;
+                closingAt = line.braces[place].size() - 1;
+                opened = false;
+            }
         }
         p = reinterpret_cast<const BYTE*>(t.end);
     }
     CountLook(p);
     line.lastEnd = reinterpret_cast<const char*>(p);
     line.lastPlace = place;
-    if (closing) {
-        // The line ends with a "}": the next token is on a later line, or there is none.
-        const BYTE* stop = p;
-        const bool found = Scan(p, m_line, t, true, &stop, nullptr);
-        closing->back().readOn = !found || t.Is('{');
-        const BYTE* const to = found ? reinterpret_cast<const BYTE*>(t.end) : stop;
-        if (to > p)
-            CountLook(static_cast<size_t>(to - p));
+    if (closing >= 0) {
+        // The line ends before the tokens that tell: they are on later lines, or there are none (the
+        // text's end, after which nothing is to be read). A brush's "{" there is not read on after:
+        // its faces stand on lines of their own.
+        const BYTE* q = p;
+        bool readOn = true, chain = false;
+        for (;;) {
+            const BYTE* stop = q;
+            const bool found = Scan(q, m_line, t, true, &stop, nullptr);
+            q = found ? reinterpret_cast<const BYTE*>(t.end) : stop;
+            if (!found || tells(t, readOn, chain))
+                break;
+        }
+        line.braces[closing][closingAt].readOn = readOn;
+        if (q > p)
+            CountLook(static_cast<size_t>(q - p));
+    }
+    // The compilers read the faces of a brush that a "}" (one that ends pairs) is followed by as the
+    // pairs of an entity: they end at the next brace of the "}"'s place. They read on after a "{"
+    // there (it begins a brush), after a "}" there when they read on after that one, and at the
+    // line's end when its last token is a value. A brush that lost its "{" among brushes on one line
+    // so ends its entity where the compilers read on, and is read as a brush where they do not.
+    for (int parity = 0; parity < 2; ++parity) {
+        std::vector<Shared::Brace>& braces = line.braces[parity];
+        for (size_t i = braces.size(); i-- > 0;) {
+            if (!braces[i].chain)
+                continue;
+            braces[i].readOn = i + 1 < braces.size() ? !braces[i + 1].closes || braces[i + 1].readOn
+                                                     : line.lastPlace != parity;
+        }
     }
 }
 

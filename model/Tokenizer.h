@@ -165,13 +165,15 @@ public:
     // Passes over the rest of the line as SkipRestOfLine does, but only up to the first token on it
     // that the reader reads again (resumes(token) true), which is left to come next: on a long line
     // (a map written on one line) what follows the damage that a reader passes over is read as it is
-    // on lines of their own. A token that the line ends inside (quotes over a line end) is passed
-    // over to that line end. False, the position at the text's end, when the text ends first.
+    // on lines of their own. A double quote that begins a word is passed over with that word alone
+    // (see WordOfQuote): it takes neither the line's end nor the words after it. False, the position
+    // at the text's end, when the text ends first.
     template <class Resumes>
     bool SkipRestOfLineUpTo(Resumes resumes)
     {
         MapToken t;
-        while (PeekOnLine(t) && t.endLine == t.line) {
+        while (PeekOnLine(t)) {
+            WordOfQuote(t, t);
             if (resumes(t)) {
                 MoveTo(t);
                 return true;
@@ -179,6 +181,26 @@ public:
             MoveAfter(t.end, t.endLine);
         }
         return SkipRestOfLine();
+    }
+    // The word that a quoted token's double quote begins, up to the next separator, when the quoted
+    // token holds one (a blank, a line end): the compilers' quoted token runs on to the next double
+    // quote, over line ends and the words between, where a reader that gives up on damage takes the
+    // word alone. False (word not set) when the quoted token is that word, or is no quoted token.
+    static bool WordOfQuote(const MapToken& token, MapToken& word)
+    {
+        if (!token.quoted)
+            return false;
+        const char* p = token.start + 1;
+        while (p < token.end && !IsSeparator(*p))
+            ++p;
+        if (p == token.end)
+            return false;
+        word = token;
+        word.end = const_cast<char*>(p);
+        word.endLine = token.line;
+        word.quoted = false;
+        word.closed = true;
+        return true;
     }
     // The next token as Peek(token, false) finds it, when it begins before the line's end where
     // SkipRestOfLine ends it (its LF or CR alone, or the text's end): what the rest of the line holds
@@ -192,8 +214,10 @@ public:
     // Whether the compilers read pairs from the key that ends at the position: its value on its line
     // and, for each further token on that line, a key with its value; a "{" or a "}" where a key
     // would stand ends them (it begins a brush or ends the entity). False when a key of them has no
-    // value on its line, or when they end at a "}" after which the compilers cannot read on (the
-    // next token is no "{" that begins the next entity, and the text goes on). When true, end is
+    // value on its line, or when they end at a "}" after which the compilers cannot read on: the text
+    // goes on, and not with the next entity's "{" (one whose first token begins no face), nor with a
+    // brush's "{" on the line whose faces they read as an entity's pairs up to a brace that they read
+    // on after. When true, end is
     // where the pairs end (after the last value, or at that brace). The answer for every token of
     // the line is worked out in one look along it, the first time one of them asks, and remembered
     // for the others: a long line of words is looked along once, not once for each word that asks.

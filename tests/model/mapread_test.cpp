@@ -2298,6 +2298,212 @@ TEST_F(MapReadBytes, ABrushKeptAsTextEndsWithItsOwnTokensInEveryLayout)
     }
 }
 
+// The layouts that a damaged text is read in beside its own lines (CR LF): LF, a CR alone, mixed line
+// ends and one line, each with its name.
+std::vector<std::pair<std::string, std::string>> DamagedLayouts(const std::string& text)
+{
+    return {{"LF", WithLineEnds(text, "\n")},
+            {"CR alone", WithLineEnds(text, "\r")},
+            {"mixed", WithMixedLineEnds(text)},
+            {"one line", OnOneLine(text)}};
+}
+
+// The classes of a map's entities, in their order.
+std::vector<std::string> ClassesOf(Map* map)
+{
+    std::vector<std::string> classes;
+    for (POSITION pos = map->GetEntities().GetHeadPosition(); pos;)
+        classes.push_back(static_cast<Entity*>(map->GetEntities().GetNext(pos))->ValueForKey("classname"));
+    return classes;
+}
+
+// A word that a double quote begins on a face line takes no more than that word where the face does
+// not read whole through the compilers' quoted token (which runs to the next double quote, over the
+// lines, brushes and entities after it): a quote before a point's number, before an offset, alone
+// among the numbers or before the texture name keeps its brush as its text from its "{" to its own
+// "}", and a quote after the face's numbers or at the start of a line in a brush is passed over as
+// any other word there, the brush built. Every other brush and entity of the room and the light after
+// it reads as without the damage, on lines, with LF, with a CR alone, in mixed line ends and on one
+// line; the save saved again is the same.
+TEST_F(MapReadBytes, AQuoteOnAFaceLineTakesNoMoreThanItsWord)
+{
+    QbspMapsFolder(dir.Path());
+    const std::string light = "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n}\r\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool kept; // the damaged wall is kept as its text
+    } cases[] = {
+        {"a quote before a point's number", Replaced(Room(""), "( -256 -256 -272 )", "( -256 -256 \"-272 )"), true},
+        {"a quote before an offset", Room("flat_01_a 0 \"0 0 1 1"), true},
+        {"a quote alone among the numbers", Room("flat_01_a 0 \" 0 0 1 1"), true},
+        {"a quote before the texture name", Room("\"flat_01_a 0 0 0 1 1"), true},
+        {"a quote after the numbers", Room("flat_01_a 0 0 0 1 1 \"junk"), false},
+        {"a line in the brush that a quote begins", Room("flat_01_a 0 0 0 1 1\r\n\"junk line"), false},
+    };
+    for (const auto& c : cases) {
+        const std::string text = c.text + light;
+        std::vector<std::pair<std::string, std::string>> forms = {{"CR LF", text}};
+        for (const auto& form : DamagedLayouts(text))
+            forms.push_back(form);
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(c.what) + ", " + form.first);
+            const OpenedMap m = OpenAndSave(form.second);
+            ASSERT_EQ(m.entities, 3) << AllBoxes();
+            EXPECT_EQ(m.kept, c.kept ? 1 : 0) << AllBoxes();
+            EXPECT_EQ(m.brushes, c.kept ? 5 : 6) << AllBoxes();
+            EXPECT_EQ(PairsOf(EntityAt(2)), (Pairs{{"classname", "light"}, {"origin", "0 0 64"}}));
+            EXPECT_EQ(BoxesWith("ends inside"), 0u) << AllBoxes();
+            EXPECT_EQ(BoxesWith("no closing brace"), 0u) << AllBoxes();
+            EXPECT_EQ(BoxesWith("1 brush of the map cannot be built from its face lines"), c.kept ? 1u : 0u)
+                << AllBoxes();
+            services->boxes.clear();
+            ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
+        }
+    }
+}
+
+// Damaged texts that id's qbsp refuses read with LF, with a CR alone, in mixed line ends and on one
+// line as on their own lines: the same entities of the same classes, and as many brushes built and
+// kept. The world's third wall without its "{", among the walls after it (on one line the compilers
+// read its faces as pairs up to its "}" and each wall after it as an entity of pairs, up to the
+// world's "}" after which they cannot read on); a stray word before a func_wall whose first token is
+// its brush, and before an info_null of keys without quotes; "{x" opening a light whose last key has
+// no value, or with the light's class on its line; a door's brush whose "{" has its first face's "("
+// stuck to it; a word after a face's numbers.
+TEST_F(MapReadBytes, DamagedTextReadsInEveryLayoutAsOnItsLines)
+{
+    QbspMapsFolder(dir.Path());
+    const std::string room = Room(""), light = "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n}\r\n";
+    const size_t worldEnd = room.find("}\r\n{\r\n\"classname\" \"info_player_start\"");
+    const std::string world = room.substr(0, worldEnd + 3), start = room.substr(worldEnd + 3);
+    const size_t thirdWall = room.find("{\r\n( -272");
+    const std::string door = "{\r\n\"classname\" \"func_door\"\r\n" +
+                             Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n(", "{(") + "}\r\n";
+    const std::string wall = "{\r\n\"classname\" \"func_wall\"\r\n" + BoxText(-64, 0, "flat_01_a") + "}\r\n";
+    const std::vector<std::string> roomClasses = {"worldspawn", "info_player_start", "light"};
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::vector<std::string> classes;
+        int brushes; // built on lines, none kept
+    } cases[] = {
+        {"the third wall without its {", room.substr(0, thirdWall) + room.substr(thirdWall + 3) + light, roomClasses,
+         6},
+        {"a stray word before an entity whose first token is its brush",
+         world + "junk\r\n{\r\n" + BoxText(-64, 0, "flat_01_a") + "\"classname\" \"func_wall\"\r\n}\r\n" + start,
+         {"worldspawn", "func_wall", "info_player_start"}, 7},
+        {"a stray word before an entity of keys without quotes",
+         world + "junk\r\n{\r\nclassname info_null\r\norigin \"0 0 32\"\r\n}\r\n" + start,
+         {"worldspawn", "info_null", "info_player_start"}, 6},
+        {"{x opening a light whose last key has no value",
+         room + "{x\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n\"light\"\r\n}\r\n", roomClasses, 6},
+        {"{x opening a light, its class on its line",
+         room + "{x \"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n\"light\" \"300\"\r\n}\r\n", roomClasses, 6},
+        {"a door's brush whose { has its first ( stuck to it", room + door + light,
+         {"worldspawn", "info_player_start", "func_door", "light"}, 7},
+        {"a word after a face's numbers", Room("flat_01_a 0 0 0 1 1 junk") + light, roomClasses, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OpenedMap lines = OpenAndSave(c.text);
+        EXPECT_EQ(ClassesOf(map), c.classes) << AllBoxes();
+        EXPECT_EQ(lines.brushes, c.brushes) << AllBoxes();
+        EXPECT_EQ(lines.kept, 0) << AllBoxes();
+        for (const auto& form : DamagedLayouts(c.text)) {
+            SCOPED_TRACE(form.first);
+            const OpenedMap m = OpenAndSave(form.second);
+            EXPECT_EQ(ClassesOf(map), c.classes) << AllBoxes();
+            EXPECT_EQ(m.brushes, lines.brushes) << AllBoxes();
+            EXPECT_EQ(m.kept, lines.kept) << AllBoxes();
+            services->boxes.clear();
+            ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
+        }
+    }
+}
+
+// A brush that lost its "{" among brushes on one line (or lines that end with a CR alone) is read as
+// id's qbsp reads it where qbsp reads on: its faces, and those of the brushes after it up to one
+// whose face tokens are odd in number, are pairs, and the brush after that is read as a brush. What
+// that takes in is told: the brushes read as pairs, with their lines. Where qbsp cannot read on (the
+// world's "}" comes after the brushes read as entities), the brush is read as on lines. A wedge (five
+// faces) without its "{" before a wall; the world's last wall without its "{" before a wedge, and the
+// world's "}" after them; a wall without its "{" before the other walls. qbsp builds the first two and
+// their saves alike, where the compilers and the WAD are there.
+TEST_F(MapReadBytes, ABrushWithoutItsBraceOnOneLineIsReadAsQbspReadsIt)
+{
+    const CString maps = QbspMapsFolder(dir.Path());
+    const std::string room = Room("");
+    const size_t thirdWall = room.find("{\r\n( -272"), sixthWall = room.find("{\r\n( -256 256 -256 )"),
+                 worldEnd = room.find("}\r\n{\r\n\"classname\"");
+    // A wedge in the room: the box from (-64 -64 -64) to (0 0 0) cut along its diagonal.
+    const std::string wedge = "{\r\n( -64 -64 -64 ) ( -64 0 -64 ) ( -64 -64 0 ) flat_01_a 0 0 0 1 1\r\n"
+                              "( -64 -64 -64 ) ( -64 -64 0 ) ( 0 -64 -64 ) flat_01_a 0 0 0 1 1\r\n"
+                              "( -64 -64 -64 ) ( 0 -64 -64 ) ( -64 0 -64 ) flat_01_a 0 0 0 1 1\r\n"
+                              "( -64 -64 0 ) ( -64 0 0 ) ( 0 -64 0 ) flat_01_a 0 0 0 1 1\r\n"
+                              "( 0 -64 -64 ) ( 0 -64 0 ) ( -64 0 -64 ) flat_01_a 0 0 0 1 1\r\n}\r\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        int entities, brushes; // the world's brushes
+        int asPairs;           // the brushes told as read as pairs
+    } cases[] = {
+        {"a wedge without its { before a wall",
+         room.substr(0, thirdWall) + wedge.substr(3) + room.substr(thirdWall), 2, 6, 1},
+        {"the last wall without its { before a wedge",
+         room.substr(0, sixthWall) + room.substr(sixthWall + 3, worldEnd - sixthWall - 3) + wedge +
+             room.substr(worldEnd),
+         3, 5, 2},
+        {"a wall without its { before a wall", room.substr(0, thirdWall) + room.substr(thirdWall + 3), 2, 6, 0},
+    };
+    std::vector<std::pair<std::string, std::string>> variants;
+    for (const auto& c : cases) {
+        for (const auto& form : {std::make_pair("one line", OnOneLine(c.text)),
+                                 std::make_pair("CR alone", WithLineEnds(c.text, "\r"))}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + form.first);
+            const OpenedMap m = OpenAndSave(form.second);
+            EXPECT_EQ(m.entities, c.entities) << AllBoxes();
+            EXPECT_EQ(m.kept, 0) << AllBoxes();
+            EXPECT_EQ(map->GetWorldEntity()->GetBrushCount(), c.brushes) << AllBoxes();
+            if (c.asPairs == 0) {
+                EXPECT_EQ(BoxesWith("read as keys and values"), 0u) << AllBoxes();
+            } else {
+                EXPECT_EQ(BoxesWith("read as keys and values, as the map compilers read"), 1u) << AllBoxes();
+                EXPECT_EQ(BoxesWith(c.asPairs == 1 ? "1 brush of " : "2 brushes of "), 1u) << AllBoxes();
+                variants.push_back({std::string(c.what) + ", " + form.first, form.second});
+            }
+        }
+    }
+    if (QbspLackingSaid().empty()) {
+        EXPECT_EQ(SweepAgainstQbsp(maps, variants), variants.size());
+    }
+}
+
+// A brush kept as its text says why it cannot be built: a brush of three faces and a word line read
+// cannot be built from the faces that were read, text among them passed over (not from its points,
+// which are fine).
+TEST_F(MapReadBytes, AKeptBrushWhoseTextWasPassedOverSaysSo)
+{
+    // Three faces of a box, a word line after the first.
+    const std::string box = BoxBrush(0, 64);
+    std::string brush = "{\r\n";
+    for (size_t at = 3, n = 0; n < 3; ++n) {
+        const size_t end = box.find("\r\n", at) + 2;
+        brush += box.substr(at, end - at) + (n == 0 ? "junk\r\n" : "");
+        at = end;
+    }
+    brush += "}\r\n";
+    ASSERT_TRUE(Open("in.map", kWorld + brush + "}\r\n"));
+    EXPECT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), 1);
+    EXPECT_EQ(BoxesWith("1 brush of the map cannot be built from the faces that were read: text among them was "
+                        "passed over (line 4)."),
+              1u)
+        << AllBoxes();
+}
+
 // The reader answers what it asks about what follows once per place, and what it passes over ends no
 // further than where the read goes on: the bytes it looks at again (CTokenizer::LookedAgain) stay
 // within a small multiple of the text, whatever its lines (asked again at each word of a long line,

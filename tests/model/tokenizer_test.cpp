@@ -405,7 +405,7 @@ TEST(Tokenizer, KeptTextMendsWhatTheBlocksTokensNeed)
 // middle of a token too) get the same answer as a look of their own would give. The answer is where
 // the pairs end (the text from there), or none when a key of them has no value on its line or they
 // end at a "}" that the next entity's "{" (on its line or a later one) or the text's end does not
-// follow.
+// follow, nor the "{" of a brush on its line whose faces the compilers read on after as pairs.
 TEST(Tokenizer, PairsFromAKeyEndWhereTheCompilersEndThem)
 {
     const struct
@@ -427,6 +427,14 @@ TEST(Tokenizer, PairsFromAKeyEndWhereTheCompilersEndThem)
         {"(x\r}\r(x\r}\rz", {{2, nullptr}, {7, nullptr}}},
         {"(x\r}\r(x\r}\r", {{2, "\r"}, {7, "\r"}}},
         {"a }b c", {{4, ""}, {1, nullptr}}}, // "b" framed after the "}" stuck to it ends with "}b"
+        // A brush's "{" after the "}": the compilers read its faces as pairs up to the next brace of the
+        // "}"'s place, and read on where they read on after that one.
+        {"a b } { ( c } }", {{1, nullptr}}},
+        {"a b } { ( c } { d e }", {{1, "} { ( c } { d e }"}}},
+        {"a b } { ( c d } { e f }", {{1, "} { ( c d } { e f }"}}},
+        {"a b } { ( c d } }", {{1, "} { ( c d } }"}}},
+        {"a b } { ( c d", {{1, nullptr}}},
+        {"a b }\n{ ( c d } }", {{1, nullptr}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -444,8 +452,8 @@ TEST(Tokenizer, PairsFromAKeyEndWhereTheCompilersEndThem)
 }
 
 // What a reader passes over after damage ends at the line's end (LF, or a CR alone), or before the
-// first token on the line that it reads again, which comes next; quotes over a line end are passed
-// over to that line end.
+// first token on the line that it reads again, which comes next; a double quote that begins a word is
+// passed over with that word alone, not with the words and line ends up to the next double quote.
 TEST(Tokenizer, WhatIsPassedOverEndsAtTheLinesEndOrWhereTheReadGoesOn)
 {
     const struct
@@ -456,7 +464,7 @@ TEST(Tokenizer, WhatIsPassedOverEndsAtTheLinesEndOrWhereTheReadGoesOn)
     } cases[] = {
         {"a b } c", true, "} c"},     {"a b\nc }", true, "c }"},      {"a b\rc }", true, "c }"},
         {"a \"b\nc\" }", true, "c\" }"}, {"a b", false, ""},          {"a // } c\nd", true, "d"},
-        {"a b}c }", true, "}"},    {"a \"}\" c", true, "\"}\" c"},
+        {"a b}c }", true, "}"},    {"a \"}\" c", true, "\"}\" c"}, {"a \"b } c\" d", true, "} c\" d"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -169,18 +169,23 @@ TEST_F(ImportTest, ABraceWordBetweenEntitiesLeavesTheNextEntityItsBrace)
 // Damaged text reads in a paste as an open reads it, whatever ends its lines: a light whose "{" has a
 // word stuck to it, with a CR alone after each line, keeps its own pairs (the word has no value on
 // its line, nor on the light's one line, where the light's pairs pair up to its "}" only without it:
-// it is kept as read and told; a stray word before it on that line is passed over up to it); a world
-// written on one line whose first brush has a face
-// without its ")" gives its second brush and the light after it, the brush that cannot be built
-// skipped and told.
+// it is kept as read and told; a stray word before it on that line is passed over up to it, and with a
+// CR alone the light's class on the word's line is no value of it); a world written on one line whose
+// first brush has a face without its ")", or a double quote before a number of a face, gives its
+// second brush and the light after it, the brush that cannot be built skipped and told.
 TEST_F(ImportTest, DamagedTextReadsAsOnLinesWhateverEndsThem)
 {
     const std::string world = "{\n\"classname\" \"worldspawn\"\n" + BoxText(0, 0, 0, 64, 64, 64) + "}\n";
     std::string damaged = BoxText(0, 0, 0, 64, 64, 64);
     damaged.replace(damaged.find(" ) WALL"), 7, " WALL");
-    std::string oneLine = "{\n\"classname\" \"worldspawn\"\n" + damaged + BoxText(128, 0, 0, 192, 64, 64) + "}\n" +
-                          "{\n\"classname\" \"light\"\n\"origin\" \"32 32 32\"\n}\n";
+    const std::string light = "{\n\"classname\" \"light\"\n\"origin\" \"32 32 32\"\n}\n";
+    std::string oneLine =
+        "{\n\"classname\" \"worldspawn\"\n" + damaged + BoxText(128, 0, 0, 192, 64, 64) + "}\n" + light;
     std::replace(oneLine.begin(), oneLine.end(), '\n', ' ');
+    std::string quoted = "{\n\"classname\" \"worldspawn\"\n" + BoxText(0, 0, 0, 64, 64, 64) +
+                         BoxText(128, 0, 0, 192, 64, 64) + "}\n" + light;
+    quoted.replace(quoted.find("( 0 0 0 )"), 9, "( 0 0 \"0 )");
+    std::replace(quoted.begin(), quoted.end(), '\n', ' ');
     const struct
     {
         const char* what;
@@ -194,7 +199,10 @@ TEST_F(ImportTest, DamagedTextReadsAsOnLinesWhateverEndsThem)
          world + "{x \"classname\" \"light\" \"origin\" \"32 32 32\" }", 1, "Kept as read:\nline 12: x"},
         {"a stray word before the light's brace with a word stuck to it, on one line",
          world + "junk {x \"classname\" \"light\" \"origin\" \"32 32 32\" }", 1, "Kept as read:\nline 12: x"},
+        {"a word stuck to the light's brace, its class on that line, a CR alone after each line",
+         world + "{x \"classname\" \"light\"\r\"origin\" \"32 32 32\"\r}\r", 1, "Kept as read:\nline 12: x"},
         {"a world on one line, a face without its )", oneLine, 1, "An error occured while creating the brush"},
+        {"a world on one line, a quote before a face's number", quoted, 1, "An error occured while creating the brush"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
