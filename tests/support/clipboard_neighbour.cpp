@@ -54,9 +54,10 @@ struct Neighbour
         ::CloseClipboard();
     }
 
+    // A history and a poller have their first go at the clipboard before they say they are ready.
     // Under Wine a program's first open of the clipboard asks the clipboard's owner to bring it up
-    // to date, and waits for the answer: the test program answers while it waits for the
-    // neighbour to be ready, so that the neighbour is at work from the start.
+    // to date and waits for the answer: the test program answers while it waits for the neighbour
+    // to be ready, so that the neighbour is at work from the test's start.
     int RunHistory(HWND hWnd)
     {
         ListenerFn add = UserFunction("AddClipboardFormatListener");
