@@ -49,13 +49,19 @@ BOOL AfxOpenClipboard(HWND hWndOwner)
     return TryWhileHeld([hWndOwner] { return ::OpenClipboard(hWndOwner) != FALSE; }, [] { return AfxIsClipboardOpenHere(); });
 }
 
+BOOL AfxIsClipboardHeldAnswer(HRESULT hr)
+{
+    return hr == CLIPBRD_E_CANT_OPEN || hr == CLIPBRD_E_CANT_EMPTY || hr == CLIPBRD_E_CANT_SET ||
+           hr == CLIPBRD_E_CANT_CLOSE;
+}
+
 HRESULT AfxCallClipboard(const std::function<HRESULT()>& call)
 {
     HRESULT hr = E_FAIL;
     TryWhileHeld(
-        [&] {
+        [&]() -> BOOL {
             hr = call();
-            return hr != CLIPBRD_E_CANT_OPEN;
+            return !AfxIsClipboardHeldAnswer(hr);
         },
         [] { return AfxIsClipboardOpenHere(); });
     return hr;
@@ -76,12 +82,11 @@ void CClipboardOpen::Close()
     m_bOpen = m_bHere = FALSE;
 }
 
-AfxClipboardRead AfxReadClipboardText(HWND hWndOwner, std::initializer_list<UINT> formats, CString& text,
-                                      UINT* pFormat)
+namespace {
+
+// The text of the first of the formats that the clipboard, open in this thread, holds.
+AfxClipboardRead ReadOpenClipboardText(std::initializer_list<UINT> formats, CString& text, UINT* pFormat)
 {
-    CClipboardOpen clipboard(hWndOwner, TRUE);
-    if (!clipboard.IsOpen())
-        return AFX_CLIPBOARD_HELD;
     for (UINT cf : formats) {
         HANDLE h = cf != 0 ? ::GetClipboardData(cf) : nullptr;
         if (h == nullptr)
@@ -98,6 +103,29 @@ AfxClipboardRead AfxReadClipboardText(HWND hWndOwner, std::initializer_list<UINT
         return AFX_CLIPBOARD_READ;
     }
     return AFX_CLIPBOARD_ABSENT;
+}
+
+} // namespace
+
+AfxClipboardRead AfxReadClipboardText(HWND hWndOwner, std::initializer_list<UINT> formats, CString& text,
+                                      UINT* pFormat)
+{
+    if (AfxIsClipboardOpenHere())
+        return ReadOpenClipboardText(formats, text, pFormat);
+    AfxClipboardRead result = AFX_CLIPBOARD_HELD;
+    TryWhileHeld(
+        [&]() -> BOOL {
+            if (!::OpenClipboard(hWndOwner))
+                return FALSE;
+            result = ReadOpenClipboardText(formats, text, pFormat);
+            // A close that fails says that another program took the clipboard over during the
+            // reads (an open for no window, under Wine): what they did not find may be there.
+            if (!::CloseClipboard() && result == AFX_CLIPBOARD_ABSENT)
+                result = AFX_CLIPBOARD_HELD;
+            return result != AFX_CLIPBOARD_HELD;
+        },
+        [] { return AfxIsClipboardOpenHere(); });
+    return result;
 }
 
 void AfxTellClipboardInUse()

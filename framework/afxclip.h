@@ -18,8 +18,16 @@ const DWORD AFX_CLIPBOARD_STEP = 2;
 // first try succeeds, nor when this thread holds it itself. FALSE: nothing was opened.
 BOOL AfxOpenClipboard(HWND hWndOwner);
 
+// Whether an OLE clipboard call's answer means that the clipboard was not the call's to use just
+// then: it could not be opened, or another program took it over while the call had it open, so that
+// emptying it, putting data on it or closing it failed (CLIPBRD_E_CANT_OPEN, _CANT_EMPTY, _CANT_SET,
+// _CANT_CLOSE). Under Wine a program that opens the clipboard for no window takes it over from an
+// open for no window, which is how the OLE clipboard's reads open it.
+BOOL AfxIsClipboardHeldAnswer(HRESULT hr);
+
 // An OLE clipboard call (OleSetClipboard, OleGetClipboard, the reads of the clipboard's data
-// object), tried again the same way while it answers CLIPBRD_E_CANT_OPEN. Its last answer.
+// object), tried again the same way while its answer says the clipboard was held
+// (AfxIsClipboardHeldAnswer). Its last answer.
 HRESULT AfxCallClipboard(const std::function<HRESULT()>& call);
 
 // Whether a window of this thread has the clipboard open: a caller further up opened it and closes
@@ -56,7 +64,9 @@ enum AfxClipboardRead
 
 // Reads the text of the first of the formats that the clipboard holds: its block up to its first
 // NUL, never beyond the block. The clipboard is opened for hWndOwner (or used as this thread holds
-// it open) and closed again before the caller goes on with the text. The format read, when asked.
+// it open) and closed again before the caller goes on with the text. A read that found none of the
+// formats in an open that another program took over meanwhile is made again. The format read,
+// when asked.
 AfxClipboardRead AfxReadClipboardText(HWND hWndOwner, std::initializer_list<UINT> formats, CString& text,
                                       UINT* pFormat = nullptr);
 

@@ -93,7 +93,12 @@ BOOL COleDataObject::GetData(CLIPFORMAT cfFormat, LPSTGMEDIUM lpStgMedium) const
     FORMATETC fe = {cfFormat, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
     return SUCCEEDED(AfxCallClipboard([&] {
         memset(lpStgMedium, 0, sizeof(*lpStgMedium));
-        return m_lpDataObject->GetData(&fe, lpStgMedium);
+        const HRESULT hr = m_lpDataObject->GetData(&fe, lpStgMedium);
+        // A read whose clipboard another program took over before it could close it may have
+        // filled the medium all the same: it is let go of before the read is made again.
+        if (AfxIsClipboardHeldAnswer(hr) && lpStgMedium->tymed != TYMED_NULL)
+            ::ReleaseStgMedium(lpStgMedium);
+        return hr;
     }));
 }
 

@@ -5,6 +5,7 @@
 #include "afxole.h"
 #include "afxtest.h"
 #include "clipboardtest.h"
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -397,6 +398,139 @@ TEST(Clipboard, AnOpenWaitsForAMomentaryHolderAndGivesUpOnALastingOne)
     EXPECT_TRUE(wnd.OpenClipboard());
     ::CloseClipboard();
     wnd.DestroyWindow();
+}
+
+// An OLE clipboard call whose answer says that the clipboard was not its to use just then (held
+// by another program, or taken over while the call had it open: it could not be opened, emptied,
+// written or closed) is made again, as an open is; any other answer is the call's own.
+TEST(Clipboard, AnOleCallIsMadeAgainWhileItsAnswerSaysTheClipboardWasHeld)
+{
+    const struct
+    {
+        HRESULT hr;
+        bool bHeld;
+    } cases[] = {
+        {CLIPBRD_E_CANT_OPEN, true}, {CLIPBRD_E_CANT_EMPTY, true},   {CLIPBRD_E_CANT_SET, true},
+        {CLIPBRD_E_CANT_CLOSE, true}, {S_FALSE, false},              {DV_E_FORMATETC, false},
+        {CLIPBRD_E_BAD_DATA, false}, {E_OUTOFMEMORY, false},         {E_FAIL, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "answer " << std::hex << static_cast<unsigned long>(c.hr));
+        EXPECT_EQ(c.bHeld, AfxIsClipboardHeldAnswer(c.hr) != FALSE);
+        int nCalls = 0;
+        const HRESULT hr = AfxCallClipboard([&] { return nCalls++ == 0 ? c.hr : S_OK; });
+        EXPECT_EQ(c.bHeld ? S_OK : c.hr, hr);
+        EXPECT_EQ(c.bHeld ? 2 : 1, nCalls);
+    }
+}
+
+namespace {
+
+// What keeps a medium's block: counts the mediums let go of.
+class CMediumHolder : public IUnknown
+{
+public:
+    int nLetGo = 0;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppv) override
+    {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        ++nLetGo;
+        return 1;
+    }
+};
+
+// The data object of a clipboard whose reads answer in turn what the test says, as the OLE
+// clipboard's object answers when another program opens the clipboard beside it: a read that had
+// the clipboard taken over before it could close it answers so with its medium filled all the same.
+class CScriptedClipboardData : public IDataObject
+{
+public:
+    struct Answer
+    {
+        HRESULT hr;
+        bool bFilled; // the medium holds the block, for the reader to let go of
+    };
+    std::vector<Answer> answers; // one for each read, the last for every read after
+    int nReads = 0;
+    CMediumHolder holder;
+
+    CScriptedClipboardData() : m_hBlock(Block("pasted", 7)) {}
+    ~CScriptedClipboardData() { ::GlobalFree(m_hBlock); }
+
+    HRESULT STDMETHODCALLTYPE GetData(FORMATETC* pFormat, STGMEDIUM* pMedium) override
+    {
+        const Answer& a = answers[std::min<size_t>(nReads++, answers.size() - 1)];
+        if (!a.bFilled || pFormat->cfFormat != kFormat)
+            return FAILED(a.hr) ? a.hr : DV_E_FORMATETC;
+        pMedium->tymed = TYMED_HGLOBAL;
+        pMedium->hGlobal = m_hBlock;
+        pMedium->pUnkForRelease = &holder; // the block stays this object's
+        return a.hr;
+    }
+
+    // The reader does not own this object.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID, void** ppv) override
+    {
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetDataHere(FORMATETC*, STGMEDIUM*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE QueryGetData(FORMATETC*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetCanonicalFormatEtc(FORMATETC*, FORMATETC*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE SetData(FORMATETC*, STGMEDIUM*, BOOL) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumFormatEtc(DWORD, IEnumFORMATETC**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE DUnadvise(DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE EnumDAdvise(IEnumSTATDATA**) override { return E_NOTIMPL; }
+
+private:
+    HGLOBAL m_hBlock;
+};
+
+} // namespace
+
+// A read of the clipboard's data that had the clipboard taken over before it could close it is made
+// again, and the medium it filled all the same is let go of: the data on the clipboard is read.
+// A read that finds no data answers so at once.
+TEST(Clipboard, AReadOfTheOleClipboardTakenOverFromItIsMadeAgain)
+{
+    using Answer = CScriptedClipboardData::Answer;
+    const struct
+    {
+        const char* what;
+        std::vector<Answer> answers;
+        bool bRead;
+        int nReads;
+        int nLetGo; // mediums let go of, the one read included
+    } cases[] = {
+        {"taken over before its close", {{CLIPBRD_E_CANT_CLOSE, true}, {S_OK, true}}, true, 2, 2},
+        {"taken over three times", {{CLIPBRD_E_CANT_CLOSE, true}, {CLIPBRD_E_CANT_CLOSE, false}, {CLIPBRD_E_CANT_OPEN, false}, {S_OK, true}}, true, 4, 2},
+        {"held at its open", {{CLIPBRD_E_CANT_OPEN, false}, {S_OK, true}}, true, 2, 1},
+        {"read at once", {{S_OK, true}}, true, 1, 1},
+        {"no data", {{DV_E_FORMATETC, false}}, false, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptedClipboardData data;
+        data.answers = c.answers;
+        COleDataObject reader;
+        reader.Attach(&data, FALSE);
+        HGLOBAL h = reader.GetGlobalData(kFormat);
+        EXPECT_EQ(c.bRead, h != nullptr);
+        if (h != nullptr) {
+            EXPECT_EQ(std::string("pasted", 7), Bytes(h));
+            ::GlobalFree(h);
+        }
+        EXPECT_EQ(c.nReads, data.nReads);
+        EXPECT_EQ(c.nLetGo, data.holder.nLetGo);
+    }
 }
 
 // The text read is the block's up to its first NUL, and never more than the block: a block that

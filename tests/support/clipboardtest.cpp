@@ -8,60 +8,132 @@ namespace afxtest {
 
 namespace {
 
-// Not declared for the system version the project builds for; there since Windows Vista, and in
-// Wine.
-const UINT kClipboardUpdate = 0x031D; // WM_CLIPBOARDUPDATE
-typedef BOOL(WINAPI* ListenerFn)(HWND);
+// How long a neighbour may take to start (a process under Wine, on a loaded machine) and to end.
+const DWORD kNeighbourStartMs = 30000;
+const DWORD kNeighbourEndMs = 10000;
 
-ListenerFn UserFunction(LPCSTR lpszName)
+// Waits up to nMs for one of the handles while answering what other threads send this one: a
+// neighbour that reads the clipboard may be waiting for this thread to render the data it put
+// there, and under Wine another program's open asks the clipboard's owner to bring it up to date
+// and waits for the answer. The index of the handle that was signalled; nCount when the time ran
+// out.
+DWORD WaitAnswering(const HANDLE* pHandles, DWORD nCount, DWORD nMs)
 {
-    return reinterpret_cast<ListenerFn>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), lpszName)));
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        const DWORD elapsed = ::GetTickCount() - start;
+        const DWORD r =
+            ::MsgWaitForMultipleObjects(nCount, pHandles, FALSE, elapsed < nMs ? nMs - elapsed : 0, QS_SENDMESSAGE);
+        if (r == WAIT_OBJECT_0 + nCount) {
+            MSG msg;
+            ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+            continue;
+        }
+        return r < WAIT_OBJECT_0 + nCount ? r - WAIT_OBJECT_0 : nCount;
+    }
 }
 
-// Waits for one of the handles while answering what other threads send this one: a neighbour that
-// reads the clipboard may be waiting for this thread to render the data it put there.
-void WaitAnswering(const HANDLE* pHandles, DWORD nCount)
+// The neighbour program, beside the test program.
+std::string NeighbourPath()
 {
-    while (::MsgWaitForMultipleObjects(nCount, pHandles, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + nCount) {
-        MSG msg;
-        ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    char szPath[MAX_PATH] = "";
+    ::GetModuleFileNameA(nullptr, szPath, MAX_PATH);
+    std::string path = szPath;
+    return path.substr(0, path.find_last_of("\\/") + 1) + "clipboard_neighbour.exe";
+}
+
+// A job that ends its processes when the test program lets go of it, however it ends.
+HANDLE MakeKillingJob()
+{
+    HANDLE hJob = ::CreateJobObjectA(nullptr, nullptr);
+    if (hJob == nullptr)
+        return nullptr;
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (!::SetInformationJobObject(hJob, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        ::CloseHandle(hJob);
+        return nullptr;
     }
+    return hJob;
 }
 
 } // namespace
 
 ClipboardNeighbour::ClipboardNeighbour(Kind kind, DWORD nHoldMs) : m_kind(kind), m_nHoldMs(nHoldMs)
 {
-    m_hReady = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    m_hStop = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    m_hThread = ::CreateThread(nullptr, 0, Run, this, 0, nullptr);
-    if (m_hThread == nullptr) {
-        ADD_FAILURE() << "no thread for " << Describe();
+    // Names of this neighbour alone, among those of every test program running.
+    static LONG nStarted = 0;
+    const std::string name = "MorvaneClipboardNeighbour." + std::to_string(::GetCurrentProcessId()) + "." +
+                             std::to_string(::InterlockedIncrement(&nStarted));
+    m_hReady = ::CreateEventA(nullptr, TRUE, FALSE, (name + ".ready").c_str());
+    m_hStop = ::CreateEventA(nullptr, TRUE, FALSE, (name + ".stop").c_str());
+    m_hOpens = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG),
+                                    (name + ".opens").c_str());
+    if (m_hOpens != nullptr)
+        m_pOpens = static_cast<volatile LONG*>(::MapViewOfFile(m_hOpens, FILE_MAP_WRITE, 0, 0, sizeof(LONG)));
+    if (m_hReady == nullptr || m_hStop == nullptr || m_pOpens == nullptr) {
+        ADD_FAILURE() << "no named objects for " << Describe() << ": error " << ::GetLastError();
         return;
     }
-    // Listening, or holding: the thread has gone as far as it will, or ended.
-    const HANDLE handles[2] = {m_hReady, m_hThread};
-    WaitAnswering(handles, 2);
-    if (::WaitForSingleObject(m_hReady, 0) != WAIT_OBJECT_0)
-        ADD_FAILURE() << Describe() << " did not start";
+    const char* kinds[] = {"history", "poller", "holder"};
+    const std::string path = NeighbourPath();
+    std::string command = "\"" + path + "\" " + kinds[m_kind] + " " + std::to_string(m_nHoldMs) + " " + name + " " +
+                          std::to_string(::GetCurrentProcessId());
+    STARTUPINFOA si = {sizeof si};
+    PROCESS_INFORMATION pi = {};
+    if (!::CreateProcessA(path.c_str(), &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si,
+                          &pi)) {
+        ADD_FAILURE() << "could not start " << Describe() << " (" << path << "): error " << ::GetLastError();
+        return;
+    }
+    // It watches this program too; the job ends it even when it cannot run its own code.
+    m_hJob = MakeKillingJob();
+    if (m_hJob != nullptr && !::AssignProcessToJobObject(m_hJob, pi.hProcess)) {
+        ::CloseHandle(m_hJob);
+        m_hJob = nullptr;
+    }
+    ::ResumeThread(pi.hThread);
+    ::CloseHandle(pi.hThread);
+    m_hProcess = pi.hProcess;
+    const HANDLE handles[2] = {m_hReady, m_hProcess};
+    const DWORD which = WaitAnswering(handles, 2, kNeighbourStartMs);
+    if (which == 0)
+        return;
+    if (which == 1) {
+        DWORD dwCode = 0;
+        ::GetExitCodeProcess(m_hProcess, &dwCode);
+        ADD_FAILURE() << Describe() << " ended as it started, with code " << dwCode;
+    } else {
+        ADD_FAILURE() << Describe() << " was not ready within " << kNeighbourStartMs << " ms";
+    }
+    Release();
 }
 
 ClipboardNeighbour::~ClipboardNeighbour()
 {
     Release();
-    ::CloseHandle(m_hReady);
-    ::CloseHandle(m_hStop);
+    if (m_pOpens != nullptr)
+        ::UnmapViewOfFile(const_cast<LONG*>(m_pOpens));
+    for (HANDLE h : {m_hOpens, m_hReady, m_hStop})
+        if (h != nullptr)
+            ::CloseHandle(h);
 }
 
 void ClipboardNeighbour::Release()
 {
-    if (m_hThread == nullptr)
+    if (m_hProcess == nullptr)
         return;
     ::SetEvent(m_hStop);
-    WaitAnswering(&m_hThread, 1);
-    ::CloseHandle(m_hThread);
-    m_hThread = nullptr;
+    if (WaitAnswering(&m_hProcess, 1, kNeighbourEndMs) != 0) {
+        ADD_FAILURE() << Describe() << " did not end within " << kNeighbourEndMs << " ms";
+        ::TerminateProcess(m_hProcess, 1);
+        ::WaitForSingleObject(m_hProcess, kNeighbourEndMs);
+    }
+    ::CloseHandle(m_hProcess);
+    m_hProcess = nullptr;
+    if (m_hJob != nullptr)
+        ::CloseHandle(m_hJob);
+    m_hJob = nullptr;
 }
 
 std::string ClipboardNeighbour::Describe() const
@@ -91,89 +163,29 @@ std::unique_ptr<ClipboardNeighbour> ClipboardNeighbour::Holding()
     return std::unique_ptr<ClipboardNeighbour>(new ClipboardNeighbour(holder, 0));
 }
 
-DWORD WINAPI ClipboardNeighbour::Run(LPVOID pThis)
-{
-    ClipboardNeighbour* self = static_cast<ClipboardNeighbour*>(pThis);
-    self->m_hWnd = ::CreateWindowExA(0, "STATIC", "clipboard neighbour", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                     nullptr, nullptr);
-    if (self->m_hWnd == nullptr)
-        return 1;
-    switch (self->m_kind) {
-    case history: self->RunHistory(); break;
-    case poller: self->RunPoller(); break;
-    case holder: self->RunHolder(); break;
-    }
-    ::DestroyWindow(self->m_hWnd);
-    return 0;
-}
-
-void ClipboardNeighbour::Hold(BOOL bRead)
-{
-    ++m_nOpens;
-    for (UINT cf = ::EnumClipboardFormats(0); cf != 0; cf = ::EnumClipboardFormats(cf))
-        if (bRead)
-            ::GetClipboardData(cf); // a format put there to be rendered on demand is rendered now
-    ::WaitForSingleObject(m_hStop, m_nHoldMs);
-    ::CloseClipboard();
-}
-
-void ClipboardNeighbour::RunHistory()
-{
-    ListenerFn add = UserFunction("AddClipboardFormatListener");
-    ListenerFn remove = UserFunction("RemoveClipboardFormatListener");
-    if (add == nullptr || remove == nullptr || !add(m_hWnd))
-        return;
-    ::SetEvent(m_hReady);
-    while (::MsgWaitForMultipleObjects(1, &m_hStop, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) {
-        // Changes that came together are looked at once.
-        BOOL bChanged = FALSE;
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == kClipboardUpdate)
-                bChanged = TRUE;
-            else
-                ::DispatchMessageA(&msg);
-        }
-        if (bChanged && ::OpenClipboard(m_hWnd))
-            Hold(TRUE);
-    }
-    remove(m_hWnd);
-}
-
-void ClipboardNeighbour::RunPoller()
-{
-    ::SetEvent(m_hReady);
-    do {
-        if (::OpenClipboard(m_hWnd))
-            Hold(FALSE);
-    } while (::WaitForSingleObject(m_hStop, m_nHoldMs) != WAIT_OBJECT_0);
-}
-
-void ClipboardNeighbour::RunHolder()
-{
-    while (!::OpenClipboard(m_hWnd))
-        if (::WaitForSingleObject(m_hStop, 1) == WAIT_OBJECT_0)
-            return;
-    ++m_nOpens;
-    ::SetEvent(m_hReady);
-    ::WaitForSingleObject(m_hStop, INFINITE);
-    ::CloseClipboard();
-}
+// How many opens a read or a write of the tests makes when another program takes the clipboard over
+// from each: under Wine a program that opens the clipboard for no window takes it from an open for
+// no window, and a close that fails tells it.
+const int kClipboardTries = 20;
 
 std::string ClipboardBytes(UINT nFormat)
 {
     std::string bytes;
-    CClipboardOpen clipboard(nullptr);
-    if (!clipboard.IsOpen()) {
-        ADD_FAILURE() << "the clipboard stayed held";
-        return bytes;
-    }
-    if (HANDLE h = ::GetClipboardData(nFormat)) {
-        if (const char* p = static_cast<const char*>(::GlobalLock(h))) {
-            bytes.assign(p, ::GlobalSize(h));
-            ::GlobalUnlock(h);
+    for (int nTry = 0; nTry < kClipboardTries; ++nTry) {
+        if (!AfxOpenClipboard(nullptr)) {
+            ADD_FAILURE() << "the clipboard stayed held";
+            return bytes;
         }
+        if (HANDLE h = ::GetClipboardData(nFormat)) {
+            if (const char* p = static_cast<const char*>(::GlobalLock(h))) {
+                bytes.assign(p, ::GlobalSize(h));
+                ::GlobalUnlock(h);
+            }
+        }
+        if (::CloseClipboard() || !bytes.empty())
+            return bytes;
     }
+    ADD_FAILURE() << "the clipboard was taken over from every read";
     return bytes;
 }
 
@@ -187,18 +199,20 @@ CString ClipboardText(UINT nFormat)
 
 void PutOnClipboard(UINT nFormat, HGLOBAL hBlock, HWND hWndOwner)
 {
-    CClipboardOpen clipboard(hWndOwner);
-    if (!clipboard.IsOpen()) {
-        ADD_FAILURE() << "the clipboard stayed held";
-        if (hBlock != nullptr)
-            ::GlobalFree(hBlock);
-        return;
+    for (int nTry = 0; nTry < kClipboardTries; ++nTry) {
+        CClipboardOpen clipboard(hWndOwner);
+        if (!clipboard.IsOpen()) {
+            ADD_FAILURE() << "the clipboard stayed held";
+            break;
+        }
+        // Both fail only when the open was taken over: the clipboard is written in a new one.
+        if (::EmptyClipboard() && (hBlock == nullptr || ::SetClipboardData(nFormat, hBlock) != nullptr))
+            return;
+        if (nTry + 1 == kClipboardTries)
+            ADD_FAILURE() << "the clipboard took no block of format " << nFormat;
     }
-    ::EmptyClipboard();
-    if (hBlock != nullptr && ::SetClipboardData(nFormat, hBlock) == nullptr) {
-        ADD_FAILURE() << "the clipboard took no block of format " << nFormat;
+    if (hBlock != nullptr)
         ::GlobalFree(hBlock);
-    }
 }
 
 void PutTextOnClipboard(LPCSTR lpszText, UINT nFormat)

@@ -1,19 +1,22 @@
 // The clipboard in tests as users' machines have it: other programs open it too.
 //
-// A ClipboardNeighbour is such a program, on a thread of its own with a message-only window. The
-// clipboard tests run beside the one that MORVANE_CLIPBOARD_NEIGHBOUR names:
+// A ClipboardNeighbour is such a program: clipboard_neighbour.exe, built with the tests and started
+// from the test program's folder as a process of its own. The clipboard tests run beside the one
+// that MORVANE_CLIPBOARD_NEIGHBOUR names:
 //
 //   history[:ms]   opens the clipboard on every change and reads what it holds, for ms (20)
 //                  milliseconds: a clipboard history, a clipboard manager, Wine's bridge to the X
 //                  clipboard. This is the neighbour when the variable is not set.
-//   poller[:ms]    holds it ms (5) milliseconds of every 2 x ms, whatever happens.
+//   poller[:ms]    holds it ms (5) milliseconds of every 2 x ms, whatever happens, opened with no
+//                  window as many tools open it.
 //   none           no neighbour.
 //
 // A holder keeps the clipboard open until it is let go: the commands meet a clipboard that stays
-// held. The tests' own reads and writes wait for the neighbours as the editor does.
+// held. The tests' own reads and writes wait for the neighbours as the editor does. The neighbour
+// ends with its object, or with the test program however that ends; every wait for it has a bound
+// whose end fails the test.
 #pragma once
 #include "afxwin.h"
-#include <atomic>
 #include <memory>
 #include <string>
 
@@ -23,8 +26,10 @@ class ClipboardNeighbour
 {
 public:
     enum Kind { history, poller, holder };
+    // Starts the neighbour and waits until it is at work: a history listens and has read the
+    // clipboard once, a poller has held it once, a holder has it open.
     ClipboardNeighbour(Kind kind, DWORD nHoldMs);
-    // Lets go of the clipboard and ends the thread.
+    // Lets go of the clipboard and ends the neighbour.
     ~ClipboardNeighbour();
     ClipboardNeighbour(const ClipboardNeighbour&) = delete;
     ClipboardNeighbour& operator=(const ClipboardNeighbour&) = delete;
@@ -35,28 +40,21 @@ public:
     static std::unique_ptr<ClipboardNeighbour> Holding();
 
     // How many times it has had the clipboard open.
-    int Opens() const { return m_nOpens.load(); }
-    // A holder lets go of the clipboard.
+    int Opens() const { return m_pOpens != nullptr ? static_cast<int>(*m_pOpens) : 0; }
+    // Lets go of the clipboard and ends the neighbour, waiting for its end.
     void Release();
     // What it is, for the test's messages.
     std::string Describe() const;
 
 private:
-    static DWORD WINAPI Run(LPVOID pThis);
-    void RunHistory();
-    void RunPoller();
-    void RunHolder();
-    // Holds the clipboard (already open) for the neighbour's time, reading what it holds first when
-    // bRead is set.
-    void Hold(BOOL bRead);
-
     Kind m_kind;
     DWORD m_nHoldMs;
-    HWND m_hWnd = nullptr;
-    HANDLE m_hThread = nullptr;
-    HANDLE m_hReady = nullptr;  // the thread is listening, or (a holder) has the clipboard open
-    HANDLE m_hStop = nullptr;   // ends the thread (and lets a holder go)
-    std::atomic<int> m_nOpens{0};
+    HANDLE m_hProcess = nullptr;
+    HANDLE m_hJob = nullptr;    // ends the neighbour when the test program ends
+    HANDLE m_hReady = nullptr;  // it is at work
+    HANDLE m_hStop = nullptr;   // ends it (and lets a holder go)
+    HANDLE m_hOpens = nullptr;  // the count of its opens, which it writes
+    volatile LONG* m_pOpens = nullptr;
 };
 
 // The bytes of the clipboard's block in a format; empty when it holds none. The clipboard is

@@ -1,0 +1,142 @@
+// Another program at the clipboard, as users' machines have them, started by the clipboard tests
+// (tests/support/clipboardtest.h) beside the program under test:
+//
+//   clipboard_neighbour history <ms> <name> <parent id>   reads every change for ms milliseconds
+//   clipboard_neighbour poller <ms> <name> <parent id>    holds the clipboard, opened with no
+//                                                         window, ms of every 2 x ms
+//   clipboard_neighbour holder 0 <name> <parent id>       holds it until it is let go
+//
+// The test program made the named objects it talks through: the event <name>.ready, which this
+// program sets once it is at work (a history listens and has read the clipboard once, a poller has
+// held it once, a holder has it open); the event <name>.stop, which ends it (and lets a holder go);
+// and the mapping <name>.opens, a count of the times it had the clipboard open. It ends too when
+// the process <parent id> ends, so that a test program that crashed leaves nothing holding the
+// clipboard.
+#include <windows.h>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Not declared for the system version the project builds for; there since Windows Vista, and in
+// Wine.
+const UINT kClipboardUpdate = 0x031D; // WM_CLIPBOARDUPDATE
+typedef BOOL(WINAPI* ListenerFn)(HWND);
+
+ListenerFn UserFunction(LPCSTR lpszName)
+{
+    return reinterpret_cast<ListenerFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), lpszName)));
+}
+
+struct Neighbour
+{
+    DWORD nHoldMs = 0;
+    HANDLE hReady = nullptr;
+    HANDLE ends[2] = {nullptr, nullptr}; // the stop event, the test program
+    volatile LONG* pOpens = nullptr;
+
+    // Whether the neighbour should end now, after waiting up to nMs for it.
+    bool Ending(DWORD nMs) const { return ::WaitForMultipleObjects(2, ends, FALSE, nMs) != WAIT_TIMEOUT; }
+
+    // Opens the clipboard for hWnd; when it opens, counts the open, reads every format when bRead
+    // is set (a format put there to be rendered on demand is rendered now), holds it for the
+    // neighbour's time and closes it.
+    void OpenAndHold(HWND hWnd, bool bRead)
+    {
+        if (!::OpenClipboard(hWnd))
+            return;
+        ::InterlockedIncrement(pOpens);
+        if (bRead)
+            for (UINT cf = ::EnumClipboardFormats(0); cf != 0; cf = ::EnumClipboardFormats(cf))
+                ::GetClipboardData(cf);
+        Ending(nHoldMs);
+        ::CloseClipboard();
+    }
+
+    // A history and a poller have their first go at the clipboard before they say they are ready.
+    // Under Wine a program's first open of the clipboard asks the clipboard's owner to bring it up
+    // to date and waits for the answer: the test program answers while it waits for the neighbour
+    // to be ready, so that the neighbour is at work from the test's start.
+    int RunHistory(HWND hWnd)
+    {
+        ListenerFn add = UserFunction("AddClipboardFormatListener");
+        ListenerFn remove = UserFunction("RemoveClipboardFormatListener");
+        if (add == nullptr || remove == nullptr || !add(hWnd))
+            return 3;
+        // What the clipboard holds as it starts, as a history begins.
+        OpenAndHold(hWnd, true);
+        ::SetEvent(hReady);
+        while (::MsgWaitForMultipleObjects(2, ends, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 2) {
+            // Changes that came together are looked at once.
+            bool bChanged = false;
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                if (msg.message == kClipboardUpdate)
+                    bChanged = true;
+                else
+                    ::DispatchMessageA(&msg);
+            }
+            if (bChanged)
+                OpenAndHold(hWnd, true);
+        }
+        remove(hWnd);
+        return 0;
+    }
+
+    // As many tools poll it: opened for no window.
+    int RunPoller()
+    {
+        OpenAndHold(nullptr, false);
+        ::SetEvent(hReady);
+        while (!Ending(nHoldMs))
+            OpenAndHold(nullptr, false);
+        return 0;
+    }
+
+    int RunHolder(HWND hWnd)
+    {
+        while (!::OpenClipboard(hWnd))
+            if (Ending(1))
+                return 0;
+        ::InterlockedIncrement(pOpens);
+        ::SetEvent(hReady);
+        Ending(INFINITE);
+        ::CloseClipboard();
+        return 0;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 5)
+        return 2;
+    const std::string kind = argv[1];
+    const std::string name = argv[3];
+    Neighbour n;
+    n.nHoldMs = static_cast<DWORD>(std::strtoul(argv[2], nullptr, 10));
+    n.hReady = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, (name + ".ready").c_str());
+    n.ends[0] = ::OpenEventA(SYNCHRONIZE, FALSE, (name + ".stop").c_str());
+    n.ends[1] = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::strtoul(argv[4], nullptr, 10)));
+    HANDLE hOpens = ::OpenFileMappingA(FILE_MAP_WRITE, FALSE, (name + ".opens").c_str());
+    n.pOpens = hOpens != nullptr ? static_cast<volatile LONG*>(::MapViewOfFile(hOpens, FILE_MAP_WRITE, 0, 0, sizeof(LONG)))
+                                 : nullptr;
+    if (n.hReady == nullptr || n.ends[0] == nullptr || n.ends[1] == nullptr || n.pOpens == nullptr)
+        return 2;
+    // A window of no desktop, to own the clipboard's open and to hear of its changes.
+    HWND hWnd = ::CreateWindowExA(0, "STATIC", "clipboard neighbour", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
+                                  nullptr);
+    if (hWnd == nullptr)
+        return 2;
+    int nResult = 2;
+    if (kind == "history")
+        nResult = n.RunHistory(hWnd);
+    else if (kind == "poller")
+        nResult = n.RunPoller();
+    else if (kind == "holder")
+        nResult = n.RunHolder(hWnd);
+    ::DestroyWindow(hWnd);
+    return nResult;
+}
