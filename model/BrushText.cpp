@@ -518,21 +518,31 @@ void Brush::ReadOpeningBrace(CTokenizer& tok, BlockRead& read)
 // The face that the token begins, built in place at the end of the brush's faces.
 void Brush::ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read)
 {
-    m_faces.emplace_back();
-    const size_t count = m_faces.size();
+    // A brush of more faces than it may have is refused whatever they hold: the faces after the
+    // first MAX_FACES + 1 are read only for where they end and for their names, in the last two
+    // places by turns (the face before each stays in the other), so that a damaged text of
+    // thousands of face lines does not make room for each of them.
+    const size_t n = read.filled; // the face's number
+    size_t at = n, before = n - 1;
+    if (m_faces.size() < MAX_FACES + 2) {
+        m_faces.emplace_back();
+    } else {
+        at = MAX_FACES + (n - MAX_FACES) % 2;
+        before = 2 * MAX_FACES + 1 - at;
+    }
     bool bad = false, unreadable = false, partial = false;
-    ReadFaceLine(m_faces[count - 1], tok, open, count > 1 ? &m_faces[count - 2] : nullptr, bad, unreadable, partial);
+    ReadFaceLine(m_faces[at], tok, open, n > 0 ? &m_faces[before] : nullptr, bad, unreadable, partial);
     if (partial)
         read.notes.partFaces.push_back(open.line);
     if (bad && !read.badNumber) {
         read.badNumber = true;
-        read.badFace = static_cast<int>(count - 1);
+        read.badFace = static_cast<int>(n);
     }
     if (unreadable && read.unreadableFace < 0)
-        read.unreadableFace = static_cast<int>(count - 1);
-    if (read.filled <= MAX_FACES) {
-        read.lines[read.filled] = open.line;
-        read.spans[read.filled] = {open.start, static_cast<int>(tok.GetPosition() - open.start)};
+        read.unreadableFace = static_cast<int>(n);
+    if (n <= MAX_FACES) {
+        read.lines[n] = open.line;
+        read.spans[n] = {open.start, static_cast<int>(tok.GetPosition() - open.start)};
     }
     ++read.filled;
 }
