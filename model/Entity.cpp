@@ -788,6 +788,14 @@ void Entity::ReadBrush(BlockRead& read, const MapToken& at, bool brace)
         return;
     }
     EndBrushText(read, text);
+    // Faces that cannot make a brush are kept as their text at once, as a read without a batch
+    // keeps them: the batch has nothing to build, and a damaged text may hold a brush of a word or
+    // two for every few bytes.
+    if (read.pBatch && b->GetReadFailure() >= 0) {
+        m_kept.push_back(MakeKeptBrush(tok, m_brushes.GetCount(), b->GetReadFailure(), text));
+        delete b;
+        return;
+    }
     AddReadBrush(read, b, text);
 }
 
