@@ -547,8 +547,7 @@ void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
         // The failed brushes leave the list, and each is kept at its place among the brushes
         // that remain and the ones kept while the block was read (counted with all the brushes
         // read before them).
-        std::vector<KeptBrush> kept;
-        kept.reserve(m_kept.size() + failed.size());
+        CBlockList<KeptBrush> kept;
         size_t k = 0, f = 0;
         int index = 0;
         for (POSITION pos = m_brushes.GetHeadPosition(); pos && f < failed.size(); ++index) {
@@ -1179,8 +1178,8 @@ static void AppendKeptText(CString& out, const CString& text)
 
 // The texts kept as read (brushes or pairs) from next on whose place comes before the item
 // numbered before (their places are counted among the items that are not kept).
-template <class Kept>
-static void WriteKeptBefore(CString& out, const std::vector<Kept>& kept, size_t& next, int before)
+template <class KeptList>
+static void WriteKeptBefore(CString& out, const KeptList& kept, size_t& next, int before)
 {
     for (; next < kept.size() && kept[next].before <= before; ++next) {
         out += "  ";

@@ -1,4 +1,5 @@
 #include "Tokenizer.h"
+#include "Pool.h"
 #include "Services.h"
 #include "WadPair.h"
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdlib.h>
 #include <string>
 #include <utility>
@@ -26,7 +28,7 @@ struct CTokenizer::Shared
         bool readOn; // a "{", or a "}" that the next entity's "{" or the text's end follows
     };
     const char* pairsFrom = nullptr;
-    std::vector<Brace> braces[2];
+    CBlockList<Brace> braces[2]; // a long line of damaged text may hold one every few bytes
     const char* lastEnd = nullptr;
     int lastPlace = 0;
     const char* asked = nullptr;
@@ -385,7 +387,7 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
     int place = 0;
     MapToken t;
     const BYTE* p = reinterpret_cast<const BYTE*>(from);
-    std::vector<Shared::Brace>* closing = nullptr; // its last brace is a "}" whose next token is yet to come
+    CBlockList<Shared::Brace>* closing = nullptr; // its last brace is a "}" whose next token is yet to come
     while (Scan(p, m_line, t, false, nullptr, nullptr)) {
         place ^= 1;
         if (closing)
@@ -436,8 +438,11 @@ bool CTokenizer::PlaceOnLine(Shared& line, const char* from, int& place) const
 
 bool CTokenizer::PairsEnd(const char*& end) const
 {
-    Shared alone;
-    Shared& line = m_shared ? *m_shared : alone;
+    // Made only for a tokenizer that shares nothing: its lists take room once made.
+    std::optional<Shared> alone;
+    if (!m_shared)
+        alone.emplace();
+    Shared& line = m_shared ? *m_shared : *alone;
     const char* const from = GetPosition();
     int place = 0;
     if (!PlaceOnLine(line, from, place)) {
@@ -447,7 +452,7 @@ bool CTokenizer::PairsEnd(const char*& end) const
     // The key's value is the token after it, and the pairs go on from the token after that: they
     // end at the first brace after it in a key's place, else after the line's last token when that
     // is a value. When the last one stands in a key's place, that key has no value.
-    const std::vector<Shared::Brace>& braces = line.braces[place];
+    const CBlockList<Shared::Brace>& braces = line.braces[place];
     const auto brace = std::upper_bound(braces.begin(), braces.end(), from,
                                         [](const char* p, const Shared::Brace& b) { return p < b.start; });
     if (brace != braces.end()) {
