@@ -91,18 +91,8 @@ inline int BenchDamaged(int pairs, const char* mapPath, int runs, bool profile, 
                         ms / t.text.size() / referencePerByte);
         std::printf("  looked at again: %.2f per byte\n", again);
         if (profile) {
-            std::vector<char> buffer;
-            const std::vector<char> source(t.text.begin(), t.text.end());
             Map map;
-            services.quiet = true;
-            CBenchProfile sampler;
-            for (int r = 0; r < runs; ++r) {
-                FillBuffer(buffer, source);
-                map.ParseMapText(buffer.data(), source.size());
-            }
-            sampler.Stop();
-            services.quiet = false;
-            sampler.Print(stdout, 40);
+            oneline::PrintSampledLoads("", map, std::vector<char>(t.text.begin(), t.text.end()), runs, 40, services);
         }
         ok = ok && read;
     }

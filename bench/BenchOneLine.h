@@ -113,6 +113,25 @@ inline double TimeLoad(const std::string& text, int runs, CConsoleServices& serv
     return times[times.size() / 2] * 1000.0;
 }
 
+// N full loads of the text into the map, sampled (-p), and their profile printed after the name:
+// the program's addresses with their counts, the top ones. The map holds the last load.
+inline void PrintSampledLoads(const char* name, Map& map, const std::vector<char>& text, int runs, size_t top,
+                              CConsoleServices& services)
+{
+    std::vector<char> buffer;
+    buffer.reserve(text.size() + 2);
+    services.quiet = true;
+    CBenchProfile sampler;
+    for (int r = 0; r < runs; ++r) {
+        FillBuffer(buffer, text);
+        map.ParseMapText(buffer.data(), text.size());
+    }
+    sampler.Stop();
+    services.quiet = false;
+    std::printf("%s", name);
+    sampler.Print(stdout, top);
+}
+
 // Both layouts of one text: their times, their ratio, and whether the saves are the same bytes. A
 // brush that cannot be built is written back as its text stands, on one line in the one-line text:
 // where the map has such brushes, the saves can differ in their blanks and line ends alone.

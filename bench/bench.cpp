@@ -344,17 +344,8 @@ int main(int argc, char** argv)
     }
 
     if (profile) {
-        services.quiet = true;
         Map scratch;
-        CBenchProfile sampler;
-        for (int r = 0; r < runs; ++r) {
-            FillBuffer(buffer, text);
-            scratch.ParseMapText(buffer.data(), text.size());
-        }
-        sampler.Stop();
-        services.quiet = false;
-        std::printf("full load ");
-        sampler.Print(stdout, 400);
+        oneline::PrintSampledLoads("full load ", scratch, text, runs, 400, services);
         CBenchProfile windings;
         for (int r = 0; r < runs; ++r)
             for (POSITION pos = scratch.GetEntities().GetHeadPosition(); pos;) {
