@@ -507,7 +507,7 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int k
     // of the saved file balance and it reads back as this one.
     const bool left = !read.brace && read.unclosed && !read.atTextEnd;
     if (!read.brace && !left) {
-        kept.text = "{\r\n" + kept.text;
+        kept.text.Insert(0, "{\r\n");
         ++kept.bracesAdded;
     }
     if (read.unclosed) {
