@@ -85,7 +85,7 @@ inline std::string Collapsed(const CString& text)
     return out;
 }
 
-// The full load's milliseconds per run, the load's save and how many brushes it kept as their text.
+// The full load's median milliseconds, the load's save and how many brushes it kept as their text.
 inline double TimeLoad(const std::string& text, int runs, CConsoleServices& services, CString& saved, BOOL& ok,
                        int& kept)
 {
@@ -96,19 +96,40 @@ inline double TimeLoad(const std::string& text, int runs, CConsoleServices& serv
     services.quiet = true;
     FillBuffer(buffer, source); // a first load, untimed: the pools and the heap are warm for all
     map.ParseMapText(buffer.data(), source.size());
-    const double t0 = Now();
+    std::vector<double> times;
     for (int r = 0; r < runs; ++r) {
         FillBuffer(buffer, source);
+        const double t0 = Now();
         ok = map.ParseMapText(buffer.data(), source.size());
+        times.push_back(Now() - t0);
     }
-    const double seconds = Now() - t0;
+    std::sort(times.begin(), times.end());
     services.quiet = false;
     saved.Empty();
     map.WriteEntities(saved);
     kept = 0;
     for (POSITION pos = map.GetEntities().GetHeadPosition(); pos;)
         kept += static_cast<Entity*>(map.GetEntities().GetNext(pos))->GetKeptBrushCount();
-    return seconds * 1000.0 / runs;
+    return times[times.size() / 2] * 1000.0;
+}
+
+// N full loads of the text into the map, sampled (-p), and their profile printed after the name:
+// the program's addresses with their counts, the top ones. The map holds the last load.
+inline void PrintSampledLoads(const char* name, Map& map, const std::vector<char>& text, int runs, size_t top,
+                              CConsoleServices& services)
+{
+    std::vector<char> buffer;
+    buffer.reserve(text.size() + 2);
+    services.quiet = true;
+    CBenchProfile sampler;
+    for (int r = 0; r < runs; ++r) {
+        FillBuffer(buffer, text);
+        map.ParseMapText(buffer.data(), text.size());
+    }
+    sampler.Stop();
+    services.quiet = false;
+    std::printf("%s", name);
+    sampler.Print(stdout, top);
 }
 
 // Both layouts of one text: their times, their ratio, and whether the saves are the same bytes. A
@@ -131,7 +152,7 @@ inline bool Compare(const char* name, const std::string& text, int runs, CConsol
                       keptLines);
     else
         std::snprintf(saves, sizeof saves, "DIFFER");
-    std::printf("%-26s %9.2f ms/run on its lines %9.2f ms/run on one line  (%.2f times)  saves %s\n", name, msLines,
+    std::printf("%-26s %9.2f ms median on its lines %9.2f ms on one line  (%.2f times)  saves %s\n", name, msLines,
                 msLine, msLine / msLines, saves);
     return okLines && okLine && alike;
 }

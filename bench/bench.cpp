@@ -13,8 +13,9 @@
 // given (its comment lines taken out), each on its own lines and on one line, their saves compared
 // (BenchOneLine.h); the other phases are not run.
 // -D pairs: the full load of damaged texts whose lines are long or end with a CR alone (a light of
-// that many "(x }" pairs, worlds of an eighth and a quarter as many brushes without their "{"),
-// beside the map given (BenchDamaged.h); the other phases are not run.
+// that many "(x }" pairs, a light of an eighth as many lines of "(x x" words, worlds of an eighth
+// and a quarter as many brushes without their "{"), beside the map given (BenchDamaged.h), their
+// medians; with -p each text's loads are sampled; the other phases are not run.
 //
 // For a map: N runs each of tokenise+parse only, full load (windings and texture
 // lookups; its heap allocations, its windings alone and the clearing that starts each run after
@@ -255,7 +256,7 @@ int main(int argc, char** argv)
     if (oneLine > 0)
         return BenchOneLine(oneLine, mapPath, runs, services);
     if (damagedPairs > 0)
-        return BenchDamaged(damagedPairs, mapPath, runs, services);
+        return BenchDamaged(damagedPairs, mapPath, runs, profile, services);
 
     std::unique_ptr<CTextureLoader> loader;
     int rc = BenchTextures(wads, runs, services.quiet, loader);
@@ -343,17 +344,8 @@ int main(int argc, char** argv)
     }
 
     if (profile) {
-        services.quiet = true;
         Map scratch;
-        CBenchProfile sampler;
-        for (int r = 0; r < runs; ++r) {
-            FillBuffer(buffer, text);
-            scratch.ParseMapText(buffer.data(), text.size());
-        }
-        sampler.Stop();
-        services.quiet = false;
-        std::printf("full load ");
-        sampler.Print(stdout, 400);
+        oneline::PrintSampledLoads("full load ", scratch, text, runs, 400, services);
         CBenchProfile windings;
         for (int r = 0; r < runs; ++r)
             for (POSITION pos = scratch.GetEntities().GetHeadPosition(); pos;) {

@@ -176,6 +176,9 @@ public:
     // the kind of the failure (CBrushGeometryError::Kind) or -1. Without a message or an exception
     // (but std::bad_alloc), and touching nothing but this brush: another thread may run it.
     int BuildReadWindings();
+    // The failure that a read with clipLater found in the faces themselves (they cannot make a
+    // brush, whatever their planes: BuildReadWindings gives it without building anything), or -1.
+    int GetReadFailure() const { return m_readFailure; }
     void ResetFacePoints();
     BYTE ClassifyFace(Face& face);
     void CheckFaces();

@@ -562,6 +562,9 @@ struct Brush::BlockRead
     BrushReadNotes notes;
     bool closed = false;
     bool brace = true; // read from its "{" (false: face lines that stand outside a brush)
+    // Where faces that the brush does not keep are read (see ReadFace), and the face read last.
+    Face spare[2];
+    const Face* previous = nullptr;
 };
 
 // A "{" with bytes stuck to it: they are read as what follows it. A face, the "}" or a comment
@@ -579,24 +582,46 @@ void Brush::ReadOpeningBrace(CTokenizer& tok, BlockRead& read)
     }
 }
 
-// The face that the token begins, built in place at the end of the brush's faces.
+// The face that the token begins, built in place at the end of the brush's faces while the brush
+// may be built. Once it cannot be, whatever follows (a face that cannot be read or a number that
+// does not fit came before, or more faces than a brush may have), the faces are read only for where
+// they end and for their texture names, into the read's two spare places by turns, so that the face
+// before each stays in the other. The first face is read into a spare place too, and taken into the
+// brush once it can be built from: room for the faces is made only then. A damaged text may hold a
+// brush of a face that cannot be read every few bytes, or one brush of thousands of face lines.
 void Brush::ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read)
 {
-    m_faces.emplace_back();
-    const size_t count = m_faces.size();
+    const size_t n = read.filled; // the face's number
+    const bool refused = read.unreadableFace >= 0 || read.badNumber || n > MAX_FACES;
+    Face* face = nullptr;
+    if (n == 0 || refused) {
+        face = read.previous == &read.spare[0] ? &read.spare[1] : &read.spare[0];
+    } else {
+        // Every face before it is in the brush.
+        m_faces.emplace_back();
+        face = &m_faces.back();
+        read.previous = &m_faces[n - 1];
+    }
     bool bad = false, unreadable = false, partial = false;
-    ReadFaceLine(m_faces[count - 1], tok, open, count > 1 ? &m_faces[count - 2] : nullptr, bad, unreadable, partial);
+    ReadFaceLine(*face, tok, open, read.previous, bad, unreadable, partial);
     if (partial)
         read.notes.partFaces.push_back(open.line);
     if (bad && !read.badNumber) {
         read.badNumber = true;
-        read.badFace = static_cast<int>(count - 1);
+        read.badFace = static_cast<int>(n);
     }
     if (unreadable && read.unreadableFace < 0)
-        read.unreadableFace = static_cast<int>(count - 1);
-    if (read.filled <= MAX_FACES) {
-        read.lines[read.filled] = open.line;
-        read.spans[read.filled] = {open.start, static_cast<int>(tok.GetPosition() - open.start)};
+        read.unreadableFace = static_cast<int>(n);
+    if (n == 0 && !read.badNumber && read.unreadableFace < 0) {
+        // Room for eight faces (nearly every brush of a map has six), made once.
+        m_faces.reserve(8);
+        m_faces.push_back(*face);
+        face = &m_faces[0];
+    }
+    read.previous = face;
+    if (n <= MAX_FACES) {
+        read.lines[n] = open.line;
+        read.spans[n] = {open.start, static_cast<int>(tok.GetPosition() - open.start)};
     }
     ++read.filled;
 }
@@ -747,9 +772,8 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pUnclosed, bool clipLater, Brush
     read.brace = brace;
     if (brace)
         ReadOpeningBrace(tok, read);
-    // The face lines are read straight into the brush: room for eight faces (nearly every brush
-    // of a map has six) is made once, and each face is built in place, not copied.
-    m_faces.reserve(8);
+    // The face lines are read straight into the brush, each face built in place, not copied (but
+    // the first, see ReadFace).
     ReadFaces(tok, read);
     if (!read.closed && pUnclosed)
         *pUnclosed = true;

@@ -512,7 +512,7 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int k
     // of the saved file balance and it reads back as this one.
     const bool left = !read.brace && read.unclosed && !read.atTextEnd;
     if (!read.brace && !left) {
-        kept.text = "{\r\n" + kept.text;
+        kept.text.Insert(0, "{\r\n");
         ++kept.bracesAdded;
     }
     if (read.unclosed) {
@@ -552,8 +552,7 @@ void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
         // The failed brushes leave the list, and each is kept at its place among the brushes
         // that remain and the ones kept while the block was read (counted with all the brushes
         // read before them).
-        std::vector<KeptBrush> kept;
-        kept.reserve(m_kept.size() + failed.size());
+        CBlockList<KeptBrush> kept;
         size_t k = 0, f = 0;
         int index = 0;
         for (POSITION pos = m_brushes.GetHeadPosition(); pos && f < failed.size(); ++index) {
@@ -807,6 +806,15 @@ void Entity::ReadBrush(BlockRead& read, const MapToken& at, bool brace)
         return;
     }
     EndBrushText(read, text);
+    // Faces that cannot make a brush are kept as their text at once, as a read without a batch
+    // keeps them: the batch has nothing to build, and a damaged text may hold a brush of a word or
+    // two for every few bytes.
+    if (read.pBatch && b->GetReadFailure() >= 0) {
+        m_kept.push_back(
+            MakeKeptBrush(tok, m_brushes.GetCount(), b->GetReadFailure(), !text.notes.notRead.empty(), text));
+        delete b;
+        return;
+    }
     AddReadBrush(read, b, text);
 }
 
@@ -1190,8 +1198,8 @@ static void AppendKeptText(CString& out, const CString& text)
 
 // The texts kept as read (brushes or pairs) from next on whose place comes before the item
 // numbered before (their places are counted among the items that are not kept).
-template <class Kept>
-static void WriteKeptBefore(CString& out, const std::vector<Kept>& kept, size_t& next, int before)
+template <class KeptList>
+static void WriteKeptBefore(CString& out, const KeptList& kept, size_t& next, int before)
 {
     for (; next < kept.size() && kept[next].before <= before; ++next) {
         out += "  ";

@@ -99,7 +99,7 @@ public:
         int bracesAdded = 0;    // the braces of it that the file lacks (0 to 2), which its text is written with
     };
     int GetKeptBrushCount() const { return static_cast<int>(m_kept.size()); }
-    const std::vector<KeptBrush>& GetKeptBrushes() const { return m_kept; }
+    const CBlockList<KeptBrush>& GetKeptBrushes() const { return m_kept; }
     // After the batch that the block was read with has finished: the brushes whose geometry failed
     // are kept as text in their places, as a read without a batch keeps them, and the entity's
     // size comes from its class.
@@ -197,7 +197,7 @@ private:
 
     CPtrList m_pairs;   // CKeyValue*, owned, in file order
     CPtrList m_brushes; // Brush*, owned
-    std::vector<KeptBrush> m_kept; // in file order
+    CBlockList<KeptBrush> m_kept; // in file order; a damaged text may keep one every few bytes
     std::vector<KeptPair> m_keptPairs; // in file order
     Map* m_pMap = nullptr;
     bool m_destroying = false;

@@ -1,4 +1,5 @@
 #include "Tokenizer.h"
+#include "Pool.h"
 #include "Services.h"
 #include "WadPair.h"
 #include <algorithm>
@@ -6,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <stdlib.h>
 #include <string>
 #include <utility>
@@ -32,7 +34,7 @@ struct CTokenizer::Shared
         bool chain;
     };
     const char* pairsFrom = nullptr;
-    std::vector<Brace> braces[2];
+    CBlockList<Brace> braces[2]; // a long line of damaged text may hold one every few bytes
     const char* lastEnd = nullptr;
     int lastPlace = 0;
     const char* asked = nullptr;
@@ -453,7 +455,7 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
     // line's end when its last token is a value. A brush that lost its "{" among brushes on one line
     // so ends its entity where the compilers read on, and is read as a brush where they do not.
     for (int parity = 0; parity < 2; ++parity) {
-        std::vector<Shared::Brace>& braces = line.braces[parity];
+        CBlockList<Shared::Brace>& braces = line.braces[parity];
         for (size_t i = braces.size(); i-- > 0;) {
             if (!braces[i].chain)
                 continue;
@@ -487,8 +489,11 @@ bool CTokenizer::PlaceOnLine(Shared& line, const char* from, int& place) const
 
 bool CTokenizer::PairsEnd(const char*& end) const
 {
-    Shared alone;
-    Shared& line = m_shared ? *m_shared : alone;
+    // Made only for a tokenizer that shares nothing: its lists take room once made.
+    std::optional<Shared> alone;
+    if (!m_shared)
+        alone.emplace();
+    Shared& line = m_shared ? *m_shared : *alone;
     const char* const from = GetPosition();
     int place = 0;
     if (!PlaceOnLine(line, from, place)) {
@@ -498,7 +503,7 @@ bool CTokenizer::PairsEnd(const char*& end) const
     // The key's value is the token after it, and the pairs go on from the token after that: they
     // end at the first brace after it in a key's place, else after the line's last token when that
     // is a value. When the last one stands in a key's place, that key has no value.
-    const std::vector<Shared::Brace>& braces = line.braces[place];
+    const CBlockList<Shared::Brace>& braces = line.braces[place];
     const auto brace = std::upper_bound(braces.begin(), braces.end(), from,
                                         [](const char* p, const Shared::Brace& b) { return p < b.start; });
     if (brace != braces.end()) {

@@ -5,6 +5,7 @@
 #include "MapText.h"
 #include "Texture.h"
 #include "Tokenizer.h"
+#include "heapcount.h"
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -2558,6 +2559,49 @@ TEST_F(MapReadBytes, DamagedTextIsLookedAtAFewTimesAtMostWhateverItsLines)
                 EXPECT_EQ(m.brushes + m.kept, n);
             }
         }
+    }
+}
+
+// A damaged text that holds a brush that cannot be built every few bytes takes from the heap about
+// what a text of its size takes, not a block for each such brush, nor room that grows with each
+// face line it reads: a light of "(x }" pairs (brushes of a word or two, each kept as its text) on
+// lines, on one line and with a CR alone after each line, and a light of lines of "(x x" words, each
+// ended with a CR alone (one brush of all those face lines, kept as its text). What the open takes
+// is counted by the test program's allocation functions (heapcount.h), on every thread.
+TEST_F(MapReadBytes, DamagedTextTakesFromTheHeapNoBlockForEachBrushItKeeps)
+{
+    const int n = 20000;
+    std::string light = kWorld + std::string("}\r\n{\r\n\"classname\" \"light\"\r\n");
+    for (int i = 0; i < n; ++i)
+        light += "(x\r\n}\r\n";
+    light += "z\r\n";
+    std::string faceLines = kWorld + std::string("}\r\n{\r\n\"classname\" \"light\"\r\n");
+    for (int i = 0; i < n / 8; ++i)
+        faceLines += "(x x (x x (x x (x x (x x (x x (x x (x x\r\n";
+    faceLines += "} junk\r\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"a light of (x } pairs, on lines", light},
+        {"a light of (x } pairs, on one line", OnOneLine(light)},
+        {"a light of (x } pairs, CR alone", WithLineEnds(light, "\r")},
+        {"a light of lines of (x x, CR alone", WithLineEnds(faceLines, "\r")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HeapCount before = HeapCount::Now();
+        ASSERT_TRUE(Open("in.map", c.text));
+        const HeapCount taken = HeapCount::Now() - before;
+        int kept = 0;
+        for (POSITION pos = map->GetEntities().GetHeadPosition(); pos;)
+            kept += static_cast<const Entity*>(map->GetEntities().GetNext(pos))->GetKeptBrushCount();
+        std::cout << "  " << c.what << ": " << kept << " brushes kept, " << taken.blocks << " heap blocks, "
+                  << static_cast<double>(taken.bytes) / c.text.size() << " bytes per byte of the text\n";
+        EXPECT_GT(kept, 0);
+        EXPECT_LT(taken.blocks, static_cast<size_t>(kept) / 4 + 1000);
+        EXPECT_LT(taken.bytes, 16 * c.text.size());
     }
 }
 

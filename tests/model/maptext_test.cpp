@@ -321,6 +321,50 @@ TEST_F(MapText, NamesAreKeptAndLookupsIgnoreCase)
     EXPECT_EQ(out.Find("DEFAULT"), -1);
 }
 
+// The faces of a brush that cannot be built still name their textures as every face does: a brush
+// whose first face cannot be read, and a brush of more faces than a brush may have, look up each
+// name that is not the face before's, and a name that only a face past the first 257 gives goes into
+// the open's missing set. Each brush is kept as its text.
+TEST_F(MapText, FacesOfABrushThatCannotBeBuiltNameTheirTextures)
+{
+    auto face = [](int i, const char* name) {
+        char line[128];
+        std::snprintf(line, sizeof line, "( %d 0 0 ) ( %d 64 0 ) ( %d 64 64 ) %s 0 0 0 1 1\r\n", i, i, i, name);
+        return std::string(line);
+    };
+    std::string many = "{\r\n";
+    for (int i = 0; i < 300; ++i)
+        many += face(i, i == 280 || i == 281 ? "zz1" : "wall1");
+    many += "}\r\n";
+    const std::string unreadable = "{\r\n( x 0 0 ) ( 0 64 0 ) ( 0 64 64 ) wall1 0 0 0 1 1\r\n" + face(1, "1floor") +
+                                   face(2, "1FLOOR") + face(3, "wall1") + "}\r\n";
+    const struct
+    {
+        const char* what;
+        std::string brush;
+        int lookups;
+        const char* missing;
+    } cases[] = {
+        {"300 faces, two past the 257th named zz1", many, 3, "ZZ1"},
+        {"a first face that cannot be read", unreadable, 2, "1FLOOR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        textures.lookups = 0;
+        CMapStringToPtr missing;
+        SetMissingTextureSet(&missing);
+        ASSERT_TRUE(Parse("{ \"classname\" \"worldspawn\" \"wad\" \"a.wad\"\r\n" + c.brush + "}\r\n"));
+        SetMissingTextureSet(nullptr);
+        EXPECT_EQ(textures.lookups, c.lookups);
+        void* name = nullptr;
+        EXPECT_EQ(missing.GetCount(), 1);
+        EXPECT_TRUE(missing.Lookup(c.missing, name));
+        FreeMissingTextureSet(missing);
+        EXPECT_EQ(map.GetWorldEntity()->GetBrushCount(), 0);
+        EXPECT_EQ(map.GetWorldEntity()->GetKeptBrushCount(), 1);
+    }
+}
+
 TEST_F(MapText, WriteReadWriteIsStable)
 {
     ASSERT_TRUE(Parse(std::string("// comment\n{\n\"classname\" \"worldspawn\"\n\"wad\" \"x.wad\"\n") + kBox +
