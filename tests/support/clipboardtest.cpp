@@ -81,9 +81,21 @@ ClipboardNeighbour::ClipboardNeighbour(Kind kind, DWORD nHoldMs) : m_kind(kind),
                           std::to_string(::GetCurrentProcessId());
     STARTUPINFOA si = {sizeof si};
     PROCESS_INFORMATION pi = {};
-    if (!::CreateProcessA(path.c_str(), &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &si,
-                          &pi)) {
-        ADD_FAILURE() << "could not start " << Describe() << " (" << path << "): error " << ::GetLastError();
+    // Wine's start of a process now and then fails outright on a loaded machine (an internal error,
+    // before the program runs): a start is tried a few times before the test is failed.
+    DWORD dwError = 0;
+    for (int nTry = 0; nTry < 3; ++nTry) {
+        if (nTry > 0)
+            ::Sleep(200);
+        if (::CreateProcessA(path.c_str(), &command[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                             &si, &pi)) {
+            dwError = 0;
+            break;
+        }
+        dwError = ::GetLastError();
+    }
+    if (dwError != 0) {
+        ADD_FAILURE() << "could not start " << Describe() << " (" << path << "): error " << dwError;
         return;
     }
     // It watches this program too; the job ends it even when it cannot run its own code.
