@@ -74,6 +74,9 @@ void CEntityGrid::Initialize()
     SetStyleRange(CGXRange().SetCols(1),
                   &CGXStyle().SetControl(GX_IDS_CTRL_COMBOBOX).SetChoiceList(s_keyChoices), gxOverride, -1, nullptr, 0);
     SetStyleRange(CGXRange().SetCols(2), &CGXStyle().SetInterior(kSilver), gxOverride, -1, nullptr, 0);
+    // A row is a key and its value: the fields of a pasted line past those two are left out, not
+    // made columns of their own.
+    m_nClipboardFlags |= GX_CLIP_NOGROWCOLS;
     pParam->EnableUndo(TRUE);
     if (m_hWnd)
         ShowWindow(SW_SHOW);

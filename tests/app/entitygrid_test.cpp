@@ -875,6 +875,21 @@ TEST_F(EntityGridTest, GridCommandsThatChangeCellsAreEdits)
     EXPECT_TRUE(map->DeselectAll());
     EXPECT_TRUE(services->boxes.empty());
     EXPECT_EQ(kLight, pairs(light));
+
+    // A pasted line of three fields fills the key and the value: the grid keeps its two columns.
+    Select(light);
+    map->SetCurrentEntity(light);
+    editor->SetEntity(light);
+    afxtest::PutTextOnClipboard("a\tb\tc\r\n");
+    ASSERT_TRUE(grid->PlaceCurrentCell(3, 1));
+    grid->SendMessage(WM_CHAR, 0x16, 0);
+    EXPECT_EQ(2u, grid->GetColCount());
+    EXPECT_EQ(3u, grid->GetRowCount());
+    EXPECT_EQ("a", Cell(3, 1));
+    EXPECT_EQ("b", Cell(3, 2));
+    EXPECT_TRUE(editor->HasUnappliedChanges());
+    editor->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_EQ("classname=light;origin=0 0 0;a=b;", pairs(light));
     asking.SetActiveMap(nullptr);
     editor->SetEntity(nullptr);
 }
