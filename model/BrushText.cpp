@@ -199,13 +199,14 @@ static constexpr bool ClosesPoint(int k)
 // Whether the tokens of a face from its token number from on follow, as the map compilers read
 // them, where the tokenizer stands (it is moved past them): a parenthesis of its own where one must
 // stand, every other token a number or a name, whatever its bytes. With crossLines, on the
-// compilers' line and each "(" past the line's end, as they look for them; without, all before the
-// line's end (LF or a CR alone).
+// compilers' line and each "(" past the line's end, as they look for them, each token one that
+// they read (see MapToken::CompilersRead); without, all before the line's end (LF or a CR alone).
 static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
 {
     MapToken t;
     for (int k = from; k < FACE_TOKENS; ++k) {
-        if (crossLines ? !ahead.Next(t, OpensPoint(k)) : !ahead.PeekOnLine(t) || t.endLine != t.line)
+        if (crossLines ? !ahead.Next(t, OpensPoint(k)) || !t.CompilersRead()
+                       : !ahead.PeekOnLine(t) || t.endLine != t.line)
             return false;
         if (!crossLines)
             ahead.MoveAfter(t.end, t.endLine);
@@ -215,15 +216,52 @@ static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
     return true;
 }
 
-// Whether the compilers read a face whole through its token K, a quoted one that the tokenizer
-// stands after: its later tokens follow, and the brush's next face or its "}" after them. Where
-// they do not, the quote's token runs on over the words of the face (or the lines) after it, into
-// what follows the face.
-static bool FaceReadsThrough(const CTokenizer& tok, int K)
+// Whether the compilers read pairs on from a key that the tokenizer stands after: no longer than
+// their room for one, its value on its line, and the pairs of its line complete (see
+// PairsComplete).
+static bool CompilersReadPairs(const CTokenizer& tok, const MapToken& key)
+{
+    const char* end = nullptr;
+    return key.CompilersRead() && key.Length() < 31 && PairsComplete(tok, end);
+}
+
+// Whether the compilers read on after a brush that they have ended, where the tokenizer stands: the
+// entity's next brush (a face or its "}" after its "{"), a key whose pairs they read on from, or the
+// entity's "}" and then the text's end or the next entity's "{" and its first brush, "}" or key (a
+// brush's "{" that they read as the next entity's: the faces of its brush are that entity's pairs).
+static bool CompilersReadOnAfterBrush(const CTokenizer& tok)
 {
     CTokenizer ahead = tok;
+    MapToken t;
+    if (!ahead.Next(t) || !t.CompilersRead())
+        return false;
+    if (t.Is('{')) {
+        MapToken face;
+        return ahead.Next(face) && (face.Is('(') || face.Is('}'));
+    }
+    if (!t.Is('}'))
+        return CompilersReadPairs(ahead, t);
+    MapToken brace, first;
+    if (!ahead.Next(brace))
+        return true;
+    if (!brace.Is('{') || !ahead.Next(first) || !first.CompilersRead())
+        return false;
+    return first.Is('{') || first.Is('}') || CompilersReadPairs(ahead, first);
+}
+
+// Whether the compilers read a face whole through its token K, a quoted one that the tokenizer
+// stands after: they read that token (closed, and no longer than their room for one), its later
+// tokens follow, and the brush's next face after them, or its "}" and what they read on after it.
+// Where they do not, the quote's token runs on over the words of the face (or the lines) after it,
+// into what follows the face, or the compilers refuse the text at it or soon after.
+static bool FaceReadsThrough(const CTokenizer& tok, const MapToken& quoted, int K)
+{
+    if (!quoted.CompilersRead())
+        return false;
+    CTokenizer ahead = tok;
     MapToken next;
-    return FaceTokensFollow(ahead, K + 1, true) && ahead.Next(next) && (next.Is('(') || next.Is('}'));
+    return FaceTokensFollow(ahead, K + 1, true) && ahead.Next(next) &&
+           (next.Is('(') || (next.Is('}') && CompilersReadOnAfterBrush(ahead)));
 }
 
 // Whether a token is the one byte c and not in quotes.
@@ -353,10 +391,10 @@ bool Brush::ReadFaceToken(FaceRead& r, int K)
     MapToken word;
     if (!opens && !closes && CTokenizer::WordOfQuote(t, word)) {
         if (r.readsThrough == 0)
-            r.readsThrough = FaceReadsThrough(r.tok, K) ? 1 : -1;
+            r.readsThrough = FaceReadsThrough(r.tok, t, K) ? 1 : -1;
         if (r.readsThrough < 0) {
+            r.tok.TakeWordOfQuote(t, word);
             t = word;
-            r.tok.MoveAfter(t.end, t.endLine);
         }
     }
     if (t.start != r.lastEnd + 1 || *r.lastEnd != ' ')
@@ -537,7 +575,7 @@ static bool FaceBegins(const CTokenizer& tok, const MapToken& t)
 static bool PassOverDamage(CTokenizer& tok)
 {
     return tok.SkipRestOfLineUpTo(
-        [&tok](const MapToken& t) { return t.BeginsWith('}') || BeginsEntity(tok, t) || FaceBegins(tok, t); });
+        [&tok](const MapToken& t) { return t.BeginsWith('}') || BeginsEntity(tok, t) || FaceBegins(tok, t); }, true);
 }
 
 // What the read of a brush block gathers while it goes, for its checks and for the lines kept as
@@ -679,7 +717,7 @@ void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
             // A double quote that begins the line takes its word alone, as in the rest of the line.
             MapToken word;
             if (CTokenizer::WordOfQuote(t, word))
-                tok.MoveAfter(word.end, word.endLine);
+                tok.TakeWordOfQuote(t, word);
             if (!PassOverDamage(tok))
                 return; // the last line of the text, without a line end
             continue;

@@ -1116,10 +1116,16 @@ int FinishQbsp(QbspRun& run, std::string& output)
 }
 
 // Runs id's qbsp on a map in its folder: the exit code (-1 when it did not run or end), the output.
+// A run that fails is run once more, as RunQbspOnEach does (see there): under a heavily loaded Wine a
+// run now and then fails to start.
 int RunQbsp(const CString& folder, LPCSTR name, std::string& output)
 {
-    QbspRun run = StartQbsp(folder, name);
-    return FinishQbsp(run, output);
+    for (int attempt = 0;; ++attempt) {
+        QbspRun run = StartQbsp(folder, name);
+        const int code = FinishQbsp(run, output);
+        if (code == 0 || attempt == 1)
+            return code;
+    }
 }
 
 // Runs qbsp on each of the maps of a folder, a few at a time: the exit codes and outputs.
@@ -2419,6 +2425,101 @@ TEST_F(MapReadBytes, DamagedTextReadsInEveryLayoutAsOnItsLines)
             EXPECT_EQ(ClassesOf(map), c.classes) << AllBoxes();
             EXPECT_EQ(m.brushes, lines.brushes) << AllBoxes();
             EXPECT_EQ(m.kept, lines.kept) << AllBoxes();
+            services->boxes.clear();
+            ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
+        }
+    }
+}
+
+// The text with the last place of from replaced by to.
+std::string ReplacedLast(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.rfind(from), from.size(), to);
+}
+
+// Damaged texts that id's qbsp refuses save once for all and read alike whatever their layout: with
+// LF, a CR alone, mixed line ends and on one line they read the entities of the same classes and as
+// many brushes, built and kept as their text, as with CR LF, nothing after the damage hidden (a
+// quoted word reaches no further than the compilers' token may, a word stuck to a brace takes nothing
+// from the lines after it); the save saved again gives the same bytes. A door on one line, the last
+// entity, whose brush's last face has a double quote never closed before its texture name (the box
+// says that the save closes it); "{x" opening a light on one line and "}x" ending it; an entity's "{"
+// with its first face's "(" stuck to it; the world's first wall without its "{", or with its "(" stuck
+// to it, and a quote before a face word; a quote before a face's x offset; a face word "T before a door
+// with two pairs before its brush; "}x" ending a wall, the next wall without its "{"; a quote before a
+// texture name that the quote before an offset three walls on closes; a face whose points lie on one
+// line with a quote before its scale that a line of its own after the wall closes. (On one line, the
+// faces that an entity's "{(" begins are pairs, as the compilers read them without the damage.)
+TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
+{
+    QbspMapsFolder(dir.Path());
+    const std::string room = Room(""), light = "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n}\r\n";
+    const size_t worldEnd = room.find("}\r\n{\r\n\"classname\" \"info_player_start\"");
+    const std::string world = room.substr(0, worldEnd + 3), start = room.substr(worldEnd + 3);
+    const std::string firstWall = "{\r\n( -256 -256 -272 )";
+    const std::string door = "{\r\n\"classname\" \"func_door\"\r\n\"speed\" \"100\"\r\n" + BoxText(-64, 0, "flat_01_a") +
+                             "}\r\n";
+    const std::string unclosed =
+        ReplacedLast("{ \"classname\" \"func_door\" " + OnOneLine(BoxText(-64, 0, "flat_01_a")) + "}\r\n",
+                     "( 0 64 64 ) flat_01_a", "( 0 64 64 ) \"flat_01_a");
+    const std::string faceLines = "{" + BoxText(0, 64, "flat_01_a").substr(3);
+    const std::vector<std::string> roomClasses = {"worldspawn", "info_player_start", "light"};
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::vector<std::string> classes;
+        int brushes, kept;
+        bool oneLineAsPairs; // on one line the compilers read a brush's faces as pairs without the damage
+        bool mended = false; // the kept brush is written with a quote that the text never closes closed
+    } cases[] = {
+        {"a quote never closed before the last face's texture name", room + unclosed,
+         {"worldspawn", "info_player_start", "func_door"}, 6, 1, false, true},
+        {"{x opening a light and }x ending it",
+         room + "{x \"classname\" \"light\" }x { \"classname\" \"info_null\" }\r\n",
+         {"worldspawn", "info_player_start", "light", "info_null"}, 6, 0, false},
+        {"an entity's { with its first face's ( stuck to it", room + faceLines + "{\r\n\"classname\" \"info_null\"\r\n}\r\n",
+         {"worldspawn", "info_player_start", "", "info_null"}, 7, 0, true},
+        {"the first wall without its { and a quote before an offset",
+         Replaced(Room("flat_01_a 0 \"0 0 1 1"), firstWall, firstWall.substr(3)) + light, roomClasses, 5, 1, false},
+        {"the first wall with its ( stuck to its { and a quote before the name",
+         Replaced(Room("\"flat_01_a 0 0 0 1 1"), firstWall, "{" + firstWall.substr(3)) + light, roomClasses, 5, 1,
+         false},
+        {"a quote before a face's x offset", Room("flat_01_a \"0 0 0 1 1") + light, roomClasses, 5, 1, false},
+        {"a face word \"T before a door with two pairs before its brush",
+         Replaced(world, "( -256 -272 -256 ) ( 256 -272 -256 ) ( -256 -256 -256 ) flat_01_a",
+                  "( -256 -272 -256 ) ( 256 -272 -256 ) ( -256 -256 -256 ) \"T") +
+             door + start + light,
+         {"worldspawn", "func_door", "info_player_start", "light"}, 6, 1, false},
+        {"}x ending a wall, the next wall without its {",
+         Replaced(room, "}\r\n{\r\n( 256 -256 -256 )", "}x\r\n( 256 -256 -256 )") + light, roomClasses, 6, 0, false},
+        {"a quote before a texture name that a quote three walls on closes",
+         Replaced(Room("\"flat_01_a 0 0 0 1 1"), "( 256 -256 256 ) flat_01_a 0", "( 256 -256 256 ) flat_01_a \"0") +
+             light,
+         roomClasses, 4, 2, false},
+        {"points on one line, a quote before the scale closed on a line of its own after the wall",
+         ReplacedLast(Replaced(room, "( -256 256 -256 ) ( -256 256 256 ) ( 256 256 -256 ) flat_01_a 0 0 0 1 1",
+                               "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) flat_01_a 0 0 0 1 \"1"),
+                      "}\r\n}\r\n", "}\r\n\"\r\n}\r\n") +
+             light,
+         roomClasses, 5, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, std::string>> forms = {{"CR LF", c.text}};
+        for (const auto& form : DamagedLayouts(c.text))
+            forms.push_back(form);
+        for (const auto& form : forms) {
+            SCOPED_TRACE(form.first);
+            const OpenedMap m = OpenAndSave(form.second);
+            const bool pairs = c.oneLineAsPairs && form.first == "one line";
+            EXPECT_EQ(ClassesOf(map), c.classes) << AllBoxes();
+            EXPECT_EQ(m.brushes, c.brushes - (pairs ? 1 : 0)) << AllBoxes();
+            EXPECT_EQ(m.kept, c.kept) << AllBoxes();
+            if (c.mended) {
+                EXPECT_EQ(BoxesWith("written back unchanged"), 0u) << AllBoxes();
+                EXPECT_EQ(BoxesWith("A double quote that the file never closes is closed"), 1u) << AllBoxes();
+            }
             services->boxes.clear();
             ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
         }
