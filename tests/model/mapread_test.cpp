@@ -2526,6 +2526,78 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
     }
 }
 
+// A text that id's qbsp builds, with a face whose three points lie on one line, saves so that qbsp
+// builds the save as it builds the text, in every layout that it builds: qbsp ends the brush at that
+// face ("brush plane with no normal") and reads what follows as the entity's, its quoted tokens whole,
+// so the brush is kept as its text up to the end of that face, and what follows it is read as qbsp
+// reads it. The world's first wall ends so: with a quote before its scale that the line after the
+// wall's "}" closes, a pair after it ("x" "y"); with a line "a after it that the line after the wall's
+// "}" closes, a key with its value "v"; with the face before the wall's last, no quote, the last face
+// read as pairs on one line and with a CR alone (11 pairs, the wall's "}" the last value, 4 of them
+// kept as read: their keys are parentheses), as qbsp reads it. qbsp reads the world so with 6 brushes:
+// 5 built and the one kept as its text. The save
+// read again is the same, and saved again gives the same bytes; qbsp builds it alike where the
+// compilers and the WAD are there.
+TEST_F(MapReadBytes, ATextQbspBuildsWithAFaceOfPointsOnOneLineSavesAsItBuilds)
+{
+    const CString maps = QbspMapsFolder(dir.Path());
+    const std::string room = Room("");
+    const size_t firstWallEnd = room.find("}\r\n", room.find("{\r\n( -256 -256 -272 )"));
+    const size_t lastFace = room.rfind("\r\n(", firstWallEnd) + 2;
+    const std::string flat = "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) flat_01_a 0 0 0 1 ";
+    const Pairs world = {{"classname", "worldspawn"}, {"wad", "lq_dev.wad"}};
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool onLines; // qbsp builds it on lines, not only on one line and with a CR alone
+        Pairs pairs;
+        size_t keptPairs, allPairs; // the pairs kept as read (on lines), and all with them
+    } cases[] = {
+        {"a quote before the scale closed after the wall's }",
+         room.substr(0, firstWallEnd) + flat + "\"1\r\n}\r\n\" \"x\" \"y\"\r\n" + room.substr(firstWallEnd + 3), true,
+         {world[0], world[1], {"x", "y"}}, 0, 3},
+        // Its key holds the line ends up to the quote that closes it (kept as read), on one line blanks.
+        {"a line \"a after it closed after the wall's }",
+         room.substr(0, firstWallEnd) + flat + "1\r\n\"a\r\n}\r\n\" \"v\"\r\n" + room.substr(firstWallEnd + 3), true,
+         {}, 1, 3},
+        {"the face before the last, no quote",
+         room.substr(0, lastFace) + flat + "1\r\n" + room.substr(lastFace), false, {}, 4, 13},
+    };
+    std::vector<std::pair<std::string, std::string>> variants;
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::string, std::string>> forms = {{"one line", OnOneLine(c.text)},
+                                                                   {"CR alone", WithLineEnds(c.text, "\r")}};
+        if (c.onLines) {
+            forms.push_back({"CR LF", c.text});
+            forms.push_back({"LF", WithLineEnds(c.text, "\n")});
+        }
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(c.what) + ", " + form.first);
+            variants.push_back({std::string(c.what) + ", " + form.first, form.second});
+            // The text, then its save: both read as qbsp reads the text.
+            std::string saved = form.second;
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round == 0 ? "the text" : "its save");
+                ASSERT_TRUE(OpensAsTheRoom(saved)) << AllBoxes();
+                Entity* w = map->GetWorldEntity();
+                if (!c.pairs.empty()) {
+                    EXPECT_EQ(PairsOf(w), c.pairs);
+                }
+                EXPECT_EQ(KeptPairsOf(w).size(), c.keptPairs - (form.first == "one line" && &c == &cases[1] ? 1 : 0));
+                EXPECT_EQ(PairsOf(w).size() + KeptPairsOf(w).size(), c.allPairs);
+                EXPECT_EQ(w->GetBrushCount(), 5) << AllBoxes();
+                EXPECT_EQ(w->GetKeptBrushCount(), 1) << AllBoxes();
+                saved = Save("quake\\id1\\maps\\saved.map");
+            }
+            ExpectTheSaveSavedAgainAlike(saved);
+        }
+    }
+    if (QbspLackingSaid().empty()) {
+        EXPECT_EQ(SweepAgainstQbsp(maps, variants), variants.size());
+    }
+}
+
 // A brush that lost its "{" among brushes on one line (or lines that end with a CR alone) is read as
 // id's qbsp reads it where qbsp reads on: its faces, and those of the brushes after it up to one
 // whose face tokens are odd in number, are pairs, and the brush after that is read as a brush. What
