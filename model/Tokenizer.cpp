@@ -539,7 +539,8 @@ bool CTokenizer::PlaceOnLine(Shared& line, const char* from, int& place) const
 
 bool CTokenizer::PairsEnd(const char*& end) const
 {
-    // Made only for a tokenizer that shares nothing: its lists take room once made.
+    // A tokenizer that shares nothing looks along the line in one of its own, made for this call
+    // (its lists take room only as they fill).
     std::optional<Shared> alone;
     if (!m_shared)
         alone.emplace();
