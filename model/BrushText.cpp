@@ -219,11 +219,20 @@ static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
 
 // Whether the compilers read pairs on from a key that the tokenizer stands after: no longer than
 // their room for one, its value on its line, and the pairs of its line complete (see
-// PairsComplete).
+// PairsComplete). A "{" after them begins a brush, which they read only from a face's "(" or its
+// "}": any other token there (the next entity's key, where the entity's "}" was taken by a quote)
+// is where they refuse the text.
 static bool CompilersReadPairs(const CTokenizer& tok, const MapToken& key)
 {
     const char* end = nullptr;
-    return key.CompilersRead() && key.Length() < 31 && PairsComplete(tok, end);
+    if (!key.CompilersRead() || key.Length() >= 31 || !PairsComplete(tok, end))
+        return false;
+    CTokenizer ahead = tok;
+    ahead.SetPosition(const_cast<char*>(end));
+    MapToken brace, first;
+    if (!ahead.Next(brace) || !brace.Is('{'))
+        return true;
+    return ahead.Next(first) && (first.Is('(') || first.Is('}'));
 }
 
 // Whether the compilers read on after a brush that they have ended, where the tokenizer stands: the

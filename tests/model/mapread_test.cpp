@@ -2448,7 +2448,10 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // to it, and a quote before a face word; a quote before a face's x offset; a face word "T before a door
 // with two pairs before its brush; "}x" ending a wall, the next wall without its "{"; a quote before a
 // texture name that the quote before an offset three walls on closes; a face whose points lie on one
-// line with a quote before its scale that a line of its own after the wall closes. (On one line, the
+// line with a quote before its scale that a line of its own after the wall closes; such a face with
+// a quote before its name that the next entity's first quote closes (the compilers read the face
+// through that entity's pairs, then its last value and "}" as a pair of the world and the next
+// entity's "{" as a brush's, where they refuse the text). (On one line, the
 // faces that an entity's "{(" begins are pairs, as the compilers read them without the damage.)
 TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
 {
@@ -2503,6 +2506,11 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
                       "}\r\n}\r\n", "}\r\n\"\r\n}\r\n") +
              light,
          roomClasses, 5, 1, false},
+        {"points on one line, a quote before the name that the next entity's first quote closes",
+         Replaced(world, "( -256 256 256 ) ( -256 272 256 ) ( 256 256 256 ) flat_01_a",
+                  "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) \"flat_01_a") +
+             "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n\"light\" \"300\"\r\n}\r\n" + start,
+         {"worldspawn", "light", "info_player_start"}, 5, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
