@@ -260,6 +260,7 @@ private:
     void ReadFaces(CTokenizer& tok, BlockRead& read);
     void ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read);
     bool ReadAfterFace(CTokenizer& tok, int line, BlockRead& read);
+    static bool EndsWhereTheCompilersEndIt(CTokenizer& tok, BlockRead& read);
     static bool TakesBrace(const CTokenizer& tok, const MapToken& brace, const BlockRead& read);
     // The face after its "(" (open); badNumber is set for a number that does not fit, unreadable
     // for a face that cannot be read, partial for one whose numbers end with its line.

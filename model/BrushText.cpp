@@ -6,6 +6,7 @@
 #include "Texture.h"
 #include "Tokenizer.h"
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -199,13 +200,14 @@ static constexpr bool ClosesPoint(int k)
 // Whether the tokens of a face from its token number from on follow, as the map compilers read
 // them, where the tokenizer stands (it is moved past them): a parenthesis of its own where one must
 // stand, every other token a number or a name, whatever its bytes. With crossLines, on the
-// compilers' line and each "(" past the line's end, as they look for them; without, all before the
-// line's end (LF or a CR alone).
+// compilers' line and each "(" past the line's end, as they look for them, each token one that
+// they read (see MapToken::CompilersRead); without, all before the line's end (LF or a CR alone).
 static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
 {
     MapToken t;
     for (int k = from; k < FACE_TOKENS; ++k) {
-        if (crossLines ? !ahead.Next(t, OpensPoint(k)) : !ahead.PeekOnLine(t) || t.endLine != t.line)
+        if (crossLines ? !ahead.Next(t, OpensPoint(k)) || !t.CompilersRead()
+                       : !ahead.PeekOnLine(t) || t.endLine != t.line)
             return false;
         if (!crossLines)
             ahead.MoveAfter(t.end, t.endLine);
@@ -215,15 +217,61 @@ static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
     return true;
 }
 
-// Whether the compilers read a face whole through its token K, a quoted one that the tokenizer
-// stands after: its later tokens follow, and the brush's next face or its "}" after them. Where
-// they do not, the quote's token runs on over the words of the face (or the lines) after it, into
-// what follows the face.
-static bool FaceReadsThrough(const CTokenizer& tok, int K)
+// Whether the compilers read pairs on from a key that the tokenizer stands after: no longer than
+// their room for one, its value on its line, and the pairs of its line complete (see
+// PairsComplete). A "{" after them begins a brush, which they read only from a face's "(" or its
+// "}": any other token there (the next entity's key, where the entity's "}" was taken by a quote)
+// is where they refuse the text.
+static bool CompilersReadPairs(const CTokenizer& tok, const MapToken& key)
+{
+    const char* end = nullptr;
+    if (!key.CompilersRead() || key.Length() >= 31 || !PairsComplete(tok, end))
+        return false;
+    CTokenizer ahead = tok;
+    ahead.SetPosition(const_cast<char*>(end));
+    MapToken brace, first;
+    if (!ahead.Next(brace) || !brace.Is('{'))
+        return true;
+    return ahead.Next(first) && (first.Is('(') || first.Is('}'));
+}
+
+// Whether the compilers read on after a brush that they have ended, where the tokenizer stands: the
+// entity's next brush (a face or its "}" after its "{"), a key whose pairs they read on from, or the
+// entity's "}" and then the text's end or the next entity's "{" and its first brush, "}" or key (a
+// brush's "{" that they read as the next entity's: the faces of its brush are that entity's pairs).
+static bool CompilersReadOnAfterBrush(const CTokenizer& tok)
 {
     CTokenizer ahead = tok;
+    MapToken t;
+    if (!ahead.Next(t) || !t.CompilersRead())
+        return false;
+    if (t.Is('{')) {
+        MapToken face;
+        return ahead.Next(face) && (face.Is('(') || face.Is('}'));
+    }
+    if (!t.Is('}'))
+        return CompilersReadPairs(ahead, t);
+    MapToken brace, first;
+    if (!ahead.Next(brace))
+        return true;
+    if (!brace.Is('{') || !ahead.Next(first) || !first.CompilersRead())
+        return false;
+    return first.Is('{') || first.Is('}') || CompilersReadPairs(ahead, first);
+}
+
+// Whether the compilers read a face whole through its token K, a quoted one that the tokenizer
+// stands after: they read that token (closed, and no longer than their room for one), its later
+// tokens follow, and the brush's next face after them, or its "}" and what they read on after it.
+// Where they do not, the quote's token runs on over the words of the face (or the lines) after it,
+// into what follows the face, or the compilers refuse the text at it or soon after.
+static bool FaceReadsThrough(const CTokenizer& tok, const MapToken& quoted, int K)
+{
+    if (!quoted.CompilersRead())
+        return false;
+    CTokenizer ahead = tok;
     MapToken next;
-    return FaceTokensFollow(ahead, K + 1, true) && ahead.Next(next) && (next.Is('(') || next.Is('}'));
+    return FaceTokensFollow(ahead, K + 1, true) && ahead.Next(next) &&
+           (next.Is('(') || (next.Is('}') && CompilersReadOnAfterBrush(ahead)));
 }
 
 // Whether a token is the one byte c and not in quotes.
@@ -353,10 +401,10 @@ bool Brush::ReadFaceToken(FaceRead& r, int K)
     MapToken word;
     if (!opens && !closes && CTokenizer::WordOfQuote(t, word)) {
         if (r.readsThrough == 0)
-            r.readsThrough = FaceReadsThrough(r.tok, K) ? 1 : -1;
+            r.readsThrough = FaceReadsThrough(r.tok, t, K) ? 1 : -1;
         if (r.readsThrough < 0) {
+            r.tok.TakeWordOfQuote(t, word);
             t = word;
-            r.tok.MoveAfter(t.end, t.endLine);
         }
     }
     if (t.start != r.lastEnd + 1 || *r.lastEnd != ' ')
@@ -537,7 +585,112 @@ static bool FaceBegins(const CTokenizer& tok, const MapToken& t)
 static bool PassOverDamage(CTokenizer& tok)
 {
     return tok.SkipRestOfLineUpTo(
-        [&tok](const MapToken& t) { return t.BeginsWith('}') || BeginsEntity(tok, t) || FaceBegins(tok, t); });
+        [&tok](const MapToken& t) { return t.BeginsWith('}') || BeginsEntity(tok, t) || FaceBegins(tok, t); }, true);
+}
+
+// A face's plane as the map compilers make it: from its points as they read them, in single
+// precision.
+struct CompilerPlane
+{
+    float normal[3];
+    float dist;
+};
+
+// A number of a face's points as the compilers read it: the digits after blanks and a sign at the
+// start of the token's bytes (a quoted token's own), as atoi gives them.
+static int CompilersInteger(const MapToken& t)
+{
+    const char* p = t.Text();
+    const char* const end = p + t.Length();
+    while (p < end && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+'))
+        ++p;
+    long long v = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p)
+        if (v <= INT_MAX)
+            v = v * 10 + (*p - '0');
+    if (v > INT_MAX)
+        v = INT_MAX;
+    return static_cast<int>(negative ? -v : v);
+}
+
+// The normal of the compilers' plane through three points, before its length is made 1, computed as
+// they compute it; false where the points lie on one line and give the plane no normal.
+template <class Number>
+static bool CompilersNormal(const Number (&pts)[3][3], float (&n)[3])
+{
+    float t1[3], t2[3];
+    for (int j = 0; j < 3; ++j) {
+        t1[j] = static_cast<float>(pts[0][j]) - static_cast<float>(pts[1][j]);
+        t2[j] = static_cast<float>(pts[2][j]) - static_cast<float>(pts[1][j]);
+    }
+    n[0] = t1[1] * t2[2] - t1[2] * t2[1];
+    n[1] = t1[2] * t2[0] - t1[0] * t2[2];
+    n[2] = t1[0] * t2[1] - t1[1] * t2[0];
+    return std::fabs(n[0]) > 0.001 || std::fabs(n[1]) > 0.001 || std::fabs(n[2]) > 0.001;
+}
+
+// The compilers' plane through three points, computed as they compute it; false where the points lie
+// on one line and give it no normal.
+static bool CompilersPlane(const int (&pts)[3][3], CompilerPlane& plane)
+{
+    float* n = plane.normal;
+    if (!CompilersNormal(pts, plane.normal))
+        return false;
+    float t3[3];
+    for (int j = 0; j < 3; ++j)
+        t3[j] = static_cast<float>(pts[1][j]);
+    double length = 0;
+    for (int j = 0; j < 3; ++j)
+        length += n[j] * n[j];
+    length = std::sqrt(length);
+    for (int j = 0; j < 3; ++j)
+        n[j] = static_cast<float>(n[j] / length);
+    plane.dist = t3[0] * n[0] + t3[1] * n[1] + t3[2] * n[2];
+    return true;
+}
+
+// Whether three points lie on a plane as the compilers tell a face that repeats a plane of its brush
+// (they pass it over).
+static bool OnCompilersPlane(const int (&pts)[3][3], const CompilerPlane& plane)
+{
+    for (int i = 0; i < 3; ++i) {
+        const float d = static_cast<float>(pts[i][0]) * plane.normal[0] + static_cast<float>(pts[i][1]) * plane.normal[1] +
+                        static_cast<float>(pts[i][2]) * plane.normal[2] - plane.dist;
+        if (d < -0.05 || d > 0.05)
+            return false;
+    }
+    return true;
+}
+
+// The compilers' read of one face of a brush where the tokenizer stands, as they read a brush's
+// faces: 1 for a face (its points as they read them), 0 for the brush's "}", -1 where they refuse
+// the text (a parenthesis missing, a token missing on its line or one that they do not read, the
+// text's end).
+static int CompilersFace(CTokenizer& tok, int (&pts)[3][3])
+{
+    MapToken t;
+    if (!tok.Next(t) || !t.CompilersRead())
+        return -1;
+    if (t.Is('}'))
+        return 0;
+    for (int i = 0; i < 3; ++i) {
+        if ((i > 0 && (!tok.Next(t) || !t.CompilersRead())) || !t.Is('('))
+            return -1;
+        for (int j = 0; j < 3; ++j) {
+            if (!tok.Next(t, false) || !t.CompilersRead())
+                return -1;
+            pts[i][j] = CompilersInteger(t);
+        }
+        if (!tok.Next(t, false) || !t.Is(')'))
+            return -1;
+    }
+    for (int k = 0; k < 6; ++k)
+        if (!tok.Next(t, false) || !t.CompilersRead())
+            return -1;
+    return 1;
 }
 
 // What the read of a brush block gathers while it goes, for its checks and for the lines kept as
@@ -565,7 +718,64 @@ struct Brush::BlockRead
     // Where faces that the brush does not keep are read (see ReadFace), and the face read last.
     Face spare[2];
     const Face* previous = nullptr;
+    // The compilers' read of the brush beside this one, from its "{" on, once a face may end it for
+    // them (see EndsWhereTheCompilersEndIt): where it has come to, and the planes of the faces that
+    // they keep. followed is false once it has ended (the compilers end the brush, or refuse the
+    // text), or for a brush they do not read as one (face lines without their "{", a "{" with bytes
+    // stuck to it). endedAt is the face at which they end it, and this read with them, or -1.
+    bool followed = false;
+    const char* compilersAt = nullptr;
+    int compilersLine = 0;
+    std::vector<CompilerPlane> planes;
+    int endedAt = -1;
 };
+
+// Whether the compilers end the brush at the face just read, and read on after it: then the
+// tokenizer stands after that face as they read it (its quoted tokens whole), and the brush ends
+// there, kept as its text, without a "}" (its faces read as they read them, what follows read as
+// the entity's). They end a brush at a face whose three points lie on one line ("brush plane with
+// no normal"), unless those points lie on the plane of a face before it; they read its quoted
+// tokens whole, as any other, over line ends and the brush's "}" when they hold them. Their read
+// is followed only from a face that may be so: one whose points, as read, lie on one line, or one
+// that cannot be read (its points may not be those read); it goes on from where it came to, and
+// ends where they refuse the text, or end or close the brush, or past the most faces a brush may
+// have.
+bool Brush::EndsWhereTheCompilersEndIt(CTokenizer& tok, BlockRead& read)
+{
+    if (!read.followed || read.filled > MAX_FACES)
+        return false;
+    float normal[3];
+    if (read.unreadableFace < 0 && !read.badNumber && CompilersNormal(read.previous->pt, normal))
+        return false;
+    int pts[3][3];
+    CompilerPlane plane;
+    CTokenizer theirs = tok;
+    theirs.MoveAfter(const_cast<char*>(read.compilersAt), read.compilersLine);
+    while (theirs.GetPosition() < tok.GetPosition()) {
+        if (CompilersFace(theirs, pts) <= 0 || read.planes.size() > MAX_FACES) {
+            read.followed = false;
+            return false;
+        }
+        bool repeats = false;
+        for (const CompilerPlane& p : read.planes)
+            if ((repeats = OnCompilersPlane(pts, p)))
+                break;
+        if (repeats)
+            continue;
+        if (!CompilersPlane(pts, plane)) {
+            read.followed = false;
+            if (!CompilersReadOnAfterBrush(theirs))
+                return false;
+            read.endedAt = static_cast<int>(read.filled) - 1;
+            tok.MoveAfter(theirs.GetPosition(), theirs.GetLine());
+            return true;
+        }
+        read.planes.push_back(plane);
+    }
+    read.compilersAt = theirs.GetPosition();
+    read.compilersLine = theirs.GetLine();
+    return false;
+}
 
 // A "{" with bytes stuck to it: they are read as what follows it. A face, the "}" or a comment
 // after the "{" on its line is read as the compilers read it; anything else there is not read (see
@@ -575,6 +785,9 @@ void Brush::ReadOpeningBrace(CTokenizer& tok, BlockRead& read)
     MapToken open;
     tok.Next(open);
     tok.SetPosition(open.Is('{') ? open.end : open.AfterMark());
+    read.followed = open.Is('{');
+    read.compilersAt = open.end;
+    read.compilersLine = open.endLine;
     MapToken next;
     if (tok.PeekOnLine(next) && !BeginsFace(next) && !next.BeginsWith('}') && !BeginsEntity(tok, next)) {
         PassOverDamage(tok);
@@ -679,12 +892,16 @@ void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
             // A double quote that begins the line takes its word alone, as in the rest of the line.
             MapToken word;
             if (CTokenizer::WordOfQuote(t, word))
-                tok.MoveAfter(word.end, word.endLine);
+                tok.TakeWordOfQuote(t, word);
             if (!PassOverDamage(tok))
                 return; // the last line of the text, without a line end
             continue;
         }
         ReadFace(tok, t, read);
+        if (EndsWhereTheCompilersEndIt(tok, read)) {
+            read.closed = true;
+            return;
+        }
         if (ReadAfterFace(tok, t.line, read))
             return;
     }
@@ -722,6 +939,9 @@ bool Brush::CheckRead(const BlockRead& read, bool keepFailure)
     if (read.unreadableFace >= 0)
         return refuse(CBrushGeometryError::UNREADABLE_FACE, read.unreadableFace,
                       "The points, the texture name or the numbers of a face line cannot be read");
+    // Kept as its text, as the compilers read it.
+    if (read.endedAt >= 0)
+        return refuse(CBrushGeometryError::NO_PLANE, read.endedAt, "The three points of a face lie on one line");
     if (read.badNumber)
         return refuse(CBrushGeometryError::BAD_NUMBER, read.badFace, "A number of a face does not fit");
     if (m_faces.size() > MAX_FACES)

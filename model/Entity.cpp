@@ -505,7 +505,7 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int k
     // is missing), not a face line that cannot be read.
     kept.passedOver =
         passedOver && kind != CBrushGeometryError::BAD_NUMBER && kind != CBrushGeometryError::UNREADABLE_FACE;
-    kept.text = tok.KeptText(read.text, read.text + read.length, &kept.mended);
+    kept.text = tok.KeptText(read.text, read.text + read.length, &kept.mended, true);
     // Face lines without their "{" that end before what follows them (the "}" of their entity, with an
     // entity after it, or the next entity's "{") are written back where they stood: the entity's own
     // "}" follows them, as in the file. Any other brush that lacks a brace gets it, so that the braces
@@ -620,9 +620,10 @@ void Entity::KeepKeyWithoutValue(const CTokenizer& tok, const MapToken& key)
     KeptPair kept;
     kept.before = m_pairs.GetCount();
     kept.line = key.line;
-    kept.text = tok.KeptText(key.start, key.end);
+    bool mended = false;
+    kept.text = tok.KeptText(key.start, key.end, &mended);
     m_keptPairs.push_back(kept);
-    CMapReadReport::Note(READ_KEPT_PAIR, key.line, kept.text);
+    CMapReadReport::Note(READ_KEPT_PAIR, key.line, kept.text, mended);
 }
 
 // What the read of an entity block gathers while it goes.
@@ -640,7 +641,8 @@ struct Entity::BlockRead
     bool cut = false;         // the next entity's "{" came before its "}"
     bool endedInside = false; // a brush was cut off by the end of the text
     // Its "{" has bytes stuck to it ("{x"), which the compilers refuse between entities: they are
-    // read as what follows it, a word that begins there (gluedWord).
+    // read as what follows it, a word that begins there (gluedWord). So are the bytes stuck to the
+    // "}" of one of its brushes ("}x", which the compilers refuse in a brush).
     bool glued = false;
     const char* gluedWord = nullptr;
     // The keys that stand before it begin pairs that complete their line (see PairsComplete).
@@ -682,6 +684,12 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
 // it can. False when the block ends.
 bool Entity::ReadItem(BlockRead& read, const MapToken& t)
 {
+    // The double quote left by a word of a brush taken alone: one damage with the quote that it
+    // closes, passed over.
+    if (read.tok.IsLeftQuote(t)) {
+        CMapReadReport::Note(READ_NOT_READ, t.line);
+        return true;
+    }
     if (t.Is('}')) {
         read.closed = true;
         return false;
@@ -702,6 +710,13 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& t)
     // brush, or the entity's "}" with bytes stuck to it. A word that begins with "{" is a key as any
     // other, as the compilers read it.
     if ((*t.start == '(' || *t.start == '}') && !BeginsPairs(read, t)) {
+        // A "(" stuck to the entity's "{" (or to a brush's "}") that no face follows is passed over, as
+        // damage: read as a brush, it would take the lines after it, the entity's pairs among them;
+        // kept as a word, it would be written back as a line of its own, which begins a brush.
+        if (t.Is('(') && t.start == read.gluedWord && !FaceFollows(read.tok)) {
+            CMapReadReport::Note(READ_NOT_READ, t.line);
+            return true;
+        }
         if (*t.start == '(') {
             ReadBrush(read, t, false);
             return true;
@@ -715,10 +730,21 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& t)
     return true;
 }
 
-// Whether pairs begin at the key (the tokenizer stands after it): a line of pairs is looked along
-// once, at its first key that asks.
+static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value);
+
+// Whether pairs begin at the key (the tokenizer stands after it): it takes its value (see
+// TakesValue), and the pairs complete their line. A line of pairs is looked along once, at its first
+// key that asks.
 bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
 {
+    // (Any other key takes the next token on its line, which pairs that complete their line hold.)
+    const bool stuck = key.start == read.gluedWord;
+    if (stuck || read.glued) {
+        CTokenizer ahead = read.tok;
+        MapToken value;
+        if (!TakesValue(ahead, stuck, read.glued, value))
+            return false;
+    }
     if (read.pairsUntil && key.start < read.pairsUntil)
         return true;
     const char* end = nullptr;
@@ -753,31 +779,39 @@ static bool LeftOverByPairs(const CTokenizer& tok)
     return !odd;
 }
 
-// A pair: the key and, as its value, the next token on its line. A key without a value there is a
-// word, kept as read.
+// Whether the key (the tokenizer stands after it) takes the next token on its line as its value:
+// then the value is given and the tokenizer stands after it, else the next token is left to come
+// next.
+// The word stuck to the entity's "{" (or to a brush's "}") takes its value on its line alone,
+// whatever ends the line: past a CR alone (where the compilers' line runs on) it would take the
+// entity's first key, and each key after it the next one's value. Where pairs stand on the word's
+// line with it (up to its end or the entity's "}": an entity on one line, a map written on one
+// line), the word takes a value only where they pair up with it, as when it stands alone on its
+// line, and never the entity's class (see LeftOverByPairs): after a brush's "}", face lines that
+// lost their "{" are no pairs of it.
+// In a block that a "{x" opened (glued; the compilers refuse it), a key would take the next entity's
+// "{" for its value, on its line or past a CR alone (where the compilers' line runs on), and that
+// entity's pairs into this block, where nothing tells of it. The "{" is left to begin its entity, as
+// when an LF ends the key's line: the key takes no value, and this block ends before that entity.
+static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
+{
+    if (stuck ? LeftOverByPairs(tok) || !tok.PeekOnLine(value) : !tok.Next(value, false))
+        return false;
+    if (stuck)
+        tok.MoveAfter(value.end, value.endLine);
+    if (glued && BeginsEntity(tok, value)) {
+        tok.MoveTo(value);
+        return false;
+    }
+    return true;
+}
+
+// A pair: the key and, as its value, the next token on its line (see TakesValue). A key without a
+// value there is a word, kept as read and told.
 void Entity::ReadPair(BlockRead& read, const MapToken& key)
 {
     MapToken value;
-    // The word stuck to the entity's "{" takes its value on its line alone, whatever ends the line:
-    // past a CR alone (where the compilers' line runs on) it would take the entity's first key, and
-    // each key after it the next one's value. Where pairs stand on the word's line with it (up to its
-    // end or the entity's "}": an entity on one line, a map written on one line), the word takes a
-    // value only where they pair up with it, as when it stands alone on its line, and never the
-    // entity's class (see LeftOverByPairs).
-    const bool stuck = key.start == read.gluedWord;
-    if (stuck ? LeftOverByPairs(read.tok) || !read.tok.PeekOnLine(value) : !read.tok.Next(value, false)) {
-        KeepKeyWithoutValue(read.tok, key);
-        return;
-    }
-    if (stuck)
-        read.tok.MoveAfter(value.end, value.endLine);
-    // In a block that a "{x" opened (the compilers refuse it), a key would take the next entity's
-    // "{" for its value, on its line or past a CR alone (where the compilers' line runs on), and that
-    // entity's pairs into this block, where nothing tells of it. The "{" is left to begin its entity,
-    // as when an LF ends the key's line: the key is a word without its value, told, and this block
-    // ends before that entity, told.
-    if (read.glued && BeginsEntity(read.tok, value)) {
-        read.tok.MoveTo(value);
+    if (!TakesValue(read.tok, key.start == read.gluedWord, read.glued, value)) {
         KeepKeyWithoutValue(read.tok, key);
         return;
     }
@@ -823,7 +857,11 @@ void Entity::ReadBrush(BlockRead& read, const MapToken& at, bool brace)
 // face lines without their "{" leave to their entity ends that entity.
 void Entity::EndBrushText(BlockRead& read, CBrushBatch::Entry& text)
 {
-    text.length = static_cast<int>(read.tok.GetPosition() - text.text);
+    const char* const end = read.tok.GetPosition();
+    text.length = static_cast<int>(end - text.text);
+    // Bytes stuck to the brush's "}" are a word read after it.
+    if (end > text.text && end[-1] == '}' && !CTokenizer::IsSeparator(*end))
+        read.gluedWord = end;
     MapToken next;
     if (text.unclosed && !read.tok.Peek(next)) {
         text.atTextEnd = true;

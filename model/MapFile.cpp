@@ -232,8 +232,9 @@ void Map::ReportKeptBrushes()
                               : "\nOnly their NUL bytes are written as blanks: the map compilers take a NUL byte for "
                                 "the end of the file.";
     if (mended)
-        changes += "\nA double quote that the file never closes is closed where its line ends, and a comment that "
-                   "ends with a CR alone gets a line feed after it, so that the saved map reads back as this one.";
+        changes += "\nA double quote that the file never closes is closed where its line ends (after its word where "
+                   "the line runs on past the brush), and a comment that ends with a CR alone gets a line feed after "
+                   "it, so that the saved map reads back as this one.";
     // What the save writes: the text as read, and a brace that the file lacks where it lacks one.
     CString written;
     if (closed == 0 && !changes.IsEmpty())

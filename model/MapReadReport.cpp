@@ -70,7 +70,7 @@ std::vector<int> CMapReadReport::Kind::FirstLines() const
     return first;
 }
 
-void CMapReadReport::Note(MapReadKind kind, int line, LPCSTR what)
+void CMapReadReport::Note(MapReadKind kind, int line, LPCSTR what, bool mended)
 {
     CMapReadReport* open = Open();
     if (open && open->m_keptTold && kind == READ_KEPT_PAIR)
@@ -78,10 +78,12 @@ void CMapReadReport::Note(MapReadKind kind, int line, LPCSTR what)
     if (!open) {
         Kind one;
         one.Add(line, what);
+        one.mended = mended;
         Tell(kind, one, CurrentName(), CString());
         return;
     }
     open->m_kinds[kind].Add(line, what);
+    open->m_kinds[kind].mended = open->m_kinds[kind].mended || mended;
 }
 
 void CMapReadReport::NoteEndsInside(LPCSTR block, int line)
@@ -210,7 +212,9 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
         }
         Report().Box(MB_OK,
                      "%d %s of %s %s not read (%s %s): text after the five numbers of a face, or a line inside a "
-                     "brush that is not a face, or a quoted string that runs over a line end or holds a NUL byte."
+                     "brush that is not a face, or a quoted string that runs over a line end or holds a NUL byte, "
+                     "or a double quote that closes one of a damaged face line, or a \"(\" stuck to a brace that "
+                     "no face follows."
                      "\nWhat was not read is not written when the map is "
                      "saved; line breaks inside quotes are written as blanks.%s%s",
                      count, plural, static_cast<LPCSTR>(name), count == 1 ? "was" : "were", plural,
@@ -233,11 +237,14 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
                      "%d %s of %s %s a key and value that cannot be written as a pair (%s %s): a double quote "
                      "inside a word, a line break inside quotes, a key that is a parenthesis, or a key without "
                      "its value on its line.\n"
-                     "What is kept as read is written back unchanged when the map is saved, but is not shown and "
+                     "What is kept as read is written back %s when the map is saved, but is not shown and "
                      "cannot be edited; a pair read before it on its line is shown as any other.\n\n"
                      "Kept as read:%s",
                      count, plural, static_cast<LPCSTR>(name), count == 1 ? "holds" : "hold", plural,
-                     static_cast<LPCSTR>(lines), static_cast<LPCSTR>(kept));
+                     static_cast<LPCSTR>(lines),
+                     k.mended ? "(with a double quote that the file never closes closed where its line ends)"
+                              : "unchanged",
+                     static_cast<LPCSTR>(kept));
         break;
     }
     case READ_NO_CLOSING_BRACE: {

@@ -39,7 +39,9 @@ public:
     explicit CMapReadReport(LPCSTR name);
     ~CMapReadReport();
 
-    static void Note(MapReadKind kind, int line, LPCSTR what = nullptr);
+    // mended: what is kept of it is written back with a byte that the text lacks (see
+    // CTokenizer::KeptText), which the box says instead of that it is written back unchanged.
+    static void Note(MapReadKind kind, int line, LPCSTR what = nullptr, bool mended = false);
     // The text ends inside a brush or an entity that starts on the line: told once, with the lines
     // not read.
     static void NoteEndsInside(LPCSTR block, int line);
@@ -64,6 +66,7 @@ private:
         int texts = 0; // the errors, each with what it names
         std::vector<std::pair<int, CString>> named; // the first ones, each with its line
         CString first; // the first error's text (the token)
+        bool mended = false; // a text kept of one is written back mended
         void Add(int line, LPCSTR what);
         int Count() const { return static_cast<int>(lines.size()); }
         std::vector<int> FirstLines() const;

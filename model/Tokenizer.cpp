@@ -36,6 +36,17 @@ struct CTokenizer::Shared
     const char* pairsFrom = nullptr;
     CBlockList<Brace> braces[2]; // a long line of damaged text may hold one every few bytes
     const char* lastEnd = nullptr;
+    // By the parity of the places of the keys: where the tokens of the line begin that the compilers
+    // refuse the text at, in their order. They refuse it at a token that they do not read (see
+    // MapToken::CompilersRead), and at a key longer than their room for one. Pairs that run over one,
+    // or a chain of them, do not read on.
+    CBlockList<const char*> refused[2];
+    // The first of them after p, or null.
+    const char* RefusedAfter(int parity, const char* p) const
+    {
+        const auto it = std::upper_bound(refused[parity].begin(), refused[parity].end(), p);
+        return it == refused[parity].end() ? nullptr : *it;
+    }
     int lastPlace = 0;
     const char* asked = nullptr;
     int askedPlace = 0;
@@ -43,13 +54,17 @@ struct CTokenizer::Shared
 
 static std::atomic<unsigned long long> s_lookedAgain{0};
 
+// The compilers' room for a key: a longer one ends their read (31 bytes or more).
+static constexpr size_t kCompilerKeyBytes = 31;
+
 unsigned long long CTokenizer::LookedAgain()
 {
     return s_lookedAgain.load();
 }
 
 CTokenizer::CTokenizer(const CTokenizer& other)
-    : m_pos(other.m_pos), m_end(other.m_end), m_line(other.m_line), m_crOnly(other.m_crOnly)
+    : m_pos(other.m_pos), m_end(other.m_end), m_line(other.m_line), m_crOnly(other.m_crOnly),
+      m_leftQuote(other.m_leftQuote)
 {
     Share(other);
 }
@@ -63,6 +78,7 @@ CTokenizer& CTokenizer::operator=(const CTokenizer& other)
     m_end = other.m_end;
     m_line = other.m_line;
     m_crOnly = other.m_crOnly;
+    m_leftQuote = other.m_leftQuote;
     Share(other);
     return *this;
 }
@@ -120,6 +136,7 @@ void CTokenizer::Init(char* buffer, size_t length)
     m_end = m_pos + length;
     m_line = 1;
     m_crOnly = length > 0 && std::memchr(buffer, '\n', length) == nullptr;
+    m_leftQuote = nullptr;
 }
 
 // The scans below go through local pointers: a byte read through the buffer may, for all the
@@ -252,6 +269,21 @@ bool CTokenizer::Scan(const BYTE* p, int line, MapToken& token, bool crossLine, 
     token.line = line;
     token.quoted = *p == '"';
     token.closed = true;
+    if (token.quoted && p == m_leftQuote) {
+        // A double quote left by a word taken alone: its word, where its quoted token would hold a
+        // separator (see TakeWordOfQuote).
+        const BYTE* word = p + 1;
+        while (word < end && !IsSeparator(static_cast<char>(*word)))
+            ++word;
+        int lines = 0;
+        const BYTE* close = ClosingQuote(p + 1, end, lines);
+        if (!close || word < close) {
+            token.quoted = false;
+            token.end = const_cast<char*>(reinterpret_cast<const char*>(word));
+            token.endLine = line;
+            return true;
+        }
+    }
     if (token.quoted) {
         const BYTE* close = ClosingQuote(p + 1, end, line);
         token.closed = close != nullptr;
@@ -334,7 +366,7 @@ bool CTokenizer::HoldsOnlyWhiteSpaceAndComments() const
     return true;
 }
 
-CString CTokenizer::KeptText(const char* start, const char* end, bool* mended) const
+CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, bool wordsAlone) const
 {
     // The block's tokens as Next gives them, and what each needs.
     const BYTE* const e = reinterpret_cast<const BYTE*>(end);
@@ -342,8 +374,16 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended) c
         CountLook(static_cast<size_t>(end - start));
     std::vector<Mend> mends;
     MapToken t;
-    for (const BYTE* p = reinterpret_cast<const BYTE*>(start); p < e && Scan(p, 0, t, true, nullptr, &mends);)
+    for (const BYTE* p = reinterpret_cast<const BYTE*>(start); p < e && Scan(p, 0, t, true, nullptr, &mends);) {
+        if (wordsAlone && t.quoted && !t.closed && t.end >= end) {
+            // Its closing quote (the mend that the scan gave it last) after its word.
+            const BYTE* w = reinterpret_cast<const BYTE*>(t.start) + 1;
+            while (w < e && !IsSeparator(static_cast<char>(*w)))
+                ++w;
+            mends.back().at = w;
+        }
         p = reinterpret_cast<const BYTE*>(t.end);
+    }
     CString out;
     const char* copied = start;
     for (const Mend& m : mends) {
@@ -390,6 +430,8 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
     line.askedPlace = 0;
     line.braces[0].clear();
     line.braces[1].clear();
+    line.refused[0].clear();
+    line.refused[1].clear();
     int place = 0;
     MapToken t;
     const BYTE* p = reinterpret_cast<const BYTE*>(from);
@@ -413,6 +455,9 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
     };
     while (Scan(p, m_line, t, false, nullptr, nullptr)) {
         place ^= 1;
+        for (int parity = 0; parity < 2; ++parity)
+            if (!t.CompilersRead() || (parity == place && t.Length() >= kCompilerKeyBytes))
+                line.refused[parity].push_back(t.start);
         bool readOn = false, chain = false;
         if (closing >= 0 && tells(t, readOn, chain)) {
             line.braces[closing][closingAt].readOn = readOn;
@@ -453,14 +498,19 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
     // pairs of an entity: they end at the next brace of the "}"'s place. They read on after a "{"
     // there (it begins a brush), after a "}" there when they read on after that one, and at the
     // line's end when its last token is a value. A brush that lost its "{" among brushes on one line
-    // so ends its entity where the compilers read on, and is read as a brush where they do not.
+    // so ends its entity where the compilers read on, and is read as a brush where they do not. Pairs
+    // that hold a token the compilers refuse the text at do not read on.
     for (int parity = 0; parity < 2; ++parity) {
         CBlockList<Shared::Brace>& braces = line.braces[parity];
         for (size_t i = braces.size(); i-- > 0;) {
             if (!braces[i].chain)
                 continue;
+            const char* const pairsEnd = i + 1 < braces.size() ? braces[i + 1].start : line.lastEnd;
             braces[i].readOn = i + 1 < braces.size() ? !braces[i + 1].closes || braces[i + 1].readOn
                                                      : line.lastPlace != parity;
+            const char* const refusedAt = line.RefusedAfter(parity, braces[i].start);
+            if (refusedAt && refusedAt < pairsEnd)
+                braces[i].readOn = false;
         }
     }
 }
@@ -489,7 +539,8 @@ bool CTokenizer::PlaceOnLine(Shared& line, const char* from, int& place) const
 
 bool CTokenizer::PairsEnd(const char*& end) const
 {
-    // Made only for a tokenizer that shares nothing: its lists take room once made.
+    // A tokenizer that shares nothing looks along the line in one of its own, made for this call
+    // (its lists take room only as they fill).
     std::optional<Shared> alone;
     if (!m_shared)
         alone.emplace();
@@ -506,11 +557,13 @@ bool CTokenizer::PairsEnd(const char*& end) const
     const CBlockList<Shared::Brace>& braces = line.braces[place];
     const auto brace = std::upper_bound(braces.begin(), braces.end(), from,
                                         [](const char* p, const Shared::Brace& b) { return p < b.start; });
+    // The compilers refuse the text at a token among the pairs: they read no pairs on to its end.
+    const char* const refusedAt = line.RefusedAfter(place, from - 1);
     if (brace != braces.end()) {
         end = brace->start;
-        return brace->readOn;
+        return brace->readOn && !(refusedAt && refusedAt < end);
     }
-    if (line.lastPlace == place)
+    if (line.lastPlace == place || refusedAt)
         return false;
     end = line.lastEnd;
     return true;

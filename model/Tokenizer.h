@@ -42,6 +42,12 @@ struct MapToken
     // Its bytes, without the quotes of a quoted one.
     const char* Text() const { return quoted ? start + 1 : start; }
     size_t Length() const { return static_cast<size_t>(end - Text()) - (quoted && closed ? 1 : 0); }
+    // Whether the compilers read it: they refuse the text at a token longer than their room for one
+    // (127 bytes, without the quotes) and at a double quote that the text never closes. A reader
+    // that follows them over damage (a quoted word read through, a brace read as a pair) goes no
+    // further than such a token.
+    bool CompilersRead() const { return closed && Length() <= kCompilerTokenBytes; }
+    static constexpr size_t kCompilerTokenBytes = 127;
     // Whether it is the one byte c, bare or in quotes, as the compilers compare tokens: "}" in
     // quotes ends a block as } does. A quote that is not closed is no mark.
     bool Is(char c) const { return (closed || !quoted) && Length() == 1 && *Text() == c; }
@@ -166,21 +172,42 @@ public:
     // that the reader reads again (resumes(token) true), which is left to come next: on a long line
     // (a map written on one line) what follows the damage that a reader passes over is read as it is
     // on lines of their own. A double quote that begins a word is passed over with that word alone
-    // (see WordOfQuote): it takes neither the line's end nor the words after it. False, the position
+    // (see WordOfQuote): it takes neither the line's end nor the words after it; in a brush (inBrush)
+    // the double quote that would have closed it is left (see TakeWordOfQuote). False, the position
     // at the text's end, when the text ends first.
     template <class Resumes>
-    bool SkipRestOfLineUpTo(Resumes resumes)
+    bool SkipRestOfLineUpTo(Resumes resumes, bool inBrush = false)
     {
-        MapToken t;
+        MapToken t, word;
         while (PeekOnLine(t)) {
-            WordOfQuote(t, t);
-            if (resumes(t)) {
+            const bool alone = WordOfQuote(t, word);
+            if (resumes(alone ? word : t)) {
                 MoveTo(t);
                 return true;
             }
-            MoveAfter(t.end, t.endLine);
+            if (alone && inBrush)
+                TakeWordOfQuote(t, word);
+            else
+                MoveAfter(alone ? word.end : t.end, alone ? word.endLine : t.endLine);
         }
         return SkipRestOfLine();
+    }
+    // Moves after the word of a quoted token (see WordOfQuote) that the reader of a brush takes alone.
+    // The double quote that closes the quoted token is then left: a quoted token that would begin
+    // there and hold a separator is its word alone too (the double quote and the bytes stuck to it),
+    // which the entity's reader passes over (see IsLeftQuote). Read as the compilers read it, it would
+    // take the text after it up to the next double quote (a brush's "}", an entity's "{" and pairs):
+    // with the quote that it closes it is one damage, and what follows reads as without it.
+    void TakeWordOfQuote(const MapToken& quoted, const MapToken& word)
+    {
+        MoveAfter(word.end, word.endLine);
+        if (quoted.closed)
+            m_leftQuote = reinterpret_cast<const BYTE*>(quoted.end) - 1;
+    }
+    // Whether the token is the word of a double quote left so.
+    bool IsLeftQuote(const MapToken& t) const
+    {
+        return !t.quoted && reinterpret_cast<const BYTE*>(t.start) == m_leftQuote;
     }
     // The word that a quoted token's double quote begins, up to the next separator, when the quoted
     // token holds one (a blank, a line end): the compilers' quoted token runs on to the next double
@@ -255,9 +282,11 @@ public:
     // save's lines end with CR LF and it may hold double quotes after the block, so two things are
     // mended: in a text that holds no LF, the CR that ends a comment gets an LF after it (a comment
     // runs to the LF); a double quote that the text never closes is closed where its token ends.
-    // Only texts that the compilers refuse hold either. mended (when given) tells whether anything
-    // was.
-    CString KeptText(const char* start, const char* end, bool* mended = nullptr) const;
+    // In a brush (wordsAlone), whose reader takes such a quote with its word alone, one whose token
+    // runs on to the block's end or past it (over the brush's "}") is closed after its word: closed
+    // at the block's end, it would be read back as a token holding that "}". Only texts that the
+    // compilers refuse hold either. mended (when given) tells whether anything was.
+    CString KeptText(const char* start, const char* end, bool* mended = nullptr, bool wordsAlone = false) const;
 
     // Whether a byte separates tokens.
     static bool IsSeparator(char c) { return static_cast<signed char>(c) <= 32; }
@@ -317,6 +346,7 @@ private:
     int m_line = 1;
     bool m_crOnly = false; // the text holds no LF: its lines, comments too, end with a CR alone
     Shared* m_shared = nullptr; // with the tokenizer that Init made it for, and its copies
+    const BYTE* m_leftQuote = nullptr; // see TakeWordOfQuote
     const BYTE* m_lookFrom = nullptr; // a copy: where its look began
 };
 

@@ -1116,10 +1116,16 @@ int FinishQbsp(QbspRun& run, std::string& output)
 }
 
 // Runs id's qbsp on a map in its folder: the exit code (-1 when it did not run or end), the output.
+// A run that fails is run once more, as RunQbspOnEach does (see there): under a heavily loaded Wine a
+// run now and then fails to start.
 int RunQbsp(const CString& folder, LPCSTR name, std::string& output)
 {
-    QbspRun run = StartQbsp(folder, name);
-    return FinishQbsp(run, output);
+    for (int attempt = 0;; ++attempt) {
+        QbspRun run = StartQbsp(folder, name);
+        const int code = FinishQbsp(run, output);
+        if (code == 0 || attempt == 1)
+            return code;
+    }
 }
 
 // Runs qbsp on each of the maps of a folder, a few at a time: the exit codes and outputs.
@@ -2422,6 +2428,181 @@ TEST_F(MapReadBytes, DamagedTextReadsInEveryLayoutAsOnItsLines)
             services->boxes.clear();
             ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
         }
+    }
+}
+
+// The text with the last place of from replaced by to.
+std::string ReplacedLast(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.rfind(from), from.size(), to);
+}
+
+// Damaged texts that id's qbsp refuses save once for all and read alike whatever their layout: with
+// LF, a CR alone, mixed line ends and on one line they read the entities of the same classes and as
+// many brushes, built and kept as their text, as with CR LF, nothing after the damage hidden (a
+// quoted word reaches no further than the compilers' token may, a word stuck to a brace takes nothing
+// from the lines after it); the save saved again gives the same bytes. A door on one line, the last
+// entity, whose brush's last face has a double quote never closed before its texture name (the box
+// says that the save closes it); "{x" opening a light on one line and "}x" ending it; an entity's "{"
+// with its first face's "(" stuck to it; the world's first wall without its "{", or with its "(" stuck
+// to it, and a quote before a face word; a quote before a face's x offset; a face word "T before a door
+// with two pairs before its brush; "}x" ending a wall, the next wall without its "{"; a quote before a
+// texture name that the quote before an offset three walls on closes; a face whose points lie on one
+// line with a quote before its scale that a line of its own after the wall closes; such a face with
+// a quote before its name that the next entity's first quote closes (the compilers read the face
+// through that entity's pairs, then its last value and "}" as a pair of the world and the next
+// entity's "{" as a brush's, where they refuse the text). (On one line, the
+// faces that an entity's "{(" begins are pairs, as the compilers read them without the damage.)
+TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
+{
+    QbspMapsFolder(dir.Path());
+    const std::string room = Room(""), light = "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n}\r\n";
+    const size_t worldEnd = room.find("}\r\n{\r\n\"classname\" \"info_player_start\"");
+    const std::string world = room.substr(0, worldEnd + 3), start = room.substr(worldEnd + 3);
+    const std::string firstWall = "{\r\n( -256 -256 -272 )";
+    const std::string door = "{\r\n\"classname\" \"func_door\"\r\n\"speed\" \"100\"\r\n" + BoxText(-64, 0, "flat_01_a") +
+                             "}\r\n";
+    const std::string unclosed =
+        ReplacedLast("{ \"classname\" \"func_door\" " + OnOneLine(BoxText(-64, 0, "flat_01_a")) + "}\r\n",
+                     "( 0 64 64 ) flat_01_a", "( 0 64 64 ) \"flat_01_a");
+    const std::string faceLines = "{" + BoxText(0, 64, "flat_01_a").substr(3);
+    const std::vector<std::string> roomClasses = {"worldspawn", "info_player_start", "light"};
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::vector<std::string> classes;
+        int brushes, kept;
+        bool oneLineAsPairs; // on one line the compilers read a brush's faces as pairs without the damage
+        bool mended = false; // the kept brush is written with a quote that the text never closes closed
+    } cases[] = {
+        {"a quote never closed before the last face's texture name", room + unclosed,
+         {"worldspawn", "info_player_start", "func_door"}, 6, 1, false, true},
+        {"{x opening a light and }x ending it",
+         room + "{x \"classname\" \"light\" }x { \"classname\" \"info_null\" }\r\n",
+         {"worldspawn", "info_player_start", "light", "info_null"}, 6, 0, false},
+        {"an entity's { with its first face's ( stuck to it", room + faceLines + "{\r\n\"classname\" \"info_null\"\r\n}\r\n",
+         {"worldspawn", "info_player_start", "", "info_null"}, 7, 0, true},
+        {"the first wall without its { and a quote before an offset",
+         Replaced(Room("flat_01_a 0 \"0 0 1 1"), firstWall, firstWall.substr(3)) + light, roomClasses, 5, 1, false},
+        {"the first wall with its ( stuck to its { and a quote before the name",
+         Replaced(Room("\"flat_01_a 0 0 0 1 1"), firstWall, "{" + firstWall.substr(3)) + light, roomClasses, 5, 1,
+         false},
+        {"a quote before a face's x offset", Room("flat_01_a \"0 0 0 1 1") + light, roomClasses, 5, 1, false},
+        {"a face word \"T before a door with two pairs before its brush",
+         Replaced(world, "( -256 -272 -256 ) ( 256 -272 -256 ) ( -256 -256 -256 ) flat_01_a",
+                  "( -256 -272 -256 ) ( 256 -272 -256 ) ( -256 -256 -256 ) \"T") +
+             door + start + light,
+         {"worldspawn", "func_door", "info_player_start", "light"}, 6, 1, false},
+        {"}x ending a wall, the next wall without its {",
+         Replaced(room, "}\r\n{\r\n( 256 -256 -256 )", "}x\r\n( 256 -256 -256 )") + light, roomClasses, 6, 0, false},
+        {"a quote before a texture name that a quote three walls on closes",
+         Replaced(Room("\"flat_01_a 0 0 0 1 1"), "( 256 -256 256 ) flat_01_a 0", "( 256 -256 256 ) flat_01_a \"0") +
+             light,
+         roomClasses, 4, 2, false},
+        {"points on one line, a quote before the scale closed on a line of its own after the wall",
+         ReplacedLast(Replaced(room, "( -256 256 -256 ) ( -256 256 256 ) ( 256 256 -256 ) flat_01_a 0 0 0 1 1",
+                               "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) flat_01_a 0 0 0 1 \"1"),
+                      "}\r\n}\r\n", "}\r\n\"\r\n}\r\n") +
+             light,
+         roomClasses, 5, 1, false},
+        {"points on one line, a quote before the name that the next entity's first quote closes",
+         Replaced(world, "( -256 256 256 ) ( -256 272 256 ) ( 256 256 256 ) flat_01_a",
+                  "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) \"flat_01_a") +
+             "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n\"light\" \"300\"\r\n}\r\n" + start,
+         {"worldspawn", "light", "info_player_start"}, 5, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::pair<std::string, std::string>> forms = {{"CR LF", c.text}};
+        for (const auto& form : DamagedLayouts(c.text))
+            forms.push_back(form);
+        for (const auto& form : forms) {
+            SCOPED_TRACE(form.first);
+            const OpenedMap m = OpenAndSave(form.second);
+            const bool pairs = c.oneLineAsPairs && form.first == "one line";
+            EXPECT_EQ(ClassesOf(map), c.classes) << AllBoxes();
+            EXPECT_EQ(m.brushes, c.brushes - (pairs ? 1 : 0)) << AllBoxes();
+            EXPECT_EQ(m.kept, c.kept) << AllBoxes();
+            if (c.mended) {
+                EXPECT_EQ(BoxesWith("written back unchanged"), 0u) << AllBoxes();
+                EXPECT_EQ(BoxesWith("A double quote that the file never closes is closed"), 1u) << AllBoxes();
+            }
+            services->boxes.clear();
+            ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
+        }
+    }
+}
+
+// A text that id's qbsp builds, with a face whose three points lie on one line, saves so that qbsp
+// builds the save as it builds the text, in every layout that it builds: qbsp ends the brush at that
+// face ("brush plane with no normal") and reads what follows as the entity's, its quoted tokens whole,
+// so the brush is kept as its text up to the end of that face, and what follows it is read as qbsp
+// reads it. The world's first wall ends so: with a quote before its scale that the line after the
+// wall's "}" closes, a pair after it ("x" "y"); with a line "a after it that the line after the wall's
+// "}" closes, a key with its value "v"; with the face before the wall's last, no quote, the last face
+// read as pairs on one line and with a CR alone (11 pairs, the wall's "}" the last value, 4 of them
+// kept as read: their keys are parentheses), as qbsp reads it. qbsp reads the world so with 6 brushes:
+// 5 built and the one kept as its text. The save
+// read again is the same, and saved again gives the same bytes; qbsp builds it alike where the
+// compilers and the WAD are there.
+TEST_F(MapReadBytes, ATextQbspBuildsWithAFaceOfPointsOnOneLineSavesAsItBuilds)
+{
+    const CString maps = QbspMapsFolder(dir.Path());
+    const std::string room = Room("");
+    const size_t firstWallEnd = room.find("}\r\n", room.find("{\r\n( -256 -256 -272 )"));
+    const size_t lastFace = room.rfind("\r\n(", firstWallEnd) + 2;
+    const std::string flat = "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) flat_01_a 0 0 0 1 ";
+    const Pairs world = {{"classname", "worldspawn"}, {"wad", "lq_dev.wad"}};
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool onLines; // qbsp builds it on lines, not only on one line and with a CR alone
+        Pairs pairs;
+        size_t keptPairs, allPairs; // the pairs kept as read (on lines), and all with them
+    } cases[] = {
+        {"a quote before the scale closed after the wall's }",
+         room.substr(0, firstWallEnd) + flat + "\"1\r\n}\r\n\" \"x\" \"y\"\r\n" + room.substr(firstWallEnd + 3), true,
+         {world[0], world[1], {"x", "y"}}, 0, 3},
+        // Its key holds the line ends up to the quote that closes it (kept as read), on one line blanks.
+        {"a line \"a after it closed after the wall's }",
+         room.substr(0, firstWallEnd) + flat + "1\r\n\"a\r\n}\r\n\" \"v\"\r\n" + room.substr(firstWallEnd + 3), true,
+         {}, 1, 3},
+        {"the face before the last, no quote",
+         room.substr(0, lastFace) + flat + "1\r\n" + room.substr(lastFace), false, {}, 4, 13},
+    };
+    std::vector<std::pair<std::string, std::string>> variants;
+    for (const auto& c : cases) {
+        std::vector<std::pair<std::string, std::string>> forms = {{"one line", OnOneLine(c.text)},
+                                                                   {"CR alone", WithLineEnds(c.text, "\r")}};
+        if (c.onLines) {
+            forms.push_back({"CR LF", c.text});
+            forms.push_back({"LF", WithLineEnds(c.text, "\n")});
+        }
+        for (const auto& form : forms) {
+            SCOPED_TRACE(std::string(c.what) + ", " + form.first);
+            variants.push_back({std::string(c.what) + ", " + form.first, form.second});
+            // The text, then its save: both read as qbsp reads the text.
+            std::string saved = form.second;
+            for (int round = 0; round < 2; ++round) {
+                SCOPED_TRACE(round == 0 ? "the text" : "its save");
+                ASSERT_TRUE(OpensAsTheRoom(saved)) << AllBoxes();
+                Entity* w = map->GetWorldEntity();
+                if (!c.pairs.empty()) {
+                    EXPECT_EQ(PairsOf(w), c.pairs);
+                }
+                EXPECT_EQ(KeptPairsOf(w).size(), c.keptPairs - (form.first == "one line" && &c == &cases[1] ? 1 : 0));
+                EXPECT_EQ(PairsOf(w).size() + KeptPairsOf(w).size(), c.allPairs);
+                EXPECT_EQ(w->GetBrushCount(), 5) << AllBoxes();
+                EXPECT_EQ(w->GetKeptBrushCount(), 1) << AllBoxes();
+                saved = Save("quake\\id1\\maps\\saved.map");
+            }
+            ExpectTheSaveSavedAgainAlike(saved);
+        }
+    }
+    if (QbspLackingSaid().empty()) {
+        EXPECT_EQ(SweepAgainstQbsp(maps, variants), variants.size());
     }
 }
 

@@ -377,24 +377,31 @@ TEST(Tokenizer, WhatIsPassedOverEndsWithTheLine)
 }
 
 // A kept block's text is its tokens' span as Next frames them: a quote the text never closes is
-// closed where its token ends, and in a text without LF a comment's CR gets an LF after it; what
-// lies past the block is not mended.
+// closed where its token ends (in a brush, after its word where that token runs on over the brush's
+// end), and in a text without LF a comment's CR gets an LF after it; what lies past the block is not
+// mended.
 TEST(Tokenizer, KeptTextMendsWhatTheBlocksTokensNeed)
 {
     const struct
     {
         std::string text, block, kept;
+        bool wordsAlone = false; // a brush's, whose reader takes a quote's word alone
     } cases[] = {
         {"{\n( \"x\n}\n", "{\n( \"x", "{\n( \"x\""},
         {"{\r// c\r}\r", "{\r// c\r}", "{\r// c\r\n}"},
         {"{\n// c\r}\n}", "{\n// c\r}\n}", "{\n// c\r}\n}"},
         {"{ a } \"b", "{ a }", "{ a }"},
+        // A quote whose token runs to the block's end or past it: in a brush, closed after its word.
+        {"{ ( \"x 0 }\n}\n", "{ ( \"x 0 }", "{ ( \"x 0 }\""},
+        {"{ ( \"x 0 }\n}\n", "{ ( \"x 0 }", "{ ( \"x\" 0 }", true},
+        {"{ ( \" 0 } }", "{ ( \" 0 }", "{ ( \"\" 0 }", true},
+        {"{\n( \"x 0\n}\n", "{\n( \"x 0\n}", "{\n( \"x 0\"\n}", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         OnText on(c.text);
         bool mended = false;
-        const CString kept = on.tok.KeptText(&on.text[0], &on.text[0] + c.block.size(), &mended);
+        const CString kept = on.tok.KeptText(&on.text[0], &on.text[0] + c.block.size(), &mended, c.wordsAlone);
         EXPECT_EQ(std::string(static_cast<LPCSTR>(kept)), c.kept);
         EXPECT_EQ(mended, c.kept != c.block);
     }
@@ -448,6 +455,74 @@ TEST(Tokenizer, PairsFromAKeyEndWhereTheCompilersEndThem)
                 EXPECT_EQ(std::string(end), ask.second);
             }
         }
+    }
+}
+
+// Pairs that run over a token at which the compilers refuse the text do not read on: a token longer
+// than their room for one (127 bytes, without quotes), a quote that the text never closes, a key
+// longer than their room for a key (30 bytes); a value may be longer than a key. Pairs that end before
+// it read on, and so do those of a key after it.
+TEST(Tokenizer, PairsOverATokenTheCompilersRefuseDoNotReadOn)
+{
+    const std::string word127(127, 'x'), word128(128, 'x'), key30(30, 'k'), key31(31, 'k');
+    const std::string after = "a \"" + word128 + "\" c d }";
+    const struct
+    {
+        std::string text;
+        size_t key; // where the key that asks ends
+        bool pairs;
+    } cases[] = {
+        {"a \"" + word127 + "\" }", 1, true},
+        {"a \"" + word128 + "\" }", 1, false},
+        {"a " + word128 + " }", 1, false},
+        {"a \"b", 1, false},
+        {"a b " + key30 + " c }", 1, true},
+        {"a b " + key31 + " c }", 1, false},
+        {"a " + key31 + " }", 1, true},
+        {"a b } { c \"" + word128 + "\" }", 1, true},
+        {after, after.find(" c ") + 2, true},
+        {after, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        OnText on(c.text);
+        on.tok.SetPosition(&on.text[0] + c.key);
+        const char* end = nullptr;
+        EXPECT_EQ(on.tok.PairsEnd(end), c.pairs);
+    }
+}
+
+// The double quote that closes a quoted token whose word a brush's reader takes alone is a word of its
+// own where its quoted token would hold a separator (a blank, a line end): with the quote that it
+// closes it is one damage, and it takes none of the text after it. One whose quoted token holds none
+// is a quoted token as any other.
+TEST(Tokenizer, TheQuoteThatClosesAWordTakenAloneIsAWord)
+{
+    const struct
+    {
+        std::string text;
+        std::vector<std::string> after; // the tokens after the word, as the text has them
+        bool left;                      // the first of them is the quote left
+    } cases[] = {
+        {"\"a b\n\" c\" d", {"b", "\"", "c\"", "d"}, true},
+        {"\"a b\n\"\n}\n{ \"k\" v", {"b", "\"", "}", "{", "\"k\"", "v"}, true},
+        {"\"a b\n\"c\" d", {"b", "\"c\"", "d"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        OnText on(c.text);
+        MapToken quoted, word, t;
+        ASSERT_TRUE(on.tok.Next(quoted));
+        ASSERT_TRUE(CTokenizer::WordOfQuote(quoted, word));
+        on.tok.TakeWordOfQuote(quoted, word);
+        std::vector<std::string> after;
+        bool left = false;
+        while (on.tok.Next(t)) {
+            left = left || on.tok.IsLeftQuote(t);
+            after.emplace_back(t.start, t.end);
+        }
+        EXPECT_EQ(after, c.after);
+        EXPECT_EQ(left, c.left);
     }
 }
 

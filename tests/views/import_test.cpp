@@ -171,8 +171,10 @@ TEST_F(ImportTest, ABraceWordBetweenEntitiesLeavesTheNextEntityItsBrace)
 // its line, nor on the light's one line, where the light's pairs pair up to its "}" only without it:
 // it is kept as read and told; a stray word before it on that line is passed over up to it, and with a
 // CR alone the light's class on the word's line is no value of it); a world written on one line whose
-// first brush has a face without its ")", or a double quote before a number of a face, gives its
-// second brush and the light after it, the brush that cannot be built skipped and told.
+// first brush has a face without its ")", or a double quote before a number of a face (the x offset
+// too), or that its face of points on one line ends, gives its second brush and the light after it,
+// the brush that cannot be built skipped and told; one whose first brush's "}" has a word stuck to it
+// and whose second brush lost its "{" gives both brushes, the word kept as read and told.
 TEST_F(ImportTest, DamagedTextReadsAsOnLinesWhateverEndsThem)
 {
     const std::string world = "{\n\"classname\" \"worldspawn\"\n" + BoxText(0, 0, 0, 64, 64, 64) + "}\n";
@@ -186,6 +188,20 @@ TEST_F(ImportTest, DamagedTextReadsAsOnLinesWhateverEndsThem)
                          BoxText(128, 0, 0, 192, 64, 64) + "}\n" + light;
     quoted.replace(quoted.find("( 0 0 0 )"), 9, "( 0 0 \"0 )");
     std::replace(quoted.begin(), quoted.end(), '\n', ' ');
+    // Two boxes of a world on one line: the first with a quote before a face's x offset; the first
+    // ended by "}x", the second without its "{"; the first's last face of points on one line, a quote
+    // before its scale that the line after the box's "}" closes, a pair after it (which id's qbsp
+    // builds: it ends the box at that face).
+    const std::string first = BoxText(0, 0, 0, 64, 64, 64), second = BoxText(128, 0, 0, 192, 64, 64);
+    auto oneLineWorld = [&light](std::string text) {
+        text = "{\n\"classname\" \"worldspawn\"\n" + text + "}\n" + light;
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        return text;
+    };
+    std::string quotedX = first;
+    quotedX.replace(quotedX.find("WALL 0"), 6, "WALL \"0");
+    std::string flatFace = first;
+    flatFace.replace(flatFace.rfind("\n(") + 1, std::string::npos, "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) WALL 0 0 0 1 \"1\n}\n\" \"x\" \"y\"\n");
     const struct
     {
         const char* what;
@@ -203,6 +219,12 @@ TEST_F(ImportTest, DamagedTextReadsAsOnLinesWhateverEndsThem)
          world + "{x \"classname\" \"light\"\r\"origin\" \"32 32 32\"\r}\r", 1, "Kept as read:\nline 12: x"},
         {"a world on one line, a face without its )", oneLine, 1, "An error occured while creating the brush"},
         {"a world on one line, a quote before a face's number", quoted, 1, "An error occured while creating the brush"},
+        {"a world on one line, a quote before a face's x offset", oneLineWorld(quotedX + second), 1,
+         "An error occured while creating the brush"},
+        {"a world on one line, }x ending a brush, the next without its {",
+         oneLineWorld(first.substr(0, first.size() - 2) + "}x\n" + second.substr(2)), 2, "Kept as read:\nline 1: x"},
+        {"a world on one line, a brush ended at a face of points on one line", oneLineWorld(flatFace + second), 1,
+         "An error occured while creating the brush"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
