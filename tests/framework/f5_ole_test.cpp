@@ -542,6 +542,8 @@ TEST(Clipboard, ATextReadStaysWithinItsBlock)
     {
         const char* bytes;
         SIZE_T n;
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "clip", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
         const char* text;
     } cases[] = {
         {"abc\0", 4, "abc"}, {"ab\0cd", 5, "ab"}, {"abcd", 4, "abcd"}, {"\0", 1, ""},
@@ -550,12 +552,13 @@ TEST(Clipboard, ATextReadStaysWithinItsBlock)
         afxtest::PutOnClipboard(kFormat, Block(c.bytes, c.n));
         CString text;
         UINT cf = 0;
-        ASSERT_EQ(AFX_CLIPBOARD_READ, AfxReadClipboardText(nullptr, {CF_TEXT, kFormat}, text, &cf)) << c.text;
+        ASSERT_EQ(AFX_CLIPBOARD_READ, AfxReadClipboardText(wnd.m_hWnd, {CF_TEXT, kFormat}, text, &cf)) << c.text;
         EXPECT_STREQ(c.text, text);
         EXPECT_EQ(kFormat, cf);
     }
     afxtest::PutOnClipboard(kFormat, nullptr);
     CString text = "unchanged";
-    EXPECT_EQ(AFX_CLIPBOARD_ABSENT, AfxReadClipboardText(nullptr, {kFormat, CF_TEXT}, text));
+    EXPECT_EQ(AFX_CLIPBOARD_ABSENT, AfxReadClipboardText(wnd.m_hWnd, {kFormat, CF_TEXT}, text));
     EXPECT_STREQ("unchanged", text);
 }
+    wnd.DestroyWindow();

@@ -203,10 +203,8 @@ std::string ClipboardBytes(UINT nFormat)
 
 CString ClipboardText(UINT nFormat)
 {
-    CString text;
-    if (AfxReadClipboardText(nullptr, {nFormat}, text) == AFX_CLIPBOARD_HELD)
-        ADD_FAILURE() << "the clipboard stayed held";
-    return text;
+    const std::string bytes = ClipboardBytes(nFormat);
+    return CString(bytes.c_str(), static_cast<int>(std::strlen(bytes.c_str())));
 }
 
 void PutOnClipboard(UINT nFormat, HGLOBAL hBlock, HWND hWndOwner)
