@@ -67,10 +67,10 @@ ClipboardNeighbour::ClipboardNeighbour(Kind kind, DWORD nHoldMs) : m_kind(kind),
                              std::to_string(::InterlockedIncrement(&nStarted));
     m_hReady = ::CreateEventA(nullptr, TRUE, FALSE, (name + ".ready").c_str());
     m_hStop = ::CreateEventA(nullptr, TRUE, FALSE, (name + ".stop").c_str());
-    m_hOpens = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG),
+    m_hOpens = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 2 * sizeof(LONG),
                                     (name + ".opens").c_str());
     if (m_hOpens != nullptr)
-        m_pOpens = static_cast<volatile LONG*>(::MapViewOfFile(m_hOpens, FILE_MAP_WRITE, 0, 0, sizeof(LONG)));
+        m_pOpens = static_cast<volatile LONG*>(::MapViewOfFile(m_hOpens, FILE_MAP_WRITE, 0, 0, 2 * sizeof(LONG)));
     if (m_hReady == nullptr || m_hStop == nullptr || m_pOpens == nullptr) {
         ADD_FAILURE() << "no named objects for " << Describe() << ": error " << ::GetLastError();
         return;

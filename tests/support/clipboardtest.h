@@ -6,7 +6,8 @@
 //
 //   history[:ms]   opens the clipboard on every change and reads what it holds, for ms (20)
 //                  milliseconds: a clipboard history, a clipboard manager, Wine's bridge to the X
-//                  clipboard. This is the neighbour when the variable is not set.
+//                  clipboard. Another program holding the clipboard then, it waits for its turn.
+//                  This is the neighbour when the variable is not set.
 //   poller[:ms]    holds it ms (5) milliseconds of every 2 x ms, whatever happens, opened with no
 //                  window as many tools open it.
 //   none           no neighbour.
@@ -39,8 +40,11 @@ public:
     // A holder that has the clipboard open when this returns, until Release() or its end.
     static std::unique_ptr<ClipboardNeighbour> Holding();
 
-    // How many times it has had the clipboard open.
-    int Opens() const { return m_pOpens != nullptr ? static_cast<int>(*m_pOpens) : 0; }
+    // How many times it has opened the clipboard, and closed it again.
+    int Opens() const { return m_pOpens != nullptr ? static_cast<int>(m_pOpens[0]) : 0; }
+    int Closes() const { return m_pOpens != nullptr ? static_cast<int>(m_pOpens[1]) : 0; }
+    // Whether it has the clipboard open now.
+    bool HoldsNow() const { return Opens() > Closes(); }
     // Lets go of the clipboard and ends the neighbour, waiting for its end.
     void Release();
     // What it is, for the test's messages.
@@ -53,7 +57,7 @@ private:
     HANDLE m_hJob = nullptr;    // ends the neighbour when the test program ends
     HANDLE m_hReady = nullptr;  // it is at work
     HANDLE m_hStop = nullptr;   // ends it (and lets a holder go)
-    HANDLE m_hOpens = nullptr;  // the count of its opens, which it writes
+    HANDLE m_hOpens = nullptr;  // the counts of its opens and closes, which it writes
     volatile LONG* m_pOpens = nullptr;
 };
 
