@@ -324,6 +324,7 @@ TEST(OleDropTarget, AWindowOfTheFrameworkKeepsItsProcedureAndADetachedOneStillEn
 
 TEST(OleDataSourceClipboard, TheClipboardKeepsTheSourceAlive)
 {
+    afxtest::ClipboardTurn turn;
     auto neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     g_sourcesDeleted = 0;
     COleDataSource* src = new CCountedSource;
@@ -343,6 +344,7 @@ TEST(OleDataSourceClipboard, TheClipboardKeepsTheSourceAlive)
 // once, what the clipboard held stays there, and it is read again once the clipboard is let go.
 TEST(OleDataSourceClipboard, AClipboardHeldByAnotherProgramTakesNothingAndTheSourceGoes)
 {
+    afxtest::ClipboardTurn turn;
     g_sourcesDeleted = 0;
     COleDataSource* first = new CCountedSource;
     first->CacheGlobalData(kFormat, Block("first", 6));
@@ -364,6 +366,7 @@ TEST(OleDataSourceClipboard, AClipboardHeldByAnotherProgramTakesNothingAndTheSou
 // makes the open give up, and its hold is left as it is.
 TEST(Clipboard, AnOpenWaitsForAMomentaryHolderAndGivesUpOnALastingOne)
 {
+    afxtest::ClipboardTurn turn;
     CWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "clip", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
     const struct
@@ -537,13 +540,14 @@ TEST(Clipboard, AReadOfTheOleClipboardTakenOverFromItIsMadeAgain)
 // another program put there without a NUL is read to its end. The first format found is read.
 TEST(Clipboard, ATextReadStaysWithinItsBlock)
 {
+    afxtest::ClipboardTurn turn;
     auto neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "clip", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
     const struct
     {
         const char* bytes;
         SIZE_T n;
-    CWnd wnd;
-    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "clip", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
         const char* text;
     } cases[] = {
         {"abc\0", 4, "abc"}, {"ab\0cd", 5, "ab"}, {"abcd", 4, "abcd"}, {"\0", 1, ""},
@@ -560,5 +564,5 @@ TEST(Clipboard, ATextReadStaysWithinItsBlock)
     CString text = "unchanged";
     EXPECT_EQ(AFX_CLIPBOARD_ABSENT, AfxReadClipboardText(wnd.m_hWnd, {kFormat, CF_TEXT}, text));
     EXPECT_STREQ("unchanged", text);
-}
     wnd.DestroyWindow();
+}

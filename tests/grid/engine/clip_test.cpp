@@ -42,7 +42,9 @@ std::string Dword(DWORD v) { return std::string(reinterpret_cast<const char*>(&v
 class ClipTest : public ::testing::Test
 {
 protected:
-    // Beside another program that opens the clipboard, as on users' machines.
+    // In the tests' turn at the clipboard, beside another program that opens it, as on users'
+    // machines.
+    afxtest::ClipboardTurn turn;
     std::unique_ptr<afxtest::ClipboardNeighbour> neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     CProfileTestRoot root;
     CWnd frame;
@@ -319,9 +321,9 @@ TEST_F(ClipTest, ACopyOrCutBesideASlowClipboardHistoryDoesWhatItSays)
                     EXPECT_EQ(block, std::string(afxtest::ClipboardText()));
                 }
             }
+            EXPECT_TRUE(bJudged) << "the history was never as the case needs it";
         }
     }
-            EXPECT_TRUE(bJudged) << "the history was never as the case needs it";
 }
 
 TEST_F(ClipTest, StylesBlockBytesWrittenByHand)
