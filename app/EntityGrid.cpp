@@ -21,6 +21,19 @@ const UINT kFitComboMode = 0x15;
 const UINT_PTR kTipIds[CGridPanel::btnCount] = {1, 2};
 const UINT kBitmapIds[CGridPanel::btnCount] = {IDB_SEC_LISTNEW, IDB_SEC_LISTDELETE};
 const UINT kTipTextIds[CGridPanel::btnCount] = {IDS_SEC_LISTNEW, IDS_SEC_LISTDELETE};
+
+// For its lifetime what the grid stores tells the editor nothing.
+class CQuietScope
+{
+public:
+    explicit CQuietScope(int& nQuiet) : m_nQuiet(nQuiet) { ++m_nQuiet; }
+    ~CQuietScope() { --m_nQuiet; }
+    CQuietScope(const CQuietScope&) = delete;
+    CQuietScope& operator=(const CQuietScope&) = delete;
+
+private:
+    int& m_nQuiet;
+};
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -61,6 +74,9 @@ void CEntityGrid::Initialize()
     SetStyleRange(CGXRange().SetCols(1),
                   &CGXStyle().SetControl(GX_IDS_CTRL_COMBOBOX).SetChoiceList(s_keyChoices), gxOverride, -1, nullptr, 0);
     SetStyleRange(CGXRange().SetCols(2), &CGXStyle().SetInterior(kSilver), gxOverride, -1, nullptr, 0);
+    // A row is a key and its value: the fields of a pasted line past those two are left out, not
+    // made columns of their own.
+    m_nClipboardFlags |= GX_CLIP_NOGROWCOLS;
     pParam->EnableUndo(TRUE);
     if (m_hWnd)
         ShowWindow(SW_SHOW);
@@ -77,10 +93,10 @@ BOOL CEntityGrid::RemoveRow()
     ROWCOL nRow = 0, nCol = 0;
     if (!GetCurrentCellPos(nRow, nCol) || nRow < 1 || nRow > GetRowCount())
         return FALSE;
-    // The row goes whatever its cell holds: an unfinished edit is no reason to keep it.
+    // The row goes whatever its cell holds: an unfinished edit is no reason to keep it. Its
+    // removal tells the editor.
     TransferCurrentCell(FALSE);
     RemoveRows(nRow, nRow);
-    NotifyModified();
     return TRUE;
 }
 
@@ -142,6 +158,8 @@ void CEntityGrid::OnCellModified(ROWCOL nRow, ROWCOL nCol)
             if (reset)
                 style.SetValue(value);
         }
+        // The value cell follows the typed key: part of the typing, told with it below.
+        CQuietScope quiet(m_nQuiet);
         SetStyleRange(CGXRange(nRow, 2), &style, gxOverride);
     }
     NotifyModified();
@@ -153,14 +171,71 @@ void CEntityGrid::NotifyModified()
         pMain->SendMessage(WM_ENTITY_MODIFIED, 0, 0);
 }
 
+void CEntityGrid::RowsChanged()
+{
+    if (m_nQuiet > 0)
+        return;
+    // A cut, a paste or a clear runs as one command of steps, which may yet be taken back.
+    CGXGridParam* pParam = GetParam();
+    if (pParam && pParam->m_nUndoCount > 0)
+        m_bChangedInCommand = TRUE;
+    else
+        NotifyModified();
+}
+
+BOOL CEntityGrid::StoreStyleRowCol(ROWCOL nRow, ROWCOL nCol, const CGXStyle* pStyle, int nMode, int nType)
+{
+    // The current cell's typed text, stored as the cell is left or applied, was told as it was typed.
+    CGXControl* pControl = IsCurrentCellAt(nRow, nCol) ? GetCellControl(nRow, nCol) : nullptr;
+    const BOOL bTyped = pControl && pControl->IsActive() && pControl->GetModify();
+    if (!CGXGridWnd::StoreStyleRowCol(nRow, nCol, pStyle, nMode, nType))
+        return FALSE;
+    // Row 0 holds the hidden headers and the columns' styles.
+    if (nRow > 0 && !bTyped)
+        RowsChanged();
+    return TRUE;
+}
+
+BOOL CEntityGrid::StoreRemoveRows(ROWCOL nFrom, ROWCOL nTo, BOOL bProcessed)
+{
+    if (!CGXGridWnd::StoreRemoveRows(nFrom, nTo, bProcessed))
+        return FALSE;
+    RowsChanged();
+    return TRUE;
+}
+
+void CEntityGrid::CloseBlockCommand()
+{
+    CGXGridWnd::CloseBlockCommand();
+    CGXGridParam* pParam = GetParam();
+    if (m_bChangedInCommand && (!pParam || pParam->m_nUndoCount == 0)) {
+        m_bChangedInCommand = FALSE;
+        NotifyModified();
+    }
+}
+
+void CEntityGrid::RollbackBlockCommand()
+{
+    // The steps taken back put the rows back as they were: no edit.
+    {
+        CQuietScope quiet(m_nQuiet);
+        CGXGridWnd::RollbackBlockCommand();
+    }
+    CGXGridParam* pParam = GetParam();
+    if (!pParam || pParam->m_nUndoCount == 0)
+        m_bChangedInCommand = FALSE;
+}
+
 LRESULT CEntityGrid::OnLoadEntity(WPARAM wParam, LPARAM)
 {
     auto* pEntity = reinterpret_cast<Entity*>(wParam);
     CGXGridParam* pParam = GetParam();
     if (!pParam)
         return 0;
-    // What the old rows' cell held is dropped with them: the rows show another entity now.
+    // What the old rows' cell held is dropped with them: the rows show another entity now. The
+    // rows filled from the entity are no edit.
     TransferCurrentCell(FALSE);
+    CQuietScope quiet(m_nQuiet);
     pParam->EnableUndo(FALSE);
     pParam->EmptyUndoList();
     SetRowCount(0, 0);
@@ -195,6 +270,8 @@ LRESULT CEntityGrid::OnOriginChanged(WPARAM wParam, LPARAM)
         return 0;
     for (ROWCOL nRow = 1; nRow <= GetRowCount(); ++nRow) {
         if (GetCellValue(nRow, 1) == "origin") {
+            // The entity moved in a view: no edit in the editor.
+            CQuietScope quiet(m_nQuiet);
             SetValueRange(CGXRange(nRow, 2), origin);
             break;
         }

@@ -27,6 +27,15 @@ public:
     BOOL OnValidateCell(ROWCOL nRow, ROWCOL nCol) override;
     void OnCellModified(ROWCOL nRow, ROWCOL nCol) override;
 
+    // Every cell the grid stores and every row it removes changes the working entity's pairs, by
+    // whichever command (typing, cut, paste, clear, the grid's own undo and redo, a drop): the
+    // editor is told, as it is of typing. A command of several steps tells once when it is done,
+    // and nothing when it is taken back. Loading an entity and the origin refresh are no edit.
+    BOOL StoreStyleRowCol(ROWCOL nRow, ROWCOL nCol, const CGXStyle* pStyle, int nMode, int nType = 0) override;
+    BOOL StoreRemoveRows(ROWCOL nFrom, ROWCOL nTo, BOOL bProcessed = FALSE) override;
+    void CloseBlockCommand() override;
+    void RollbackBlockCommand() override;
+
     // The editor's messages: an entity (or none) shown, its origin moved, the rows written back
     // (wParam nonzero: silently, leaving invalid rows out without a word).
     LRESULT OnLoadEntity(WPARAM wParam, LPARAM lParam);
@@ -43,7 +52,11 @@ public:
 protected:
     // Tells the main frame (which tells the editor) that the working entity changed.
     void NotifyModified();
+    // The rows changed: told now, or when the command's steps are all done.
+    void RowsChanged();
     CGridPanel* m_pPanel;
+    int m_nQuiet = 0;                 // set while the grid's changes are no edit of the user's
+    BOOL m_bChangedInCommand = FALSE; // a step of the open command changed the rows
     DECLARE_MESSAGE_MAP()
 };
 

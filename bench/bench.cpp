@@ -1,6 +1,6 @@
 // morvane_bench: times the map model and the texture loader on real files.
 //
-//   morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-L brushes] [-D pairs] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]
+//   morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-L brushes] [-D pairs] [-E entities] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]
 //
 // -p: after the timed phases, N more full loads sampled (BenchProfile.h), and N formatted writes;
 // the program addresses where the load, its windings and the write spend their time are printed
@@ -16,6 +16,9 @@
 // that many "(x }" pairs, a light of an eighth as many lines of "(x x" words, worlds of an eighth
 // and a quarter as many brushes without their "{"), beside the map given (BenchDamaged.h), their
 // medians; with -p each text's loads are sampled; the other phases are not run.
+// -E entities: the full load of a text of that many empty entities and of a map of three tenths as
+// many lights (BenchEntities.h), their medians and what the first load of each takes from the heap
+// per entity; the other phases are not run.
 //
 // For a map: N runs each of tokenise+parse only, full load (windings and texture
 // lookups; its heap allocations, its windings alone and the clearing that starts each run after
@@ -44,12 +47,14 @@
 #include <string>
 #include <vector>
 
-// Heap allocations made through operator new, counted to show where a phase's work goes (on any
-// thread: a map's open builds windings on worker threads).
+// Heap allocations made through operator new, and their bytes, counted to show where a phase's work
+// goes (on any thread: a map's open builds windings on worker threads).
 static std::atomic<size_t> g_allocations{0};
+static std::atomic<size_t> g_allocatedBytes{0};
 void* operator new(size_t n)
 {
     ++g_allocations;
+    g_allocatedBytes += n;
     if (void* p = std::malloc(n ? n : 1))
         return p;
     throw std::bad_alloc();
@@ -187,6 +192,7 @@ void PrintPhase(const char* name, double seconds, int runs, size_t bytes)
 #include "BenchPairLines.h"
 #include "BenchOneLine.h"
 #include "BenchDamaged.h"
+#include "BenchEntities.h"
 
 int main(int argc, char** argv)
 {
@@ -204,6 +210,7 @@ int main(int argc, char** argv)
     int pairLine = 0;
     int oneLine = 0;
     int damagedPairs = 0;
+    int entityCount = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-n") && i + 1 < argc)
             runs = std::atoi(argv[++i]);
@@ -231,6 +238,8 @@ int main(int argc, char** argv)
             oneLine = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "-D") && i + 1 < argc)
             damagedPairs = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "-E") && i + 1 < argc)
+            entityCount = std::atoi(argv[++i]);
         else
             mapPath = argv[i];
     }
@@ -239,8 +248,9 @@ int main(int argc, char** argv)
     // The editor's project load and map open, in its own windows.
     if (shellData)
         return BenchShell(shellData, mapPath, runs, shellFigures, profile);
-    if (!mapPath && wads.empty() && !browserWad && pairLine <= 0 && oneLine <= 0 && damagedPairs <= 0) {
-        std::fprintf(stderr, "usage: morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-L brushes] [-D pairs] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]\n");
+    if (!mapPath && wads.empty() && !browserWad && pairLine <= 0 && oneLine <= 0 && damagedPairs <= 0 &&
+        entityCount <= 0) {
+        std::fprintf(stderr, "usage: morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-L brushes] [-D pairs] [-E entities] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]\n");
         return 2;
     }
     CConsoleServices services;
@@ -257,6 +267,8 @@ int main(int argc, char** argv)
         return BenchOneLine(oneLine, mapPath, runs, services);
     if (damagedPairs > 0)
         return BenchDamaged(damagedPairs, mapPath, runs, profile, services);
+    if (entityCount > 0)
+        return BenchEntities(entityCount, runs, services);
 
     std::unique_ptr<CTextureLoader> loader;
     int rc = BenchTextures(wads, runs, services.quiet, loader);

@@ -262,6 +262,14 @@ BOOL CDockContext::Track()
         }
         switch (msg.message) {
         case WM_LBUTTONUP:
+            // The drag ends where the button is let go: a busy system may deliver the release
+            // without the move before it.
+            if (CPoint(msg.pt) != m_ptLast) {
+                if (m_bDragging)
+                    Move(msg.pt);
+                else
+                    Stretch(msg.pt);
+            }
             if (m_bDragging)
                 EndDrag();
             else

@@ -319,8 +319,10 @@ void CSplitterWnd::StopTracking()
         ::ReleaseCapture();
 }
 
-void CSplitterWnd::OnLButtonUp(UINT, CPoint)
+void CSplitterWnd::OnLButtonUp(UINT nFlags, CPoint point)
 {
+    // The boundary ends where the button is let go, though no move brought the mouse there.
+    OnMouseMove(nFlags, point);
     StopTracking();
 }
 

@@ -32,7 +32,7 @@ CString LoadViewString(UINT nID)
 
 CMapView::CMapView()
     : m_nViewType(-1), m_scale(0.375f), m_nGrid(16), m_snapAngle(22.5), m_nGridPixels(6), m_ptAnchor(0, 0),
-      m_ptScrollAtPress(0, 0), m_nState(-1), m_ptLastMouse(0, 0), m_bReleasing(FALSE)
+      m_ptScrollAtPress(0, 0), m_nState(-1), m_ptLastMouse(0, 0), m_ptLastStep(0, 0), m_bReleasing(FALSE)
 {
     if (!m_font.CreatePointFont(80, "MS Sans Serif"))
         Report().Fatal("Couldn't create 8 point MS Sans Serif font");
@@ -59,6 +59,24 @@ void CMapView::EndDrag()
 }
 
 void CMapView::FinishDrag(int) {}
+
+void CMapView::CaptureAt(CPoint point)
+{
+    m_ptLastStep = point;
+    SetCapture();
+}
+
+void CMapView::StepTo(UINT, CPoint point, BOOL)
+{
+    m_ptLastStep = point;
+}
+
+BOOL CMapView::StepToRelease(UINT nFlags, CPoint point)
+{
+    if (point != m_ptLastStep)
+        StepTo(nFlags, point, TRUE);
+    return GetCapture() == this;
+}
 
 void CMapView::EndDragBeforeCommand()
 {

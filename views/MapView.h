@@ -45,6 +45,7 @@ public:
     CPoint m_ptScrollAtPress;
     int m_nState;           // -1 idle, 0 right-button pan, others per pane
     CPoint m_ptLastMouse;
+    CPoint m_ptLastStep;    // client point of the press or the move that the view took last
     BOOL m_bReleasing;      // our own release of the capture ends no operation
 
     // The plane that projections use: an undecided view draws as XY.
@@ -111,6 +112,17 @@ public:
 
 protected:
     CSize CanvasSize() const { return GetTotalSize(); }
+
+    // Takes the mouse for the operation that a press at the client point starts.
+    void CaptureAt(CPoint point);
+    // One step of the mouse to a client point: a move's, or a release's (bRelease) where no move
+    // brought the mouse.
+    virtual void StepTo(UINT nFlags, CPoint point, BOOL bRelease);
+    // A release while this view holds the mouse: the drag ends where the button is let go. A busy
+    // system may deliver the release without the moves before it, so the release's own point is
+    // the drag's last step when no move brought the mouse there. FALSE when that step ended the
+    // drag (a box of it came up): the release has nothing left to do.
+    BOOL StepToRelease(UINT nFlags, CPoint point);
 
     // One step of a drag: a mouse move or a timer tick while this view holds the mouse. A box that
     // the step brings waits for the step's end; the drag then ends there, as its release would end

@@ -240,7 +240,11 @@ protected:
     // The end of a pan, a move, a turn, a handle drag or a camera drag, as its release makes it;
     // of a band, a press or a pressed point, as no release makes it.
     void FinishDrag(int state) override;
-    // One mouse move of the operation that holds the mouse.
+    // The mouse at a client point, moved there or let go there: the rotate line follows it, a
+    // move starts the drag of the objects that a press armed, and the operation that holds the
+    // mouse takes the step.
+    void StepTo(UINT nFlags, CPoint point, BOOL bRelease) override;
+    // One step (canvas point) of the operation that holds the mouse.
     void MouseMoveStep(UINT nFlags, CPoint p);
     // The rubber band goes from every plane view of the map, making no brush.
     void DropBand();

@@ -291,7 +291,7 @@ void CMapXYView::OnLButtonDown(UINT, CPoint point)
         m_ptRotateCentre = ws;
         m_ptRotateStart = m_ptRotateEnd = ws;
         m_nState = STATE_ROTATE_CENTRE;
-        SetCapture();
+        CaptureAt(point);
         return;
     case STATE_ROTATE_CENTRE: {
         double a = std::atan2(static_cast<double>(ws.y - m_ptRotateCentre.y),
@@ -302,13 +302,13 @@ void CMapXYView::OnLButtonDown(UINT, CPoint point)
         m_rotateBase = a;
         HoldSelectionForRotation(true);
         m_nState = STATE_ROTATING;
-        SetCapture();
+        CaptureAt(point);
         return;
     }
     case STATE_ARRAY_ARMED:
         m_ptRotateCentre = ws;
         m_nState = STATE_ARRAY_CENTRE;
-        SetCapture();
+        CaptureAt(point);
         return;
     default:
         break;
@@ -330,7 +330,7 @@ void CMapXYView::OnLButtonDown(UINT, CPoint point)
             pMap->m_draggedCameraSaved[0] = cam->tx;
             pMap->m_draggedCameraSaved[1] = cam->ty;
             pMap->m_draggedCameraSaved[2] = cam->tz;
-            SetCapture();
+            CaptureAt(point);
             return;
         }
     }
@@ -388,13 +388,19 @@ void CMapXYView::OnLButtonDown(UINT, CPoint point)
             band[d * 2 + 1] = ClampToMapCoordinate(band[d * 2] + (m_nGrid > 1 ? m_nGrid : 1));
         GetViewServices()->GetAxisRestrictions(m_axisRestrict[0], m_axisRestrict[1], m_axisRestrict[2]);
     }
-    SetCapture();
+    CaptureAt(point);
 }
 
 void CMapXYView::OnMouseMove(UINT nFlags, CPoint point)
 {
+    StepTo(nFlags, point, FALSE);
+}
+
+void CMapXYView::StepTo(UINT nFlags, CPoint point, BOOL bRelease)
+{
     const CPoint p = point + GetDeviceScrollPosition();
     m_ptLastMouse = p;
+    m_ptLastStep = point;
     if (CMapFrame* pFrame = GetMapFrame())
         pFrame->ActivateXYView();
     Map* pMap = GetMap();
@@ -433,6 +439,10 @@ void CMapXYView::OnMouseMove(UINT nFlags, CPoint point)
     if (GetCapture() != this)
         return;
     if (m_nState == STATE_DRAG_PENDING) {
+        // The drag of the objects needs the button held: a release ends the press as it ends
+        // one whose move armed the drag.
+        if (bRelease)
+            return;
         // The system's drag loop takes the mouse from here: this view lets it go first, so that a
         // box of the drag's start comes up with the mouse free.
         EndDrag();
@@ -588,7 +598,7 @@ void CMapXYView::MouseMoveStep(UINT nFlags, CPoint p)
 
 void CMapXYView::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    if (GetCapture() != this)
+    if (GetCapture() != this || !StepToRelease(nFlags, point))
         return;
     const int state = m_nState;
     ReleaseMouse();
@@ -798,16 +808,17 @@ void CMapXYView::OnRButtonDown(UINT, CPoint point)
     m_nStateBeforePan = IsArmed(m_nState) ? m_nState : -1;
     m_ptAnchor = point + GetDeviceScrollPosition();
     m_ptScrollAtPress = GetDeviceScrollPosition();
-    SetCapture();
+    CaptureAt(point);
     m_nState = 0;
     ::SetCursor(LoadViewCursor(IDC_VIEW_PAN));
 }
 
-void CMapXYView::OnRButtonUp(UINT, CPoint point)
+void CMapXYView::OnRButtonUp(UINT nFlags, CPoint point)
 {
-    if (GetCapture() != this || m_nState != 0)
+    if (GetCapture() != this || m_nState != 0 || !StepToRelease(nFlags, point))
         return;
     EndDrag();
+    // A pan that the release carried is a pan too: the scroll decides as it is now.
     const int margin = MoveMargin();
     const CPoint moved = GetDeviceScrollPosition() - m_ptScrollAtPress;
     if (std::abs(moved.x) > margin || std::abs(moved.y) > margin)

@@ -465,7 +465,7 @@ void CMapZView::OnLButtonDown(UINT, CPoint point)
     }
     if (cursor)
         ::SetCursor(cursor);
-    SetCapture();
+    CaptureAt(point);
 }
 
 void CMapZView::StopAutoScroll()
@@ -601,10 +601,16 @@ void CMapZView::DragTo(int y)
         UpdateAutoScroll(item);
 }
 
-void CMapZView::OnMouseMove(UINT, CPoint point)
+void CMapZView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    StepTo(nFlags, point, FALSE);
+}
+
+void CMapZView::StepTo(UINT, CPoint point, BOOL)
 {
     CPoint p = point + GetDeviceScrollPosition();
     m_ptLastMouse = p;
+    m_ptLastStep = point;
     if (CMapFrame* pFrame = GetMapFrame())
         pFrame->ActivateZView();
     if (GetCapture() != this)
@@ -621,9 +627,9 @@ void CMapZView::OnMouseMove(UINT, CPoint point)
         DragStep([&] { DragTo(p.y); });
 }
 
-void CMapZView::OnLButtonUp(UINT, CPoint)
+void CMapZView::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    if (GetCapture() != this)
+    if (GetCapture() != this || !StepToRelease(nFlags, point))
         return;
     EndDrag();
 }
@@ -689,17 +695,18 @@ void CMapZView::OnRButtonDown(UINT, CPoint point)
     m_nState = 0;
     m_ptAnchor = point;
     m_ptScrollAtPress = GetDeviceScrollPosition();
-    SetCapture();
+    CaptureAt(point);
     ::SetCursor(LoadViewCursor(IDC_VIEW_PAN));
 }
 
-void CMapZView::OnRButtonUp(UINT, CPoint point)
+void CMapZView::OnRButtonUp(UINT nFlags, CPoint point)
 {
-    if (GetCapture() != this)
+    if (GetCapture() != this || !StepToRelease(nFlags, point))
         return;
     m_nState = -1;
     ::SetCursor(LoadViewCursor(IDC_VIEW_NORMAL));
     ::ReleaseCapture();
+    // A pan that the release carried is a pan too: the scroll decides as it is now.
     int margin = GetEditorServices()->GetProfileIntInRange("Map Window", "Move Margin", 2, 0, 15);
     CPoint moved = GetDeviceScrollPosition() - m_ptScrollAtPress;
     if (abs(moved.x) > margin || abs(moved.y) > margin)

@@ -83,6 +83,8 @@ protected:
     // The end of a drag as its release makes it: no more scrolling at the edge and, while the
     // handles show, the first selected object's box as the range of new brushes.
     void FinishDrag(int state) override;
+    // The mouse at a client point, moved there or let go there: a pan or a drag takes the step.
+    void StepTo(UINT nFlags, CPoint point, BOOL bRelease) override;
     // Moves the dragged item to the logical pointer y; used by mouse moves and timer ticks.
     void DragTo(int y);
     void StopAutoScroll();

@@ -423,6 +423,20 @@ BOOL CGXGridEngine::HandleButtonUp(int nButton, UINT nFlags, CPoint pt)
         ReleaseGridCapture(*this);
         return FALSE;
     }
+    // The drag ends where the button is let go: a busy system may deliver the release without
+    // the move before it, so a release over another cell is the drag's last step, as a move.
+    {
+        ROWCOL r, c;
+        CellAtPoint(*this, pt, r, c);
+        ClampCellToCounts(r, c, TRUE);
+        if (r != m_nLastRow || c != m_nLastCol)
+            HandleMouseMove(nFlags, pt);
+        if (!(m_wTracking & 1)) {
+            // That step ended the drag (its hook cancelled it): nothing is left for the release.
+            ReleaseGridCapture(*this);
+            return TRUE;
+        }
+    }
     // Cleared first: releasing the capture may end a scroll loop that looks at them.
     const WORD tracking = m_wTracking;
     m_wTracking = 0;

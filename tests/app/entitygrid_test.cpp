@@ -13,11 +13,13 @@
 #include "afxtest.h"
 #include "afxwndtest.h"
 #include "afxdlgs.h"
+#include "clipboardtest.h"
 #include "gxcontrol.h"
 #include "gxctrli.h"
 #include "gxfactry.h"
 #include "gxresrc.h"
 #include "gxstyle.h"
+#include <functional>
 #include <string>
 
 namespace {
@@ -162,10 +164,11 @@ TEST_F(EntityGridTest, TypedKeysChooseTheValueControlAndResetTheValue)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        int before = frame.modified;
         editor->m_keyValuePage.m_panel.RunButton(CGridPanel::btnNew);
         ROWCOL r = grid->GetRowCount();
         grid->SetValueRange(CGXRange(r, 2), "keep");
+        // That store is an edit of its own; the typing tells once more.
+        int before = frame.modified;
         Type(r, 1, c.key);
         EXPECT_EQ(c.key, std::string(grid->GetCellText(r, 1)));
         EXPECT_EQ(c.control, Control(r, 2));
@@ -653,6 +656,241 @@ TEST_F(EntityGridTest, EditingWorldspawnsWadShowsOnTheScreen)
     }
     EXPECT_TRUE(services->boxes.empty());
     services->SetActiveMap(nullptr);
+    editor->SetEntity(nullptr);
+}
+
+// The map asks the editor, as the shell's services do, whether it holds edits not yet applied,
+// and has them applied on OK; its question goes to the fixture's services.
+class CEditorAskingServices : public CRecordingServices
+{
+public:
+    explicit CEditorAskingServices(CEntityEditorDlg& editor) : m_editor(editor) {}
+    BOOL HasUnappliedEntityChanges() override { return m_editor.HasUnappliedChanges(); }
+    void ApplyEntityChanges() override { m_editor.Apply(); }
+
+private:
+    CEntityEditorDlg& m_editor;
+};
+
+// The grid's own commands that change cells, driven by keys in the shown editor, are edits as
+// typing is: the cell shows the change, Apply and Undo come on, a selection change asks first
+// (Cancel keeps the selection and the map's entity as they were, OK applies the change into the
+// map's entity); the editor's Undo reloads the entity. A command that another program's clipboard
+// refuses changes nothing and is no edit: nothing is asked.
+TEST_F(EntityGridTest, GridCommandsThatChangeCellsAreEdits)
+{
+    CEditorAskingServices asking(*editor);
+    SetEditorServices(&asking);
+    struct Restore
+    {
+        CRecordingServices* services;
+        ~Restore() { SetEditorServices(services); }
+    } restore{services};
+    asking.SetActiveMap(map);
+    editor->SetWindowPos(nullptr, 100, 100, 600, 400, SWP_NOZORDER);
+    editor->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(afxtest::Activate(editor.get()));
+
+    auto pairs = [](Entity* e) {
+        std::string s;
+        for (POSITION pos = e->GetKeyValues().GetHeadPosition(); pos;) {
+            auto* pair = static_cast<CKeyValue*>(e->GetKeyValues().GetNext(pos));
+            s += std::string(pair->GetKey()) + "=" + std::string(pair->GetValue()) + ";";
+        }
+        return s;
+    };
+    auto ctrl = [](BYTE vk) { return [vk](afxtest::InputScript& s) { s.KeyDown(VK_CONTROL).Key(vk).KeyUp(VK_CONTROL); }; };
+    auto shift = [](BYTE vk) { return [vk](afxtest::InputScript& s) { s.KeyDown(VK_SHIFT).Key(vk).KeyUp(VK_SHIFT); }; };
+    auto alt = [](BYTE vk) { return [vk](afxtest::InputScript& s) { s.KeyDown(VK_MENU).Key(vk).KeyUp(VK_MENU); }; };
+    using Keys = std::function<void(afxtest::InputScript&)>;
+    // Typing over the whole text of the cell's edit, then a command of its own.
+    auto editing = [](Keys keys) {
+        return [keys](afxtest::InputScript& s) {
+            s.Key(VK_F2).Key(VK_HOME).KeyDown(VK_SHIFT).Key(VK_END).KeyUp(VK_SHIFT);
+            keys(s);
+        };
+    };
+    const Keys none = [](afxtest::InputScript&) {};
+    const Keys paste = ctrl('V');
+    const Keys pasteUndone = [&](afxtest::InputScript& s) {
+        ctrl('V')(s);
+        ctrl('Z')(s);
+    };
+    const char* const kLight = "classname=light;origin=0 0 0;light=200;";
+    const struct
+    {
+        const char* what;
+        ROWCOL row, col;      // the cell clicked
+        Keys before;          // keys of an edit that is applied before the command
+        Keys keys;            // the command
+        const char* shown;    // what the clicked cell shows after it
+        const char* clipboard;
+        const char* applied;  // the map's entity after OK
+    } cases[] = {
+        {"Ctrl+X on a value", 3, 2, none, ctrl('X'), "", "200", "classname=light;origin=0 0 0;"},
+        {"Shift+Del on a value", 3, 2, none, shift(VK_DELETE), "", "200", "classname=light;origin=0 0 0;"},
+        {"Ctrl+V on a value", 3, 2, none, ctrl('V'), "999", "999", "classname=light;origin=0 0 0;light=999;"},
+        {"Shift+Ins on a value", 3, 2, none, shift(VK_INSERT), "999", "999", "classname=light;origin=0 0 0;light=999;"},
+        {"Ctrl+X on a key", 3, 1, none, ctrl('X'), "", "light", "classname=light;origin=0 0 0;"},
+        {"Ctrl+V on a key", 3, 1, none, ctrl('V'), "999", "999", "classname=light;origin=0 0 0;999=200;"},
+        {"Ctrl+X on a row's key and value", 3, 1, none,
+         [&](afxtest::InputScript& s) {
+             shift(VK_RIGHT)(s);
+             ctrl('X')(s);
+         },
+         "", "light\t200\r\n", "classname=light;origin=0 0 0;"},
+        {"Ctrl+X while editing a value", 3, 2, none, editing(ctrl('X')), "", "200", "classname=light;origin=0 0 0;"},
+        {"Ctrl+V while editing a value", 3, 2, none, editing(ctrl('V')), "999", "999",
+         "classname=light;origin=0 0 0;light=999;"},
+        {"Ctrl+V while editing a key", 3, 1, none, editing(ctrl('V')), "999", "999",
+         "classname=light;origin=0 0 0;999=200;"},
+        {"Ctrl+Z after an applied paste", 3, 2, paste, ctrl('Z'), "200", "999", kLight},
+        {"Alt+Backspace after an applied paste", 3, 2, paste, alt(VK_BACK), "200", "999", kLight},
+        {"Ctrl+R after an undone paste, applied", 3, 2, pasteUndone, ctrl('R'), "999", "999",
+         "classname=light;origin=0 0 0;light=999;"},
+        {"Ctrl+Backspace after an undone paste, applied", 3, 2, pasteUndone, ctrl(VK_BACK), "999", "999",
+         "classname=light;origin=0 0 0;light=999;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Entity* light = AddPairs({{"classname", "light"}, {"origin", "0 0 0"}, {"light", "200"}});
+        Select(light);
+        map->SetCurrentEntity(light);
+        editor->SetEntity(light);
+        services->boxes.clear();
+        afxtest::PutTextOnClipboard("999");
+        CPoint pt = grid->CalcCellRect(c.row, c.col).CenterPoint();
+        pt.x -= 10;
+        grid->ClientToScreen(&pt);
+        afxtest::InputScript first;
+        first.MoveTo(pt).Click();
+        c.before(first);
+        ASSERT_TRUE(first.Run());
+        if (editor->HasUnappliedChanges())
+            editor->SendMessage(WM_COMMAND, IDOK);
+        ASSERT_FALSE(editor->HasUnappliedChanges());
+        const std::string before = pairs(light);
+
+        afxtest::InputScript command;
+        c.keys(command);
+        ASSERT_TRUE(command.Run());
+        EXPECT_EQ(c.shown, std::string(grid->GetCellText(c.row, c.col)));
+        EXPECT_STREQ(c.clipboard, afxtest::ClipboardText());
+        EXPECT_TRUE(editor->HasUnappliedChanges());
+        EXPECT_TRUE(ButtonsEnabled());
+
+        // Another selection: the question; Cancel keeps all as it was, the edit held.
+        services->boxes.clear();
+        services->answers = {IDCANCEL};
+        EXPECT_FALSE(map->DeselectAll());
+        ASSERT_EQ(1u, services->boxes.size());
+        EXPECT_EQ(0u, services->boxes[0].text.find("The current entity had been changed, without being applied."));
+        EXPECT_TRUE(light->IsSelected());
+        EXPECT_EQ(before, pairs(light));
+        EXPECT_EQ(c.shown, std::string(grid->GetCellText(c.row, c.col)));
+        EXPECT_TRUE(editor->HasUnappliedChanges());
+        // OK applies the edit into the map's entity, then the selection goes.
+        services->boxes.clear();
+        services->answers = {IDOK};
+        EXPECT_TRUE(map->DeselectAll());
+        EXPECT_EQ(c.applied, pairs(light));
+        EXPECT_FALSE(light->IsSelected());
+        EXPECT_FALSE(editor->HasUnappliedChanges());
+    }
+
+    // The editor's Undo takes a cut back: the entity as the map has it, nothing asked.
+    Entity* light = AddPairs({{"classname", "light"}, {"origin", "0 0 0"}, {"light", "200"}});
+    Select(light);
+    map->SetCurrentEntity(light);
+    editor->SetEntity(light);
+    CPoint pt = grid->CalcCellRect(3, 2).CenterPoint();
+    pt.x -= 10;
+    grid->ClientToScreen(&pt);
+    afxtest::InputScript cut;
+    cut.MoveTo(pt).Click();
+    ctrl('X')(cut);
+    ASSERT_TRUE(cut.Run());
+    ASSERT_EQ("", Cell(3, 2));
+    ASSERT_TRUE(ButtonsEnabled());
+    editor->SendMessage(WM_COMMAND, IDCANCEL);
+    EXPECT_EQ("200", Cell(3, 2));
+    EXPECT_FALSE(editor->HasUnappliedChanges());
+    services->boxes.clear();
+    EXPECT_TRUE(map->DeselectAll());
+    EXPECT_TRUE(services->boxes.empty());
+    EXPECT_EQ(kLight, pairs(light));
+
+    // Another program holds the clipboard: each command says so once and changes nothing.
+    const struct
+    {
+        const char* what;
+        Keys keys;
+    } refused[] = {
+        {"Ctrl+X", ctrl('X')}, {"Shift+Del", shift(VK_DELETE)}, {"Ctrl+V", ctrl('V')}, {"Shift+Ins", shift(VK_INSERT)},
+    };
+    CString inUse;
+    inUse.LoadString(AFX_IDP_CLIPBOARD_IN_USE);
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        Select(light);
+        map->SetCurrentEntity(light);
+        editor->SetEntity(light);
+        afxtest::PutTextOnClipboard("999");
+        afxtest::InputScript click;
+        click.MoveTo(pt).Click();
+        ASSERT_TRUE(click.Run());
+        const size_t nBoxes = afxtest::MessageBoxTexts().size();
+        AfxSeamAnswer(IDOK);
+        {
+            auto holder = afxtest::ClipboardNeighbour::Holding();
+            afxtest::InputScript command;
+            c.keys(command);
+            ASSERT_TRUE(command.Run());
+        }
+        const std::vector<CString> boxes = afxtest::MessageBoxTexts();
+        EXPECT_EQ(std::vector<CString>{inUse}, std::vector<CString>(boxes.begin() + nBoxes, boxes.end()));
+        EXPECT_EQ("200", Cell(3, 2));
+        EXPECT_STREQ("999", afxtest::ClipboardText());
+        EXPECT_FALSE(editor->HasUnappliedChanges());
+        EXPECT_FALSE(editor->m_apply.IsWindowEnabled());
+        services->boxes.clear();
+        EXPECT_TRUE(map->DeselectAll());
+        EXPECT_TRUE(services->boxes.empty());
+        EXPECT_EQ(kLight, pairs(light));
+    }
+
+    // A paste that the user stops with Escape is taken back whole: no edit either.
+    Select(light);
+    map->SetCurrentEntity(light);
+    editor->SetEntity(light);
+    afxtest::PutTextOnClipboard("a\tb\r\nc\td");
+    ASSERT_TRUE(grid->PlaceCurrentCell(3, 1));
+    ::PostThreadMessageA(::GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
+    grid->SendMessage(WM_CHAR, 0x16, 0);
+    EXPECT_EQ(3u, grid->GetRowCount());
+    EXPECT_EQ("light", Cell(3, 1));
+    EXPECT_EQ("200", Cell(3, 2));
+    EXPECT_FALSE(editor->HasUnappliedChanges());
+    services->boxes.clear();
+    EXPECT_TRUE(map->DeselectAll());
+    EXPECT_TRUE(services->boxes.empty());
+    EXPECT_EQ(kLight, pairs(light));
+
+    // A pasted line of three fields fills the key and the value: the grid keeps its two columns.
+    Select(light);
+    map->SetCurrentEntity(light);
+    editor->SetEntity(light);
+    afxtest::PutTextOnClipboard("a\tb\tc\r\n");
+    ASSERT_TRUE(grid->PlaceCurrentCell(3, 1));
+    grid->SendMessage(WM_CHAR, 0x16, 0);
+    EXPECT_EQ(2u, grid->GetColCount());
+    EXPECT_EQ(3u, grid->GetRowCount());
+    EXPECT_EQ("a", Cell(3, 1));
+    EXPECT_EQ("b", Cell(3, 2));
+    EXPECT_TRUE(editor->HasUnappliedChanges());
+    editor->SendMessage(WM_COMMAND, IDOK);
+    EXPECT_EQ("classname=light;origin=0 0 0;a=b;", pairs(light));
+    asking.SetActiveMap(nullptr);
     editor->SetEntity(nullptr);
 }
 

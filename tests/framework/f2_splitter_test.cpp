@@ -139,6 +139,11 @@ TEST_F(SplitterFixture, TheBarFollowsADragButNotBelowTheMinimum)
     EXPECT_EQ(Column(0), 20);
     Drag(60, 200);      // inside a pane: nothing moves
     EXPECT_EQ(Column(0), 20);
+    // The bar ends where the button is let go, though no move brought the mouse there.
+    m_splitter.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(25, 50));
+    m_splitter.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(125, 50));
+    EXPECT_EQ(Column(0), 120);
+    EXPECT_EQ(::GetCapture(), nullptr);
 }
 
 TEST_F(FixedSplitterFixture, ADerivedMapLeavingTheMouseToDefaultFixesTheBars)

@@ -317,6 +317,26 @@ TEST_F(DockingFrame, DraggingADockedBarDocksItElsewhereOrFloatsIt)
     EXPECT_EQ(pA->m_pDockContext->m_uMRUDockID, (UINT)AFX_IDW_DOCKBAR_LEFT);
     EXPECT_EQ(ClientRectIn(m_pPane, m_pFrame).left, 24);
 
+    // The bar goes where the button is let go, though no move brought the mouse there (a busy
+    // system may deliver the release without the move before it): back to the top.
+    {
+        rectA = ScreenRect(pA);
+        const CPoint ptDrop(client.left + 150, client.top + 4);
+        ASSERT_TRUE(::SetCursorPos(ptDrop.x, ptDrop.y));
+        afxtest::PumpMessages();
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_REMOVE)) {
+        }
+        // The release is queued first, at the drop point: the drag's loop takes it.
+        pA->PostMessage(WM_LBUTTONUP, 0, 0);
+        pA->m_pDockContext->StartDrag(CPoint(rectA.left + 12, rectA.top + 30));
+        EXPECT_EQ(pA->m_pDockBar, Side(AFX_IDW_DOCKBAR_TOP));
+        EXPECT_EQ(::GetCapture(), nullptr);
+        ASSERT_TRUE(afxtest::Drag(CPoint(ScreenRect(pA).left + 30, ScreenRect(pA).top + 12),
+                                  CPoint(client.left + 4, client.top + 150)));
+        ASSERT_EQ(pA->m_pDockBar, Side(AFX_IDW_DOCKBAR_LEFT));
+    }
+
     // Escape ends a drag with nothing changed.
     rectA = ScreenRect(pA);
     afxtest::InputScript script;

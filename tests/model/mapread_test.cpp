@@ -3293,4 +3293,45 @@ TEST_F(MapReadBytes, WorkersBuildUnderTheReadersWholeFloatingPointState)
     }
 }
 
+
+// An entity costs its object, its place in the map's list and its pairs: nothing for the lists of
+// what a damaged text makes an entity keep (brushes kept as their text), which hold nothing here. A
+// map of many lights (a class, an origin and a brightness each) and a text of many empty entities
+// "{ }" take a heap block for dozens of entities and a few hundred bytes for each, pool chunks and the
+// text itself included. The empty entities outnumber the lights: the pools keep the blocks of the
+// lights' map for them. What the open takes is counted by the test program's allocation functions
+// (heapcount.h), on every thread.
+TEST_F(MapReadBytes, AnEntityThatKeepsNothingTakesFromTheHeapOnlyWhatItHolds)
+{
+    const int n = 20000;
+    std::string lights = kWorld + std::string("}\r\n"), empties;
+    for (int i = 0; i < n; ++i)
+        lights += "{\r\n\"classname\" \"light\"\r\n\"origin\" \"" + std::to_string(i % 64 * 80 - 2560) + " " +
+                  std::to_string(i / 64 * 40 - 4000) + " 48\"\r\n\"light\" \"" + std::to_string(150 + i % 4 * 50) +
+                  "\"\r\n}\r\n";
+    for (int i = 0; i < 3 * n; ++i)
+        empties += "{ }\r\n";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        int entities;
+        size_t entitiesPerBlock; // at least
+        size_t bytesPerEntity;   // at most
+    } cases[] = {
+        {"lights", lights, n + 1, 16, 768},
+        {"empty entities", empties, 3 * n, 64, 256},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HeapCount before = HeapCount::Now();
+        ASSERT_TRUE(Open("in.map", c.text));
+        const HeapCount taken = HeapCount::Now() - before;
+        ASSERT_EQ(map->GetEntities().GetCount(), c.entities);
+        std::cout << "  " << c.what << ": " << taken.blocks << " heap blocks, "
+                  << static_cast<double>(taken.bytes) / c.entities << " bytes per entity\n";
+        EXPECT_LT(taken.blocks, c.entities / c.entitiesPerBlock);
+        EXPECT_LT(taken.bytes, c.bytesPerEntity * c.entities);
+    }
+}
 } // namespace

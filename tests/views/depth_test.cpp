@@ -3,6 +3,9 @@
 #include "ViewsRes.h"
 #include "WindowFixture.h"
 #include "afxwndtest.h"
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -16,6 +19,11 @@ protected:
         WindowTest::SetUp();
         services->WriteProfileInt("Colors", "Selected Object", 0xA01020);
         services->CreateColors();
+        Open();
+    }
+    // The window and its map as each case begins.
+    void Open()
+    {
         pFrame = OpenNew(&map);
         ASSERT_NE(pFrame, nullptr);
         pFrame->MDIMaximize();
@@ -450,6 +458,75 @@ TEST_F(DepthTest, TheContextMenuOpensOnlyWithoutPanning)
     Press(z, WM_RBUTTONUP, CPoint(20, 160));
     EXPECT_EQ(z->GetDeviceScrollPosition().y, y0 - 60);
     EXPECT_EQ(asked, 2);
+}
+
+// A drag ends where the button is let go, also when a busy system delivers the release without
+// the move before it: each drag runs twice in a new window, with the move to the release point
+// and without it, and ends the same. A right press let go past the move margin with no move is a
+// pan, which opens no menu. Canvas rows 1400 and on show from the top of the strip; a brush 0..64
+// lies at rows 1512..1536, its top handle at 1506..1512; 24 rows are 64 units.
+TEST_F(DepthTest, TheReleaseCarriesTheLastStepOfADrag)
+{
+    Brush* a = nullptr;
+    auto selectBrush = [&] {
+        a = AddBrush(map->GetWorldEntity(), 0, 64, 0, 64, 0, 64);
+        Select(map, a);
+    };
+    auto depth = [&] { return std::to_string(a->GetBounds()[BOX_MINZ]) + " " + std::to_string(a->GetBounds()[BOX_MAXZ]); };
+    struct Row
+    {
+        const char* what;
+        std::function<void()> prepare;
+        std::function<int()> column;
+        bool right;
+        int from;               // canvas rows
+        std::vector<int> moves; // the moves before the one to the release point
+        int to;
+        std::function<std::string()> result;
+        const char* expected;
+    } rows[] = {
+        {"pan", nullptr, [] { return 20; }, true, 1500, {1530}, 1560, [&] { return std::to_string(z->GetDeviceScrollPosition().y); },
+         "1340"},
+        {"pan within the margin and past it", nullptr, [] { return 20; }, true, 1500, {}, 1504,
+         [&] { return std::to_string(z->GetDeviceScrollPosition().y); }, "1396"},
+        {"move", selectBrush, [&] { return z->m_rcBand.CenterPoint().x; }, false, 1524, {1512}, 1500, depth, "64 128"},
+        {"move let go outside the window", selectBrush, [&] { return z->m_rcBand.CenterPoint().x; }, false, 1524,
+         {1452}, 1380, depth, "384 448"},
+        {"stretch", selectBrush, [&] { return z->m_rcTopHandle.CenterPoint().x; }, false, 1509, {1497}, 1485, depth,
+         "0 128"},
+        {"bottom plane", [&] { z->m_nBottomClip = 4160; }, [] { return 10; }, false, 1562, {1580}, 1600,
+         [&] { return std::to_string(z->m_nBottomClip); }, "4261"},
+    };
+    for (const Row& row : rows) {
+        for (bool moved : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) + (moved ? ", with the move" : ", without the move"));
+            m_app.CloseAllDocuments(FALSE);
+            Open();
+            pFrame->m_bSnapToGrid = 0;
+            z->ScrollToDevicePosition(CPoint(0, 1400));
+            if (row.prepare)
+                row.prepare();
+            BarPixels(0, 0); // the bar and its handles where the window shows them
+            const int x = row.column();
+            // Every point before the first step: a pan moves the strip under them.
+            std::vector<CPoint> points;
+            for (int y : row.moves)
+                points.push_back(At(x, y));
+            if (moved)
+                points.push_back(At(x, row.to));
+            const CPoint from = At(x, row.from), to = At(x, row.to);
+            const size_t calls = AfxSeamCalls().size();
+            const WPARAM held = row.right ? MK_RBUTTON : MK_LBUTTON;
+            Press(z, row.right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, from, held);
+            for (CPoint p : points)
+                Press(z, WM_MOUSEMOVE, p, held);
+            Press(z, row.right ? WM_RBUTTONUP : WM_LBUTTONUP, to);
+            EXPECT_EQ(row.expected, row.result());
+            EXPECT_EQ(calls, AfxSeamCalls().size()); // no menu
+            EXPECT_EQ(-1, z->m_nState);
+            EXPECT_EQ(nullptr, CWnd::GetCapture());
+        }
+    }
 }
 
 TEST_F(DepthTest, GridLinesAndDisableDepthClippingAreTwoCommands)

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -163,6 +164,11 @@ protected:
     {
         WindowTest::SetUp();
         services->WriteProfileInt("Brush", "Shear Warning", 1);
+        Open();
+    }
+    // The window and its map as each case begins.
+    void Open()
+    {
         pFrame = OpenNew(&map, Fill);
         ASSERT_NE(pFrame, nullptr);
         pFrame->MDIMaximize();
@@ -826,7 +832,8 @@ TEST_F(MouseTest, UnappliedEntityEditsBlockThePress)
     EXPECT_EQ(-1, xy->m_nState);
 }
 
-// Another window taking the mouse ends the operation: idle, no band, no further moves.
+// Another window taking the mouse ends the operation: idle, no band, and no further moves or
+// release change anything.
 TEST_F(MouseTest, LostCaptureEndsTheOperation)
 {
     Send(WM_LBUTTONDOWN, Screen(300, 50), MK_LBUTTON);
@@ -854,6 +861,22 @@ TEST_F(MouseTest, LostCaptureEndsTheOperation)
     ::ReleaseCapture();
     Send(WM_MOUSEMOVE, Screen(260, 200), MK_LBUTTON);
     EXPECT_EQ("20 276 0 256 0 64", BoxText(brush->GetBounds()));
+    EXPECT_EQ(-1, xy->m_nState);
+    // Nor does the release, wherever it comes: the drag it would have ended is over.
+    Send(WM_LBUTTONUP, Screen(280, 200));
+    EXPECT_EQ("20 276 0 256 0 64", BoxText(brush->GetBounds()));
+    EXPECT_TRUE(Selected(brush));
+
+    // A pan broken off so ends where it was, and its release opens no menu.
+    const CPoint scroll = xy->GetDeviceScrollPosition();
+    const size_t calls = AfxSeamCalls().size();
+    const CPoint from = Screen(100, 100), to = Screen(140, 100);
+    Send(WM_RBUTTONDOWN, from, MK_RBUTTON);
+    m_pMain->SetCapture();
+    ::ReleaseCapture();
+    Send(WM_RBUTTONUP, to);
+    EXPECT_EQ(afxtest::Text(scroll), afxtest::Text(xy->GetDeviceScrollPosition()));
+    EXPECT_EQ(calls, AfxSeamCalls().size());
     EXPECT_EQ(-1, xy->m_nState);
 }
 
@@ -901,6 +924,109 @@ TEST_F(MouseTest, RightButtonPansOrOpensTheContextMenu)
     EXPECT_EQ((UINT)ID_ROTATE_BY_HAND, menus[1].first); // "Selected Menu"
     EXPECT_NE((UINT)-1, menus[1].alignLeft);
     EXPECT_NE((UINT)-1, menus[1].exportFile);
+}
+
+// A drag ends where the button is let go. A busy system may deliver the release without the move
+// before it: the release's own point is then the drag's last step. Each drag runs twice in a new
+// window, once with the move to the release point and once without it, and ends the same: a
+// press let go past the move margin with no move at all moves, pans or bands as a dragged one
+// does, and a right press let go so is a pan, which opens no menu.
+TEST_F(MouseTest, TheReleaseCarriesTheLastStepOfADrag)
+{
+    const double rad = 3.14159265358979 / 180.0;
+    auto around = [&](double degrees) {
+        return CPoint(128 + static_cast<int>(std::lround(100 * std::cos(degrees * rad))),
+                      128 + static_cast<int>(std::lround(100 * std::sin(degrees * rad))));
+    };
+    CameraRecord cam;
+    auto bounds = [&] { return BoxText(brush->GetBounds()); };
+    auto scrolled = [&] { return afxtest::Text(xy->GetDeviceScrollPosition() - CPoint(8192 / 2 - 100, 8192 / 2 - 400)); };
+    struct Row
+    {
+        const char* what;
+        std::function<void()> prepare;
+        bool right;
+        WPARAM keys;
+        CPoint from;              // world points of the view's two axes
+        std::vector<CPoint> moves; // the moves before the one to the release point
+        CPoint to;
+        std::function<std::string()> result;
+        const char* expected;
+        int state; // the view's state after the release
+    } rows[] = {
+        {"pan", nullptr, true, 0, {100, 100}, {{115, 88}}, {130, 76}, scrolled, "-30x-24", -1},
+        {"pan within the margin and past it", nullptr, true, 0, {100, 100}, {}, {104, 100}, scrolled, "-4x0", -1},
+        {"pan let go outside the window", nullptr, true, 0, {100, 100}, {{0, 100}}, {-150, 120}, scrolled, "250x20", -1},
+        {"move", [&] { map->SelectObject(brush, TRUE); }, false, 0, {200, 200}, {{210, 200}}, {240, 216}, bounds,
+         "40 296 16 272 0 64", -1},
+        {"move within the margin and past it", [&] { map->SelectObject(brush, TRUE); }, false, 0, {200, 200}, {},
+         {203, 200}, bounds, "3 259 0 256 0 64", -1},
+        {"move let go outside the window", [&] { map->SelectObject(brush, TRUE); }, false, 0, {200, 200},
+         {{100, 200}}, {-150, 200}, bounds, "-350 -94 0 256 0 64", -1},
+        {"Ctrl press past the margin (a drag of the objects, which a release does not start)",
+         [&] { map->SelectObject(brush, TRUE); }, false, MK_CONTROL, {200, 200}, {}, {220, 200},
+         [&] { return bounds() + (Selected(brush) ? " selected" : " not selected"); },
+         "0 256 0 256 0 64 selected", -1},
+        {"band", nullptr, false, 0, {300, 50}, {{320, 70}}, {364, 98},
+         [&] { return BoxText(static_cast<Brush*>(map->GetWorldEntity()->GetBrushes().GetTail())->GetBounds()); },
+         "300 364 50 98 0 16", -1},
+        {"handle", [&] { map->SelectObject(brush, TRUE); }, false, 0, {256, 256}, {{264, 256}}, {288, 256}, bounds,
+         "0 288 0 256 0 64", -1},
+        {"turn",
+         [&] {
+             map->SelectObject(brush, TRUE);
+             xy->SendMessage(WM_COMMAND, ID_ROTATE_BY_HAND);
+             Send(WM_LBUTTONDOWN, Screen(128, 128), MK_LBUTTON);
+             Send(WM_LBUTTONUP, Screen(128, 128));
+         },
+         false, 0, around(0), {around(14)}, around(50), bounds, "-53 309 -53 309 0 64", -1},
+        {"rotation point",
+         [&] {
+             map->SelectObject(brush, TRUE);
+             xy->SendMessage(WM_COMMAND, ID_ROTATE_BY_HAND);
+         },
+         false, 0, {128, 128}, {}, {140, 150}, [&] { return afxtest::Text(xy->m_ptRotateEnd); }, "(140,150)",
+         CMapXYView::STATE_ROTATE_CENTRE},
+        {"camera",
+         [&] {
+             cam = CameraRecord();
+             cam.tx = 256;
+             cam.tz = -256;
+             cam.ty = -32;
+             map->AddCamera(&cam);
+         },
+         false, 0, {256, 256}, {{270, 280}}, {300, 320},
+         [&] { return std::to_string(cam.tx) + " " + std::to_string(cam.tz) + " " + std::to_string(cam.ty); },
+         "300 -320 -32", -1},
+    };
+    for (const Row& row : rows) {
+        for (bool moved : {true, false}) {
+            SCOPED_TRACE(std::string(row.what) + (moved ? ", with the move" : ", without the move"));
+            m_app.CloseAllDocuments(FALSE);
+            Open();
+            ASSERT_FALSE(HasFatalFailure());
+            if (row.prepare)
+                row.prepare();
+            // Every point before the first step: a pan moves the map under them.
+            std::vector<CPoint> points;
+            for (CPoint p : row.moves)
+                points.push_back(Screen(p.x, p.y));
+            if (moved)
+                points.push_back(Screen(row.to.x, row.to.y));
+            const CPoint from = Screen(row.from.x, row.from.y), to = Screen(row.to.x, row.to.y);
+            const size_t calls = AfxSeamCalls().size();
+            const WPARAM held = row.right ? MK_RBUTTON : MK_LBUTTON;
+            Send(row.right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, from, held | row.keys);
+            for (CPoint p : points)
+                Send(WM_MOUSEMOVE, p, held | row.keys);
+            Send(row.right ? WM_RBUTTONUP : WM_LBUTTONUP, to, row.keys);
+            EXPECT_EQ(row.expected, row.result());
+            EXPECT_EQ(calls, AfxSeamCalls().size()); // no menu
+            EXPECT_EQ(row.state, xy->m_nState);
+            EXPECT_EQ(nullptr, CWnd::GetCapture());
+            map->RemoveCamera(&cam);
+        }
+    }
 }
 
 // Cancel Current Operation returns an armed view to idle (and deselects); a right-button pan

@@ -219,6 +219,28 @@ TEST_F(MouseTest, ADragPastTheLastRowClamps)
     EXPECT_EQ(grid.GetTrackingFlags(), 0);
 }
 
+// A release over another cell than the last move's ends the drag there: a busy system may deliver
+// the release without the move before it. With the scroll loop and with the capture alone.
+TEST_F(MouseTest, TheReleaseIsTheDragsLastStep)
+{
+    for (BOOL bLoop : {TRUE, FALSE}) {
+        SCOPED_TRACE(bLoop ? "scroll loop" : "capture alone");
+        grid.m_bUseScrollLoop = bLoop;
+        grid.m_nUpRow = grid.m_nUpCol = 0;
+        const CPoint from = grid.CalcCellRect(2, 2).CenterPoint();
+        const CPoint to = grid.CalcCellRect(4, 3).CenterPoint();
+        // The release is queued first: the press runs the loop, which takes it.
+        grid.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+        afxtest::PumpMessages();
+        EXPECT_EQ(Selection(), "cells 2,2-4,3;");
+        EXPECT_EQ(grid.m_nUpRow, 4u);
+        EXPECT_EQ(grid.m_nUpCol, 3u);
+        EXPECT_EQ(::GetCapture(), nullptr);
+        EXPECT_EQ(grid.GetTrackingFlags(), 0);
+    }
+}
+
 // A second button pressed during a drag cancels it: no selection, no tracking, no capture.
 TEST_F(MouseTest, ASecondButtonCancelsTheDrag)
 {
