@@ -699,6 +699,21 @@ TEST_F(EntityGridTest, GridCommandsThatChangeCellsAreEdits)
         }
         return s;
     };
+    const char* const kLight = "classname=light;origin=0 0 0;light=200;";
+    // The entity in the editor as a pick of it puts it there.
+    auto show = [&](Entity* e) {
+        Select(e);
+        map->SetCurrentEntity(e);
+        editor->SetEntity(e);
+    };
+    // No edit held: another selection asks nothing and the entity keeps its pairs.
+    auto noEditHeld = [&](Entity* light) {
+        EXPECT_FALSE(editor->HasUnappliedChanges());
+        services->boxes.clear();
+        EXPECT_TRUE(map->DeselectAll());
+        EXPECT_TRUE(services->boxes.empty());
+        EXPECT_EQ(kLight, pairs(light));
+    };
     auto ctrl = [](BYTE vk) { return [vk](afxtest::InputScript& s) { s.KeyDown(VK_CONTROL).Key(vk).KeyUp(VK_CONTROL); }; };
     auto shift = [](BYTE vk) { return [vk](afxtest::InputScript& s) { s.KeyDown(VK_SHIFT).Key(vk).KeyUp(VK_SHIFT); }; };
     auto alt = [](BYTE vk) { return [vk](afxtest::InputScript& s) { s.KeyDown(VK_MENU).Key(vk).KeyUp(VK_MENU); }; };
@@ -716,7 +731,6 @@ TEST_F(EntityGridTest, GridCommandsThatChangeCellsAreEdits)
         ctrl('V')(s);
         ctrl('Z')(s);
     };
-    const char* const kLight = "classname=light;origin=0 0 0;light=200;";
     const struct
     {
         const char* what;
@@ -754,9 +768,7 @@ TEST_F(EntityGridTest, GridCommandsThatChangeCellsAreEdits)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Entity* light = AddPairs({{"classname", "light"}, {"origin", "0 0 0"}, {"light", "200"}});
-        Select(light);
-        map->SetCurrentEntity(light);
-        editor->SetEntity(light);
+        show(light);
         services->boxes.clear();
         afxtest::PutTextOnClipboard("999");
         CPoint pt = grid->CalcCellRect(c.row, c.col).CenterPoint();
@@ -800,9 +812,7 @@ TEST_F(EntityGridTest, GridCommandsThatChangeCellsAreEdits)
 
     // The editor's Undo takes a cut back: the entity as the map has it, nothing asked.
     Entity* light = AddPairs({{"classname", "light"}, {"origin", "0 0 0"}, {"light", "200"}});
-    Select(light);
-    map->SetCurrentEntity(light);
-    editor->SetEntity(light);
+    show(light);
     CPoint pt = grid->CalcCellRect(3, 2).CenterPoint();
     pt.x -= 10;
     grid->ClientToScreen(&pt);
@@ -814,11 +824,7 @@ TEST_F(EntityGridTest, GridCommandsThatChangeCellsAreEdits)
     ASSERT_TRUE(ButtonsEnabled());
     editor->SendMessage(WM_COMMAND, IDCANCEL);
     EXPECT_EQ("200", Cell(3, 2));
-    EXPECT_FALSE(editor->HasUnappliedChanges());
-    services->boxes.clear();
-    EXPECT_TRUE(map->DeselectAll());
-    EXPECT_TRUE(services->boxes.empty());
-    EXPECT_EQ(kLight, pairs(light));
+    noEditHeld(light);
 
     // Another program holds the clipboard: each command says so once and changes nothing.
     const struct
@@ -832,9 +838,7 @@ TEST_F(EntityGridTest, GridCommandsThatChangeCellsAreEdits)
     inUse.LoadString(AFX_IDP_CLIPBOARD_IN_USE);
     for (const auto& c : refused) {
         SCOPED_TRACE(c.what);
-        Select(light);
-        map->SetCurrentEntity(light);
-        editor->SetEntity(light);
+        show(light);
         afxtest::PutTextOnClipboard("999");
         afxtest::InputScript click;
         click.MoveTo(pt).Click();
@@ -851,18 +855,12 @@ TEST_F(EntityGridTest, GridCommandsThatChangeCellsAreEdits)
         EXPECT_EQ(std::vector<CString>{inUse}, std::vector<CString>(boxes.begin() + nBoxes, boxes.end()));
         EXPECT_EQ("200", Cell(3, 2));
         EXPECT_STREQ("999", afxtest::ClipboardText());
-        EXPECT_FALSE(editor->HasUnappliedChanges());
         EXPECT_FALSE(editor->m_apply.IsWindowEnabled());
-        services->boxes.clear();
-        EXPECT_TRUE(map->DeselectAll());
-        EXPECT_TRUE(services->boxes.empty());
-        EXPECT_EQ(kLight, pairs(light));
+        noEditHeld(light);
     }
 
     // A paste that the user stops with Escape is taken back whole: no edit either.
-    Select(light);
-    map->SetCurrentEntity(light);
-    editor->SetEntity(light);
+    show(light);
     afxtest::PutTextOnClipboard("a\tb\r\nc\td");
     ASSERT_TRUE(grid->PlaceCurrentCell(3, 1));
     ::PostThreadMessageA(::GetCurrentThreadId(), WM_KEYDOWN, VK_ESCAPE, 0);
@@ -870,16 +868,10 @@ TEST_F(EntityGridTest, GridCommandsThatChangeCellsAreEdits)
     EXPECT_EQ(3u, grid->GetRowCount());
     EXPECT_EQ("light", Cell(3, 1));
     EXPECT_EQ("200", Cell(3, 2));
-    EXPECT_FALSE(editor->HasUnappliedChanges());
-    services->boxes.clear();
-    EXPECT_TRUE(map->DeselectAll());
-    EXPECT_TRUE(services->boxes.empty());
-    EXPECT_EQ(kLight, pairs(light));
+    noEditHeld(light);
 
     // A pasted line of three fields fills the key and the value: the grid keeps its two columns.
-    Select(light);
-    map->SetCurrentEntity(light);
-    editor->SetEntity(light);
+    show(light);
     afxtest::PutTextOnClipboard("a\tb\tc\r\n");
     ASSERT_TRUE(grid->PlaceCurrentCell(3, 1));
     grid->SendMessage(WM_CHAR, 0x16, 0);
