@@ -118,11 +118,8 @@ AfxClipboardRead AfxReadClipboardText(HWND hWndOwner, std::initializer_list<UINT
             if (!::OpenClipboard(hWndOwner))
                 return FALSE;
             result = ReadOpenClipboardText(formats, text, pFormat);
-            // A close that fails says that another program took the clipboard over during the
-            // reads (an open for no window, under Wine): what they did not find may be there.
-            if (!::CloseClipboard() && result == AFX_CLIPBOARD_ABSENT)
-                result = AFX_CLIPBOARD_HELD;
-            return result != AFX_CLIPBOARD_HELD;
+            ::CloseClipboard();
+            return TRUE;
         },
         [] { return AfxIsClipboardOpenHere(); });
     return result;

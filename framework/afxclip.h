@@ -63,10 +63,11 @@ enum AfxClipboardRead
 };
 
 // Reads the text of the first of the formats that the clipboard holds: its block up to its first
-// NUL, never beyond the block. The clipboard is opened for hWndOwner (or used as this thread holds
-// it open) and closed again before the caller goes on with the text. A read that found none of the
-// formats in an open that another program took over meanwhile is made again. The format read,
-// when asked.
+// NUL, never beyond the block. The clipboard is opened for hWndOwner, a window of this thread (or
+// used as this thread holds it open), and closed again before the caller goes on with the text.
+// An open for a window is this program's until it closes it; an open for no window is not: under
+// Wine another program's open for no window takes it over, and the reads after find nothing. The
+// format read, when asked.
 AfxClipboardRead AfxReadClipboardText(HWND hWndOwner, std::initializer_list<UINT> formats, CString& text,
                                       UINT* pFormat = nullptr);
 

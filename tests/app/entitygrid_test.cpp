@@ -679,6 +679,8 @@ private:
 // refuses changes nothing and is no edit: nothing is asked.
 TEST_F(EntityGridTest, GridCommandsThatChangeCellsAreEdits)
 {
+    // The case writes the clipboard, judges what it holds and keeps it held: the tests' turn at it.
+    afxtest::ClipboardTurn turn;
     CEditorAskingServices asking(*editor);
     SetEditorServices(&asking);
     struct Restore

@@ -11,6 +11,7 @@
 #include "Thing.h"
 #include "ProjectDialogs.h"
 #include "afxtest.h"
+#include "clipboardtest.h"
 #include "../../res/resource.h"
 #include "../textures/WadBuilder.h"
 #include "TextureBrowser.h"
@@ -513,6 +514,7 @@ TEST_F(ProjectFixture, AClosedMapIsLetGoOfByEverythingThatShowedIt)
 // showed its light. The exit then ends at once, writing into no map that is gone.
 TEST_F(ProjectFixture, ExitAfterMapsWerePastedIntoImportedIntoAndClosedTouchesNoFreedMap)
 {
+    afxtest::ClipboardTurn turn; // what the copy wrote is what the paste reads
     const CString other = m_root + "\\other.prj";
     WriteFile(other, "[Paths]\n");
     ASSERT_TRUE(m_frame->OpenProject(m_project));

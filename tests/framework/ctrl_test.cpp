@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "afxctrl.h"
+#include "clipboardtest.h"
 
 #include <string>
 #include <vector>
@@ -996,6 +997,7 @@ TEST_F(Controls, RichEditLimitAndSize)
 
     edit.SetWindowText("copy me");
     edit.SetSel(0, -1);
+    afxtest::ClipboardTurn turn; // what it copies is what it pastes
     edit.Copy();
     edit.SetSel(-1, -1);
     EXPECT_TRUE(edit.CanPaste());

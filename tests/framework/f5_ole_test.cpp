@@ -39,6 +39,19 @@ protected:
 const CLIPFORMAT kFormat = static_cast<CLIPFORMAT>(::RegisterClipboardFormatA("Morvane Test Format"));
 const CLIPFORMAT kOther = static_cast<CLIPFORMAT>(::RegisterClipboardFormatA("Morvane Test Other"));
 
+// A case's source taken off the clipboard when the case ends, however it ends: the clipboard holds
+// its blocks as promises, and another program reading them would wait for this thread, busy with
+// later cases, holding the clipboard meanwhile.
+struct CSourceTakenOffAtTheEnd
+{
+    ~CSourceTakenOffAtTheEnd()
+    {
+        const HWND hOwner = ::GetClipboardOwner();
+        if (hOwner != nullptr && ::GetWindowThreadProcessId(hOwner, nullptr) == ::GetCurrentThreadId())
+            afxtest::ClearOleClipboard();
+    }
+};
+
 // The bytes of the OLE clipboard's block in kFormat, read as a paste reads them; empty when none.
 std::string OleClipboardBytes()
 {
@@ -324,6 +337,8 @@ TEST(OleDropTarget, AWindowOfTheFrameworkKeepsItsProcedureAndADetachedOneStillEn
 
 TEST(OleDataSourceClipboard, TheClipboardKeepsTheSourceAlive)
 {
+    afxtest::ClipboardTurn turn;
+    CSourceTakenOffAtTheEnd takenOff;
     auto neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     g_sourcesDeleted = 0;
     COleDataSource* src = new CCountedSource;
@@ -339,10 +354,42 @@ TEST(OleDataSourceClipboard, TheClipboardKeepsTheSourceAlive)
     EXPECT_EQ(1, g_sourcesDeleted);
 }
 
+// The clipboard holds a source's blocks only as promises: a program that reads them has the clipboard
+// open and waits for the source's thread to hand them over. A clipboard history reads each change
+// as it comes, and may be reading the last copy's blocks, and waiting for them, while this thread
+// was busy elsewhere: the next copy's wait for the clipboard hands them over, the history lets it go,
+// and the copy gets it.
+TEST(OleDataSourceClipboard, ACopyWaitingForAHistoryThatReadsThePreviousCopyHandsItsBlocksOver)
+{
+    afxtest::ClipboardTurn turn;
+    CSourceTakenOffAtTheEnd takenOff;
+    afxtest::ClipboardNeighbour history(afxtest::ClipboardNeighbour::history, 20);
+    g_sourcesDeleted = 0;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const int nOpens = history.Opens();
+        COleDataSource* src = new CCountedSource;
+        const std::string bytes = "copy " + std::to_string(i);
+        src->CacheGlobalData(kFormat, Block(bytes.c_str(), bytes.size() + 1));
+        ASSERT_TRUE(src->SetClipboard());
+        EXPECT_EQ(i, g_sourcesDeleted) << "the clipboard keeps the last source alone";
+        // Busy, answering nothing, until the history has the clipboard open to read the copy.
+        for (int nWait = 0; history.Opens() == nOpens; ++nWait) {
+            ASSERT_LT(nWait, 10000) << "the history did not read the copy";
+            ::Sleep(1);
+        }
+    }
+    EXPECT_EQ(std::string("copy 4", 7), OleClipboardBytes().substr(0, 7));
+    afxtest::ClearOleClipboard();
+    EXPECT_EQ(5, g_sourcesDeleted);
+}
+
 // Another program keeps the clipboard open: a source that the clipboard does not take is freed at
 // once, what the clipboard held stays there, and it is read again once the clipboard is let go.
 TEST(OleDataSourceClipboard, AClipboardHeldByAnotherProgramTakesNothingAndTheSourceGoes)
 {
+    afxtest::ClipboardTurn turn;
+    CSourceTakenOffAtTheEnd takenOff;
     g_sourcesDeleted = 0;
     COleDataSource* first = new CCountedSource;
     first->CacheGlobalData(kFormat, Block("first", 6));
@@ -364,6 +411,7 @@ TEST(OleDataSourceClipboard, AClipboardHeldByAnotherProgramTakesNothingAndTheSou
 // makes the open give up, and its hold is left as it is.
 TEST(Clipboard, AnOpenWaitsForAMomentaryHolderAndGivesUpOnALastingOne)
 {
+    afxtest::ClipboardTurn turn;
     CWnd wnd;
     ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "clip", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
     const struct
@@ -537,7 +585,10 @@ TEST(Clipboard, AReadOfTheOleClipboardTakenOverFromItIsMadeAgain)
 // another program put there without a NUL is read to its end. The first format found is read.
 TEST(Clipboard, ATextReadStaysWithinItsBlock)
 {
+    afxtest::ClipboardTurn turn;
     auto neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "clip", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
     const struct
     {
         const char* bytes;
@@ -550,12 +601,13 @@ TEST(Clipboard, ATextReadStaysWithinItsBlock)
         afxtest::PutOnClipboard(kFormat, Block(c.bytes, c.n));
         CString text;
         UINT cf = 0;
-        ASSERT_EQ(AFX_CLIPBOARD_READ, AfxReadClipboardText(nullptr, {CF_TEXT, kFormat}, text, &cf)) << c.text;
+        ASSERT_EQ(AFX_CLIPBOARD_READ, AfxReadClipboardText(wnd.m_hWnd, {CF_TEXT, kFormat}, text, &cf)) << c.text;
         EXPECT_STREQ(c.text, text);
         EXPECT_EQ(kFormat, cf);
     }
     afxtest::PutOnClipboard(kFormat, nullptr);
     CString text = "unchanged";
-    EXPECT_EQ(AFX_CLIPBOARD_ABSENT, AfxReadClipboardText(nullptr, {kFormat, CF_TEXT}, text));
+    EXPECT_EQ(AFX_CLIPBOARD_ABSENT, AfxReadClipboardText(wnd.m_hWnd, {kFormat, CF_TEXT}, text));
     EXPECT_STREQ("unchanged", text);
+    wnd.DestroyWindow();
 }

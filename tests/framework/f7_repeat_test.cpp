@@ -147,6 +147,7 @@ TEST(Repetition, SheetRunsLeaveNothingBehind)
 
 TEST(Repetition, ClipboardCopiesAndPastesLeaveNothingBehind)
 {
+    afxtest::ClipboardTurn turn;
     auto neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     g_sourcesDeleted = 0;
     int nPastes = 0;

@@ -9,7 +9,8 @@
 // The test program made the named objects it talks through: the event <name>.ready, which this
 // program sets once it is at work (a history listens and has read the clipboard once, a poller has
 // held it once, a holder has it open); the event <name>.stop, which ends it (and lets a holder go);
-// and the mapping <name>.opens, a count of the times it had the clipboard open. It ends too when
+// and the mapping <name>.opens, two counts: the times it opened the clipboard and the times it
+// closed it again, so that the test sees whether it holds the clipboard now. It ends too when
 // the process <parent id> ends, so that a test program that crashed leaves nothing holding the
 // clipboard.
 #include <windows.h>
@@ -34,26 +35,33 @@ struct Neighbour
     DWORD nHoldMs = 0;
     HANDLE hReady = nullptr;
     HANDLE ends[2] = {nullptr, nullptr}; // the stop event, the test program
-    volatile LONG* pOpens = nullptr;
+    volatile LONG* pOpens = nullptr;  // its opens, then its closes
 
     // Whether the neighbour should end now, after waiting up to nMs for it.
     bool Ending(DWORD nMs) const { return ::WaitForMultipleObjects(2, ends, FALSE, nMs) != WAIT_TIMEOUT; }
 
     // Opens the clipboard for hWnd; when it opens, counts the open, reads every format when bRead
     // is set (a format put there to be rendered on demand is rendered now), holds it for the
-    // neighbour's time and closes it.
-    void OpenAndHold(HWND hWnd, bool bRead)
+    // neighbour's time, closes it and counts the close. With bWaitTurn a clipboard that another
+    // program holds is tried again every millisecond until it opens or the neighbour ends.
+    void OpenAndHold(HWND hWnd, bool bRead, bool bWaitTurn)
     {
-        if (!::OpenClipboard(hWnd))
-            return;
-        ::InterlockedIncrement(pOpens);
+        while (!::OpenClipboard(hWnd))
+            if (!bWaitTurn || Ending(1))
+                return;
+        ::InterlockedIncrement(&pOpens[0]);
         if (bRead)
             for (UINT cf = ::EnumClipboardFormats(0); cf != 0; cf = ::EnumClipboardFormats(cf))
                 ::GetClipboardData(cf);
         Ending(nHoldMs);
         ::CloseClipboard();
+        ::InterlockedIncrement(&pOpens[1]);
     }
 
+    // A history reads every change: one that finds the clipboard held waits for its turn, as
+    // clipboard histories do, and reads it then. A poller looks when its time comes and passes a
+    // clipboard held then by.
+    //
     // A history and a poller have their first go at the clipboard before they say they are ready.
     // Under Wine a program's first open of the clipboard asks the clipboard's owner to bring it up
     // to date and waits for the answer: the test program answers while it waits for the neighbour
@@ -65,7 +73,7 @@ struct Neighbour
         if (add == nullptr || remove == nullptr || !add(hWnd))
             return 3;
         // What the clipboard holds as it starts, as a history begins.
-        OpenAndHold(hWnd, true);
+        OpenAndHold(hWnd, true, true);
         ::SetEvent(hReady);
         while (::MsgWaitForMultipleObjects(2, ends, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 2) {
             // Changes that came together are looked at once.
@@ -78,7 +86,7 @@ struct Neighbour
                     ::DispatchMessageA(&msg);
             }
             if (bChanged)
-                OpenAndHold(hWnd, true);
+                OpenAndHold(hWnd, true, true);
         }
         remove(hWnd);
         return 0;
@@ -87,10 +95,10 @@ struct Neighbour
     // As many tools poll it: opened for no window.
     int RunPoller()
     {
-        OpenAndHold(nullptr, false);
+        OpenAndHold(nullptr, false, true);
         ::SetEvent(hReady);
         while (!Ending(nHoldMs))
-            OpenAndHold(nullptr, false);
+            OpenAndHold(nullptr, false, false);
         return 0;
     }
 
@@ -99,10 +107,11 @@ struct Neighbour
         while (!::OpenClipboard(hWnd))
             if (Ending(1))
                 return 0;
-        ::InterlockedIncrement(pOpens);
+        ::InterlockedIncrement(&pOpens[0]);
         ::SetEvent(hReady);
         Ending(INFINITE);
         ::CloseClipboard();
+        ::InterlockedIncrement(&pOpens[1]);
         return 0;
     }
 };
@@ -121,7 +130,7 @@ int main(int argc, char** argv)
     n.ends[0] = ::OpenEventA(SYNCHRONIZE, FALSE, (name + ".stop").c_str());
     n.ends[1] = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::strtoul(argv[4], nullptr, 10)));
     HANDLE hOpens = ::OpenFileMappingA(FILE_MAP_WRITE, FALSE, (name + ".opens").c_str());
-    n.pOpens = hOpens != nullptr ? static_cast<volatile LONG*>(::MapViewOfFile(hOpens, FILE_MAP_WRITE, 0, 0, sizeof(LONG)))
+    n.pOpens = hOpens != nullptr ? static_cast<volatile LONG*>(::MapViewOfFile(hOpens, FILE_MAP_WRITE, 0, 0, 2 * sizeof(LONG)))
                                  : nullptr;
     if (n.hReady == nullptr || n.ends[0] == nullptr || n.ends[1] == nullptr || n.pOpens == nullptr)
         return 2;

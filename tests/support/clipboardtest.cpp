@@ -16,7 +16,7 @@ const DWORD kNeighbourEndMs = 10000;
 // neighbour that reads the clipboard may be waiting for this thread to render the data it put
 // there, and under Wine another program's open asks the clipboard's owner to bring it up to date
 // and waits for the answer. The index of the handle that was signalled; nCount when the time ran
-// out.
+// out. A mutex whose owner ended without letting it go counts as signalled: it is this thread's.
 DWORD WaitAnswering(const HANDLE* pHandles, DWORD nCount, DWORD nMs)
 {
     const DWORD start = ::GetTickCount();
@@ -29,6 +29,8 @@ DWORD WaitAnswering(const HANDLE* pHandles, DWORD nCount, DWORD nMs)
             ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
             continue;
         }
+        if (r >= WAIT_ABANDONED_0 && r < WAIT_ABANDONED_0 + nCount)
+            return r - WAIT_ABANDONED_0;
         return r < WAIT_OBJECT_0 + nCount ? r - WAIT_OBJECT_0 : nCount;
     }
 }
@@ -59,18 +61,67 @@ HANDLE MakeKillingJob()
 
 } // namespace
 
+// The longest that a case waits for the tests' turn at the clipboard: longer than any other test
+// program's clipboard case runs on a loaded machine.
+const DWORD kTurnWaitMs = 300000;
+
+int ClipboardTurn::s_nHeld = 0;
+
+namespace {
+
+// Fails the test when this program has not the turn at the clipboard for what it does there.
+void ExpectTurn(const char* what)
+{
+    if (!ClipboardTurn::Held())
+        ADD_FAILURE() << what << " without the tests' turn at the clipboard (afxtest::ClipboardTurn): another test "
+                      << "program may write or hold it meanwhile";
+}
+
+} // namespace
+
+ClipboardTurn::ClipboardTurn()
+{
+    HANDLE hTurn = ::CreateMutexA(nullptr, FALSE, "MorvaneTests.ClipboardTurn");
+    if (hTurn == nullptr) {
+        ADD_FAILURE() << "no turn at the clipboard: error " << ::GetLastError();
+        return;
+    }
+    // A program that ended in its turn (it crashed) leaves the turn abandoned: it is the next one's.
+    const DWORD which = WaitAnswering(&hTurn, 1, kTurnWaitMs);
+    if (which != 0) {
+        ADD_FAILURE() << "another test program kept its turn at the clipboard for " << kTurnWaitMs << " ms";
+        ::CloseHandle(hTurn);
+        return;
+    }
+    m_hTurn = hTurn;
+    ++s_nHeld;
+}
+
+ClipboardTurn::~ClipboardTurn()
+{
+    if (m_hTurn == nullptr)
+        return;
+    --s_nHeld;
+    ::ReleaseMutex(m_hTurn);
+    ::CloseHandle(m_hTurn);
+}
+
 ClipboardNeighbour::ClipboardNeighbour(Kind kind, DWORD nHoldMs) : m_kind(kind), m_nHoldMs(nHoldMs)
 {
+    // One that holds the clipboard for longer than the editor waits keeps every other test program's
+    // commands from it.
+    if (kind == holder || nHoldMs >= AFX_CLIPBOARD_WAIT)
+        ExpectTurn(Describe().c_str());
     // Names of this neighbour alone, among those of every test program running.
     static LONG nStarted = 0;
     const std::string name = "MorvaneClipboardNeighbour." + std::to_string(::GetCurrentProcessId()) + "." +
                              std::to_string(::InterlockedIncrement(&nStarted));
     m_hReady = ::CreateEventA(nullptr, TRUE, FALSE, (name + ".ready").c_str());
     m_hStop = ::CreateEventA(nullptr, TRUE, FALSE, (name + ".stop").c_str());
-    m_hOpens = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(LONG),
+    m_hOpens = ::CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 2 * sizeof(LONG),
                                     (name + ".opens").c_str());
     if (m_hOpens != nullptr)
-        m_pOpens = static_cast<volatile LONG*>(::MapViewOfFile(m_hOpens, FILE_MAP_WRITE, 0, 0, sizeof(LONG)));
+        m_pOpens = static_cast<volatile LONG*>(::MapViewOfFile(m_hOpens, FILE_MAP_WRITE, 0, 0, 2 * sizeof(LONG)));
     if (m_hReady == nullptr || m_hStop == nullptr || m_pOpens == nullptr) {
         ADD_FAILURE() << "no named objects for " << Describe() << ": error " << ::GetLastError();
         return;
@@ -182,6 +233,7 @@ const int kClipboardTries = 20;
 
 std::string ClipboardBytes(UINT nFormat)
 {
+    ExpectTurn("a read of the clipboard");
     std::string bytes;
     for (int nTry = 0; nTry < kClipboardTries; ++nTry) {
         if (!AfxOpenClipboard(nullptr)) {
@@ -203,14 +255,13 @@ std::string ClipboardBytes(UINT nFormat)
 
 CString ClipboardText(UINT nFormat)
 {
-    CString text;
-    if (AfxReadClipboardText(nullptr, {nFormat}, text) == AFX_CLIPBOARD_HELD)
-        ADD_FAILURE() << "the clipboard stayed held";
-    return text;
+    const std::string bytes = ClipboardBytes(nFormat);
+    return CString(bytes.c_str(), static_cast<int>(std::strlen(bytes.c_str())));
 }
 
 void PutOnClipboard(UINT nFormat, HGLOBAL hBlock, HWND hWndOwner)
 {
+    ExpectTurn("a write of the clipboard");
     for (int nTry = 0; nTry < kClipboardTries; ++nTry) {
         CClipboardOpen clipboard(hWndOwner);
         if (!clipboard.IsOpen()) {
@@ -238,6 +289,7 @@ void PutTextOnClipboard(LPCSTR lpszText, UINT nFormat)
 
 void ClearOleClipboard()
 {
+    ExpectTurn("a write of the clipboard");
     EXPECT_EQ(S_OK, AfxCallClipboard([] { return ::OleSetClipboard(nullptr); }));
 }
 

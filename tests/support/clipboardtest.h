@@ -6,13 +6,16 @@
 //
 //   history[:ms]   opens the clipboard on every change and reads what it holds, for ms (20)
 //                  milliseconds: a clipboard history, a clipboard manager, Wine's bridge to the X
-//                  clipboard. This is the neighbour when the variable is not set.
+//                  clipboard. Another program holding the clipboard then, it waits for its turn.
+//                  This is the neighbour when the variable is not set.
 //   poller[:ms]    holds it ms (5) milliseconds of every 2 x ms, whatever happens, opened with no
 //                  window as many tools open it.
 //   none           no neighbour.
 //
 // A holder keeps the clipboard open until it is let go: the commands meet a clipboard that stays
-// held. The tests' own reads and writes wait for the neighbours as the editor does. The neighbour
+// held. The tests' own reads and writes wait for the neighbours as the editor does; a case that
+// makes them, starts a holder or a history slower than the editor's wait takes the tests' turn at
+// the clipboard (ClipboardTurn), which the test programs running beside it respect. The neighbour
 // ends with its object, or with the test program however that ends; every wait for it has a bound
 // whose end fails the test.
 #pragma once
@@ -39,8 +42,11 @@ public:
     // A holder that has the clipboard open when this returns, until Release() or its end.
     static std::unique_ptr<ClipboardNeighbour> Holding();
 
-    // How many times it has had the clipboard open.
-    int Opens() const { return m_pOpens != nullptr ? static_cast<int>(*m_pOpens) : 0; }
+    // How many times it has opened the clipboard, and closed it again.
+    int Opens() const { return m_pOpens != nullptr ? static_cast<int>(m_pOpens[0]) : 0; }
+    int Closes() const { return m_pOpens != nullptr ? static_cast<int>(m_pOpens[1]) : 0; }
+    // Whether it has the clipboard open now.
+    bool HoldsNow() const { return Opens() > Closes(); }
     // Lets go of the clipboard and ends the neighbour, waiting for its end.
     void Release();
     // What it is, for the test's messages.
@@ -53,10 +59,37 @@ private:
     HANDLE m_hJob = nullptr;    // ends the neighbour when the test program ends
     HANDLE m_hReady = nullptr;  // it is at work
     HANDLE m_hStop = nullptr;   // ends it (and lets a holder go)
-    HANDLE m_hOpens = nullptr;  // the count of its opens, which it writes
+    HANDLE m_hOpens = nullptr;  // the counts of its opens and closes, which it writes
     volatile LONG* m_pOpens = nullptr;
 };
 
+// The test programs run side by side on one desktop, and the clipboard is one for all of them. A
+// case that writes the clipboard and judges what it holds, or that keeps it held for longer than
+// the editor waits, takes the tests' turn at the clipboard for its whole run, so that no other test
+// program writes it or holds it for long meanwhile; the neighbours of the other programs, which
+// read it and hold it for a moment, go on meanwhile, as other programs of users' machines do. A
+// thread that has the turn takes it again at no cost. While it waits for its turn the thread
+// answers what other threads send it (a history may be reading what it put on the clipboard to be
+// rendered on demand); a wait longer than any case's run fails the test.
+class ClipboardTurn
+{
+public:
+    ClipboardTurn();
+    ~ClipboardTurn();
+    ClipboardTurn(const ClipboardTurn&) = delete;
+    ClipboardTurn& operator=(const ClipboardTurn&) = delete;
+
+    // Whether this program has the turn now: the tests' own reads and writes of the clipboard, its
+    // holders and its slow histories fail the test without it.
+    static bool Held() { return s_nHeld > 0; }
+
+private:
+    HANDLE m_hTurn = nullptr; // the tests' mutex, owned while this object lives
+    static int s_nHeld;       // turns that this program's objects have
+};
+
+// The tests' own reads and writes of the clipboard, for a case that has the turn.
+//
 // The bytes of the clipboard's block in a format; empty when it holds none. The clipboard is
 // opened as the editor opens it, waiting for a neighbour; a failed open fails the test.
 std::string ClipboardBytes(UINT nFormat);

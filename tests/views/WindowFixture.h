@@ -63,8 +63,9 @@ public:
 class WindowTest : public ViewsTest
 {
 protected:
-    // The windows' clipboard commands run beside another program that opens the clipboard, as on
-    // users' machines.
+    // The windows' clipboard commands run in the tests' turn at the clipboard, beside another
+    // program that opens it, as on users' machines.
+    afxtest::ClipboardTurn m_clipboardTurn;
     std::unique_ptr<afxtest::ClipboardNeighbour> m_clipboardNeighbour = afxtest::ClipboardNeighbour::FromEnvironment();
 
     void SetUp() override

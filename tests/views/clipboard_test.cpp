@@ -506,7 +506,10 @@ TEST_F(ClipboardTest, ACommandMeetingAClipboardHeldByAnotherProgramSaysSoAndChan
 }
 
 // Beside a program that polls the clipboard, holding it 5 ms of every 10, every copy between two
-// maps arrives, every cut moves its objects, and Create Array makes its copies, without a word.
+// maps arrives, every cut moves its objects, and Create Array makes its copies. Beside a second
+// such program (the tests' own neighbour may be one) the two may hold the clipboard together for
+// longer than the editor waits: a command that meets it so says once that the clipboard is in use
+// and changes nothing, and the user tries it again, as the box asks.
 TEST_F(ClipboardTest, EveryCommandDoesItsWorkBesideAProgramThatPollsTheClipboard)
 {
     afxtest::ClipboardNeighbour poller(afxtest::ClipboardNeighbour::poller, 5);
@@ -515,28 +518,51 @@ TEST_F(ClipboardTest, EveryCommandDoesItsWorkBesideAProgramThatPollsTheClipboard
     CMapFrame* fa = nullptr;
     CMapFrame* fb = nullptr;
     ASSERT_NO_FATAL_FAILURE(OpenTwo(a, fa, b, fb));
-    services->boxes.clear();
+    // The command as the user gives it, until it is not refused; FALSE when it was refused every
+    // time. Before each try, what it would ask is answered.
+    auto run = [&](CMapFrame* pFrame, UINT nCommand, const std::function<void()>& answer = nullptr) {
+        for (int nTry = 0; nTry < 10; ++nTry) {
+            const int nA = CountObjects(a), nB = CountObjects(b);
+            const int nSelectedA = a->GetSelectionCount(), nSelectedB = b->GetSelectionCount();
+            services->boxes.clear();
+            if (answer)
+                answer();
+            Command(pFrame, nCommand);
+            if (services->boxes.empty())
+                return true;
+            EXPECT_EQ(std::vector<std::string>{ClipboardInUse()}, services->boxes);
+            EXPECT_EQ(nA, CountObjects(a));
+            EXPECT_EQ(nB, CountObjects(b));
+            EXPECT_EQ(nSelectedA, a->GetSelectionCount());
+            EXPECT_EQ(nSelectedB, b->GetSelectionCount());
+            if (::testing::Test::HasFailure())
+                return false;
+        }
+        ADD_FAILURE() << "refused every time";
+        return false;
+    };
     for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE("copy " + std::to_string(i));
         a->DeselectAll();
         a->SelectObject(WorldBrush(a, 0), FALSE);
-        Command(fa, ID_EDIT_COPY);
-        Command(fb, ID_EDIT_PASTE);
-        ASSERT_EQ(i, CountObjects(b)) << "copy " << i;
+        ASSERT_TRUE(run(fa, ID_EDIT_COPY));
+        ASSERT_TRUE(run(fb, ID_EDIT_PASTE));
+        ASSERT_EQ(i, CountObjects(b));
     }
     for (int i = 1; i <= 5; ++i) {
+        SCOPED_TRACE("cut " + std::to_string(i));
         b->DeselectAll();
         b->SelectObject(WorldBrush(b, 0), FALSE);
-        Command(fb, ID_EDIT_CUT);
-        Command(fa, ID_EDIT_PASTE);
-        ASSERT_EQ(10 - i, CountObjects(b)) << "cut " << i;
-        ASSERT_EQ(3 + i, CountObjects(a)) << "cut " << i;
+        ASSERT_TRUE(run(fb, ID_EDIT_CUT));
+        ASSERT_EQ(10 - i, CountObjects(b));
+        ASSERT_TRUE(run(fa, ID_EDIT_PASTE));
+        ASSERT_EQ(3 + i, CountObjects(a));
     }
     for (int i = 1; i <= 3; ++i) {
-        AnswerArray(2, 256.0f);
-        Command(fa, ID_CREATE_ARRAY);
-        ASSERT_EQ(8 + 2 * i, CountObjects(a)) << "array " << i;
+        SCOPED_TRACE("array " + std::to_string(i));
+        ASSERT_TRUE(run(fa, ID_CREATE_ARRAY, [] { AnswerArray(2, 256.0f); }));
+        ASSERT_EQ(8 + 2 * i, CountObjects(a));
     }
-    EXPECT_EQ(std::vector<std::string>{}, services->boxes);
     EXPECT_GT(poller.Opens(), 0);
 }
 

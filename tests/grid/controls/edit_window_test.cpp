@@ -34,7 +34,9 @@ const char* const kColors = "Red\nGreen\r\nBlue";
 class CellWindowTest : public ::testing::Test
 {
 protected:
-    // Beside another program that opens the clipboard, as on users' machines.
+    // In the tests' turn at the clipboard, beside another program that opens it, as on users'
+    // machines.
+    afxtest::ClipboardTurn turn;
     std::unique_ptr<afxtest::ClipboardNeighbour> neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     CWnd frame;
     CGXGridWnd grid;
@@ -1110,7 +1112,9 @@ TEST_F(CellWindowTest, ClipboardCommandsMeetingAClipboardHeldByAnotherProgramSay
 // history idle as the command starts, the command changes the clipboard once, in one open, and the
 // history it wakes meets no second one: the selection arrives, with no box. With the history still
 // reading what was put there before, the command says once that the clipboard is in use and
-// changes nothing.
+// changes nothing. A phase in which the history was not so (a machine so busy that its read ended
+// before the command did, or a change by another program that woke it) tells nothing of the
+// editor and is made again.
 TEST_F(CellWindowTest, ClipboardCommandsBesideASlowClipboardHistoryDoWhatTheySay)
 {
     const DWORD kReadMs = 3000; // far longer than the editor waits for the clipboard
@@ -1142,49 +1146,63 @@ TEST_F(CellWindowTest, ClipboardCommandsBesideASlowClipboardHistoryDoWhatTheySay
             for (bool bBusy : phases) {
                 SCOPED_TRACE(std::string(command.what) + " in column " + std::to_string(cell.col) +
                              (bBusy ? ", the history reading" : ", the history idle"));
-                grid.SetValueRange(CGXRange(6, cell.col), cell.value);
-                CGXControl* pControl = EditAll(6, cell.col);
-                ASSERT_NE(nullptr, pControl);
-                ASSERT_TRUE(pControl->IsActive());
-                CString before, selected;
-                pControl->GetCurrentText(before);
-                pControl->GetSelectedText(selected);
-                ASSERT_FALSE(selected.IsEmpty());
-                if (bBusy) {
-                    // The history alone: no other neighbour opens the clipboard before it.
-                    neighbour.reset();
-                    AfxSeamAnswer(IDOK);
-                }
-                auto history = afxtest::HistoryBesideText("sentinel", kReadMs, bBusy);
-                afxtest::ClipboardChanges changes;
-                const size_t nBoxes = afxtest::MessageBoxTexts().size();
-                command.run(grid);
-                // Every clipboard history is woken once by a command that changed the clipboard.
-                EXPECT_EQ(bBusy ? 0 : 1, changes.Count());
-                history.reset();
-                if (!neighbour)
-                    neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
-                const std::vector<CString> boxes = afxtest::MessageBoxTexts();
-                const std::vector<CString> told(boxes.begin() + nBoxes, boxes.end());
-                CString after;
-                pControl->GetCurrentText(after);
-                if (bBusy) {
-                    EXPECT_EQ(std::vector<CString>{inUse}, told);
-                    EXPECT_STREQ(before, after);
-                    EXPECT_STREQ(cell.value, grid.GetCellValue(6, cell.col));
-                    EXPECT_STREQ("sentinel", afxtest::ClipboardText());
-                } else {
-                    EXPECT_EQ(std::vector<CString>{}, told);
-                    if (command.bCut) {
-                        EXPECT_STRNE(before, after);
-                    } else {
-                        EXPECT_STREQ(before, after);
+                bool bJudged = false;
+                for (int nTry = 0; nTry < 3 && !bJudged; ++nTry) {
+                    grid.SetValueRange(CGXRange(6, cell.col), cell.value);
+                    CGXControl* pControl = EditAll(6, cell.col);
+                    ASSERT_NE(nullptr, pControl);
+                    ASSERT_TRUE(pControl->IsActive());
+                    CString before, selected;
+                    pControl->GetCurrentText(before);
+                    pControl->GetSelectedText(selected);
+                    ASSERT_FALSE(selected.IsEmpty());
+                    if (bBusy) {
+                        // The history alone: no other neighbour opens the clipboard before it.
+                        neighbour.reset();
+                        if (AfxSeamPendingSteps() == 0)
+                            AfxSeamAnswer(IDOK);
                     }
-                    EXPECT_STREQ(selected, afxtest::ClipboardText());
+                    auto history = afxtest::HistoryBesideText("sentinel", kReadMs, bBusy);
+                    afxtest::ClipboardChanges changes;
+                    const size_t nBoxes = afxtest::MessageBoxTexts().size();
+                    const int nClosed = history->Closes();
+                    // The history reads, or is idle, as the command starts, and a read goes on until
+                    // the command has ended.
+                    if (history->HoldsNow() == bBusy) {
+                        command.run(grid);
+                        bJudged = !bBusy || history->Closes() == nClosed;
+                    }
+                    // Every clipboard history is woken once by a command that changed the clipboard.
+                    const int nChanges = changes.Count();
+                    history.reset();
+                    if (!neighbour)
+                        neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
+                    if (bJudged) {
+                        const std::vector<CString> boxes = afxtest::MessageBoxTexts();
+                        const std::vector<CString> told(boxes.begin() + nBoxes, boxes.end());
+                        CString after;
+                        pControl->GetCurrentText(after);
+                        EXPECT_EQ(bBusy ? 0 : 1, nChanges);
+                        if (bBusy) {
+                            EXPECT_EQ(std::vector<CString>{inUse}, told);
+                            EXPECT_STREQ(before, after);
+                            EXPECT_STREQ(cell.value, grid.GetCellValue(6, cell.col));
+                            EXPECT_STREQ("sentinel", afxtest::ClipboardText());
+                        } else {
+                            EXPECT_EQ(std::vector<CString>{}, told);
+                            if (command.bCut) {
+                                EXPECT_STRNE(before, after);
+                            } else {
+                                EXPECT_STREQ(before, after);
+                            }
+                            EXPECT_STREQ(selected, afxtest::ClipboardText());
+                        }
+                    }
+                    afxtest::InputScript esc;
+                    esc.Key(VK_ESCAPE);
+                    ASSERT_TRUE(esc.Run());
                 }
-                afxtest::InputScript esc;
-                esc.Key(VK_ESCAPE);
-                ASSERT_TRUE(esc.Run());
+                EXPECT_TRUE(bJudged) << "the history was never as the case needs it";
             }
         }
     }

@@ -47,7 +47,9 @@ int StreamCounter::s_nStreams = 0;
 class RichWindowTest : public ::testing::Test
 {
 protected:
-    // Beside another program that opens the clipboard, as on users' machines.
+    // In the tests' turn at the clipboard, beside another program that opens it, as on users'
+    // machines.
+    afxtest::ClipboardTurn turn;
     std::unique_ptr<afxtest::ClipboardNeighbour> neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     CWnd frame;
     CGXGridWnd grid;

@@ -42,7 +42,9 @@ std::string Dword(DWORD v) { return std::string(reinterpret_cast<const char*>(&v
 class ClipTest : public ::testing::Test
 {
 protected:
-    // Beside another program that opens the clipboard, as on users' machines.
+    // In the tests' turn at the clipboard, beside another program that opens it, as on users'
+    // machines.
+    afxtest::ClipboardTurn turn;
     std::unique_ptr<afxtest::ClipboardNeighbour> neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
     CProfileTestRoot root;
     CWnd frame;
@@ -240,7 +242,9 @@ TEST_F(ClipTest, ACommandMeetingAClipboardHeldByAnotherProgramSaysSoAndChangesNo
 // clipboard once, in one open, and the history it wakes meets no second one: the block arrives and
 // a Cut clears the cells, with no box. With the history still reading what was put there before,
 // the command says once that the clipboard is in use and changes nothing: the cells stay and the
-// clipboard keeps what it held.
+// clipboard keeps what it held. A round in which the history was not so (a machine so busy that
+// its read ended before the command did, or a change by another program that woke it) tells
+// nothing of the editor and is made again.
 TEST_F(ClipTest, ACopyOrCutBesideASlowClipboardHistoryDoesWhatItSays)
 {
     const DWORD kReadMs = 3000; // far longer than the editor waits for the clipboard
@@ -261,48 +265,63 @@ TEST_F(ClipTest, ACopyOrCutBesideASlowClipboardHistoryDoesWhatItSays)
     for (const auto& c : cases) {
         for (int round = 0; round < c.nRounds; ++round) {
             SCOPED_TRACE(std::string(c.what) + ", round " + std::to_string(round + 1));
-            auto pg = Fresh(8, 4);
-            CGXGridWnd& g = *pg;
-            std::string block;
-            for (ROWCOL r = 1; r <= 8; ++r) {
-                for (ROWCOL col = 1; col <= 4; ++col) {
-                    const std::string v = std::to_string(r * 10 + col);
-                    g.SetValueRange(CGXRange(r, col), v.c_str());
-                    block += (col > 1 ? "\t" : "") + v;
+            bool bJudged = false;
+            for (int nTry = 0; nTry < 3 && !bJudged; ++nTry) {
+                auto pg = Fresh(8, 4);
+                CGXGridWnd& g = *pg;
+                std::string block;
+                for (ROWCOL r = 1; r <= 8; ++r) {
+                    for (ROWCOL col = 1; col <= 4; ++col) {
+                        const std::string v = std::to_string(r * 10 + col);
+                        g.SetValueRange(CGXRange(r, col), v.c_str());
+                        block += (col > 1 ? "\t" : "") + v;
+                    }
+                    block += "\r\n";
                 }
-                block += "\r\n";
+                Select(g, {CGXRange(1, 1, 8, 4)});
+                g.GetParam()->EmptyUndoList();
+                const std::string cells = Cells(g);
+                if (c.bBusy) {
+                    // The history alone: no other neighbour opens the clipboard before it.
+                    neighbour.reset();
+                    if (AfxSeamPendingSteps() == 0)
+                        AfxSeamAnswer(IDOK);
+                }
+                auto history = afxtest::HistoryBesideText("sentinel", kReadMs, c.bBusy);
+                afxtest::ClipboardChanges changes;
+                const size_t nBoxes = afxtest::MessageBoxTexts().size();
+                const int nClosed = history->Closes();
+                BOOL ok = FALSE;
+                // The history reads, or is idle, as the command starts, and a read goes on until the
+                // command has ended.
+                if (history->HoldsNow() == c.bBusy) {
+                    ok = c.bCut ? g.Cut() : g.Copy();
+                    bJudged = !c.bBusy || history->Closes() == nClosed;
+                }
+                // Every clipboard history is woken once by a command that changed the clipboard.
+                const int nChanges = changes.Count();
+                history.reset();
+                if (!neighbour)
+                    neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
+                if (!bJudged)
+                    continue;
+                const std::vector<CString> boxes = afxtest::MessageBoxTexts();
+                const std::vector<CString> told(boxes.begin() + nBoxes, boxes.end());
+                EXPECT_EQ(c.bBusy ? 0 : 1, nChanges);
+                if (c.bBusy) {
+                    EXPECT_FALSE(ok);
+                    EXPECT_EQ(std::vector<CString>{inUse}, told);
+                    EXPECT_EQ(cells, Cells(g));
+                    EXPECT_EQ(g.GetParam()->GetUndoList().GetCount(), 0);
+                    EXPECT_STREQ("sentinel", afxtest::ClipboardText());
+                } else {
+                    EXPECT_TRUE(ok);
+                    EXPECT_EQ(std::vector<CString>{}, told);
+                    EXPECT_EQ(c.bCut ? "|||/|||/|||/|||/|||/|||/|||/|||/" : cells, Cells(g));
+                    EXPECT_EQ(block, std::string(afxtest::ClipboardText()));
+                }
             }
-            Select(g, {CGXRange(1, 1, 8, 4)});
-            g.GetParam()->EmptyUndoList();
-            const std::string cells = Cells(g);
-            if (c.bBusy) {
-                // The history alone: no other neighbour opens the clipboard before it.
-                neighbour.reset();
-                AfxSeamAnswer(IDOK);
-            }
-            auto history = afxtest::HistoryBesideText("sentinel", kReadMs, c.bBusy);
-            afxtest::ClipboardChanges changes;
-            const size_t nBoxes = afxtest::MessageBoxTexts().size();
-            const BOOL ok = c.bCut ? g.Cut() : g.Copy();
-            // Every clipboard history is woken once by a command that changed the clipboard.
-            EXPECT_EQ(c.bBusy ? 0 : 1, changes.Count());
-            history.reset();
-            if (!neighbour)
-                neighbour = afxtest::ClipboardNeighbour::FromEnvironment();
-            const std::vector<CString> boxes = afxtest::MessageBoxTexts();
-            const std::vector<CString> told(boxes.begin() + nBoxes, boxes.end());
-            if (c.bBusy) {
-                EXPECT_FALSE(ok);
-                EXPECT_EQ(std::vector<CString>{inUse}, told);
-                EXPECT_EQ(cells, Cells(g));
-                EXPECT_EQ(g.GetParam()->GetUndoList().GetCount(), 0);
-                EXPECT_STREQ("sentinel", afxtest::ClipboardText());
-            } else {
-                EXPECT_TRUE(ok);
-                EXPECT_EQ(std::vector<CString>{}, told);
-                EXPECT_EQ(c.bCut ? "|||/|||/|||/|||/|||/|||/|||/|||/" : cells, Cells(g));
-                EXPECT_EQ(block, std::string(afxtest::ClipboardText()));
-            }
+            EXPECT_TRUE(bJudged) << "the history was never as the case needs it";
         }
     }
 }
