@@ -373,9 +373,11 @@ TEST(OleDataSourceClipboard, ACopyWaitingForAHistoryThatReadsThePreviousCopyHand
         src->CacheGlobalData(kFormat, Block(bytes.c_str(), bytes.size() + 1));
         ASSERT_TRUE(src->SetClipboard());
         EXPECT_EQ(i, g_sourcesDeleted) << "the clipboard keeps the last source alone";
-        // Busy, answering nothing, until the history has the clipboard open to read the copy.
-        for (int nWait = 0; history.Opens() == nOpens; ++nWait) {
-            ASSERT_LT(nWait, 10000) << "the history did not read the copy";
+        // Busy, answering nothing, until the history has the clipboard open to read the copy. The
+        // wait is for that state; the minute is only a net for a history that never comes.
+        const DWORD start = ::GetTickCount();
+        while (history.Opens() == nOpens) {
+            ASSERT_LT(::GetTickCount() - start, 60000u) << "the history did not read the copy";
             ::Sleep(1);
         }
     }
