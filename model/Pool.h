@@ -156,10 +156,17 @@ public:
     using const_iterator = Iterator<true>;
 
     CBlockList() = default;
+    // An element whose copy throws leaves nothing behind: no destructor runs for a constructor that
+    // throws, so the elements already copied, and their blocks, go here.
     CBlockList(const CBlockList& other)
     {
-        for (const T& v : other)
-            push_back(v);
+        try {
+            for (const T& v : other)
+                push_back(v);
+        } catch (...) {
+            clear();
+            throw;
+        }
     }
     CBlockList(CBlockList&& other) noexcept { swap(other); }
     CBlockList& operator=(const CBlockList& other)

@@ -3,8 +3,65 @@
 #include "heapcount.h"
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace {
+
+struct CopyRefused
+{
+};
+
+// An element of 64 bytes (eight to a block, so that the index outgrows the pool's block past 512)
+// that counts the live ones, and whose copy throws once the copies allowed have been made.
+struct Fragile
+{
+    static int live;
+    static int copiesLeft;
+    explicit Fragile(int v) : value(v) { ++live; }
+    Fragile(const Fragile& other) : value(other.value)
+    {
+        if (copiesLeft-- <= 0)
+            throw CopyRefused();
+        ++live;
+    }
+    Fragile(Fragile&& other) noexcept : value(other.value) { ++live; }
+    ~Fragile() { --live; }
+    int value;
+    char room[60] = {};
+};
+int Fragile::live = 0;
+int Fragile::copiesLeft = 0;
+
+// What the lists of Fragile hold of their blocks and index, in bytes, counted as they take and give
+// back through the allocators below: their own, whatever the pools hold.
+size_t g_fragileBytesHeld = 0;
+template <class T> struct CountingAllocator
+{
+    using value_type = T;
+    T* allocate(size_t n)
+    {
+        T* p = std::allocator<T>().allocate(n);
+        g_fragileBytesHeld += n * sizeof(T);
+        return p;
+    }
+    void deallocate(T* p, size_t n)
+    {
+        g_fragileBytesHeld -= n * sizeof(T);
+        std::allocator<T>().deallocate(p, n);
+    }
+};
+
+} // namespace
+
+// A list of Fragile takes its blocks and its index through these.
+template <size_t BlockSize> class CPoolAllocator<Fragile, BlockSize> : public CountingAllocator<Fragile>
+{
+};
+template <size_t BlockSize> class CPoolAllocator<Fragile*, BlockSize> : public CountingAllocator<Fragile*>
+{
+};
 
 namespace {
 
@@ -89,6 +146,47 @@ TEST(BlockList, ItemsStayInOrderAcrossBlocks)
         moved.push_back(MakeItem(42));
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_EQ(moved[0].text, MakeItem(42).text);
+    }
+}
+
+// A copy of a list that throws at an element's copy leaves nothing behind: the elements copied
+// before it are destroyed and their blocks and index given back (at the first element, within a
+// block, at the first element of a block, past the index's growth out of the pool's block); a copy
+// assigned that throws so leaves the list assigned to as it was.
+TEST(BlockList, ACopyThatThrowsLeavesNothingBehind)
+{
+    const struct
+    {
+        int size;
+        int throwsAt; // the copy of this element throws
+    } cases[] = {{20, 0}, {20, 5}, {20, 8}, {600, 580}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("the copy of element " + std::to_string(c.throwsAt) + " of " + std::to_string(c.size));
+        {
+            CBlockList<Fragile> source, target;
+            for (int i = 0; i < c.size; ++i)
+                source.push_back(Fragile(i));
+            for (int i = 0; i < 3; ++i)
+                target.push_back(Fragile(-1 - i));
+            const int live = Fragile::live;
+            const size_t held = g_fragileBytesHeld;
+
+            Fragile::copiesLeft = c.throwsAt;
+            EXPECT_THROW(CBlockList<Fragile> copy(source), CopyRefused);
+            EXPECT_EQ(Fragile::live, live);
+            EXPECT_EQ(g_fragileBytesHeld, held);
+
+            Fragile::copiesLeft = c.throwsAt;
+            EXPECT_THROW(target = source, CopyRefused);
+            EXPECT_EQ(Fragile::live, live);
+            EXPECT_EQ(g_fragileBytesHeld, held);
+            ASSERT_EQ(target.size(), 3u);
+            for (int i = 0; i < 3; ++i)
+                EXPECT_EQ(target[static_cast<size_t>(i)].value, -1 - i);
+            EXPECT_EQ(source.size(), static_cast<size_t>(c.size));
+        }
+        EXPECT_EQ(Fragile::live, 0);
+        EXPECT_EQ(g_fragileBytesHeld, 0u);
     }
 }
 
