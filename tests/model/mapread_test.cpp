@@ -3481,9 +3481,12 @@ TEST_F(MapReadBytes, WorkersBuildUnderTheReadersWholeFloatingPointState)
 // "{ }" take a heap block for dozens of entities and a few hundred bytes for each, pool chunks and the
 // text itself included. The empty entities outnumber the lights: the pools keep the blocks of the
 // lights' map for them. What the open takes is counted by the test program's allocation functions
-// (heapcount.h), on every thread.
+// (heapcount.h), on every thread, in a program of its own: blocks that the tests before it gave back
+// to the pools would hide what the entities take from them.
 TEST_F(MapReadBytes, AnEntityThatKeepsNothingTakesFromTheHeapOnlyWhatItHolds)
 {
+    if (!CountInAProgramOfItsOwn())
+        return;
     const int n = 20000;
     std::string lights = kWorld + std::string("}\r\n"), empties;
     for (int i = 0; i < n; ++i)
