@@ -1029,6 +1029,40 @@ TEST_F(MouseTest, TheReleaseCarriesTheLastStepOfADrag)
     }
 }
 
+// A Ctrl press on the selection and a move past the margin arm the drag of the objects, which needs
+// the button held: a release that comes with no move to its own point (a busy system delivers it
+// without the moves before it) starts no drag, as a release where the arming move left the mouse
+// does not. A drag loop started by it would drop at once where the pointer is, over this view:
+// nothing moves, nothing is copied, the selection stays, no box comes up, and the view is idle
+// with the mouse free.
+TEST_F(MouseTest, AReleaseAfterTheCtrlMoveThatArmsADragStartsNone)
+{
+    auto objects = [&] {
+        std::string all;
+        for (POSITION pos = map->GetWorldEntity()->GetBrushes().GetHeadPosition(); pos;) {
+            Brush* b = static_cast<Brush*>(map->GetWorldEntity()->GetBrushes().GetNext(pos));
+            all += BoxText(b->GetBounds()) + (Selected(b) ? " selected; " : "; ");
+        }
+        return all + std::to_string(map->GetEntities().GetCount()) + " entities";
+    };
+    map->SelectObject(brush, TRUE);
+    const std::string before = objects();
+    const CPoint from = Screen(200, 200), to = Screen(240, 180);
+    afxtest::InputScript pointer;
+    ASSERT_TRUE(pointer.MoveTo(to).Run());
+    const size_t calls = AfxSeamCalls().size();
+    Send(WM_LBUTTONDOWN, from, MK_LBUTTON | MK_CONTROL);
+    Send(WM_MOUSEMOVE, Screen(210, 200), MK_LBUTTON | MK_CONTROL);
+    ASSERT_EQ(CMapXYView::STATE_DRAG_PENDING, xy->m_nState);
+    Send(WM_LBUTTONUP, to, MK_CONTROL);
+    afxtest::PumpMessages();
+    EXPECT_EQ(before, objects());
+    EXPECT_FALSE(map->IsModified());
+    EXPECT_EQ(calls, AfxSeamCalls().size());
+    EXPECT_EQ(-1, xy->m_nState);
+    EXPECT_EQ(nullptr, CWnd::GetCapture());
+}
+
 // Cancel Current Operation returns an armed view to idle (and deselects); a right-button pan
 // keeps it armed.
 TEST_F(MouseTest, CancelEndsAnArmedRotation)
