@@ -78,9 +78,12 @@ Item MakeItem(int i)
 
 // Lists that hold nothing take nothing, from the heap or from the pool: an entity holds one for the
 // brushes that a damaged text makes it keep, and a map holds entities by the hundred thousand. The
-// only block that many of them take is the array that holds them.
+// only block that many of them take is the array that holds them. Counted in a program of its own:
+// blocks that tests before it gave back to the pool would hide a list that takes one.
 TEST(BlockList, ListsThatHoldNothingTakeNothing)
 {
+    if (!CountInAProgramOfItsOwn())
+        return;
     const HeapCount before = HeapCount::Now();
     {
         std::vector<CBlockList<Item>> lists(100000);
