@@ -666,7 +666,7 @@ class CEditorAskingServices : public CRecordingServices
 public:
     explicit CEditorAskingServices(CEntityEditorDlg& editor) : m_editor(editor) {}
     BOOL HasUnappliedEntityChanges() override { return m_editor.HasUnappliedChanges(); }
-    void ApplyEntityChanges() override { m_editor.Apply(); }
+    BOOL ApplyEntityChanges() override { return m_editor.Apply(); }
 
 private:
     CEntityEditorDlg& m_editor;
