@@ -92,10 +92,10 @@ BOOL CAppServices::HasUnappliedEntityChanges()
     return pEditor && pEditor->HasUnappliedChanges();
 }
 
-void CAppServices::ApplyEntityChanges()
+BOOL CAppServices::ApplyEntityChanges()
 {
-    if (CEntityEditorDlg* pEditor = Editor())
-        pEditor->Apply();
+    CEntityEditorDlg* pEditor = Editor();
+    return pEditor ? pEditor->Apply() : TRUE;
 }
 
 void CAppServices::UpdateEntityOrigin(LPCSTR origin)

@@ -42,7 +42,7 @@ public:
     // made (read once per change of the colours, not per entity drawn).
     COLORREF GetEntityColor(LPCSTR className) override;
     BOOL HasUnappliedEntityChanges() override;
-    void ApplyEntityChanges() override;
+    BOOL ApplyEntityChanges() override;
     void UpdateEntityOrigin(LPCSTR origin) override;
     void SetCurrentEntity(Entity* pEntity) override;
     // The Entity Editor and the Texture Adjustment window let go of what they show of the map.

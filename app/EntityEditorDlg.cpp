@@ -697,28 +697,34 @@ void CEntityEditorDlg::ClassSelected(HTREEITEM hItem)
 
 void CEntityEditorDlg::OnOK()
 {
+    Apply();
+}
+
+BOOL CEntityEditorDlg::Apply()
+{
     if (!m_bModified)
-        return;
+        return TRUE;
     if (!m_working.FindValue("classname")) {
         Report().Box(MB_OK | MB_ICONEXCLAMATION, "A correct entity is not selected.\nSelect one with a red box.");
-        return;
+        return FALSE;
     }
     Map* pMap = GetEditorServices()->GetActiveMap();
     if (!pMap)
-        return;     // nothing to write into: the changes stay pending
+        return FALSE; // nothing to write into: the changes stay pending
     SendMessageToDescendants(WM_ENTITY_WRITE_ROWS, 0, 0);
     // The grid's rows may have lost the class (its row deleted or its key typed over): an entity
     // without one would be written into the map and refused when the map is read again.
     if (!m_working.FindValue("classname")) {
         Report().Box(MB_OK | MB_ICONEXCLAMATION, "A correct entity is not selected.\nSelect one with a red box.");
-        return;
+        return FALSE;
     }
     if (!pMap->MakeEntityFromSelection(&m_working))
-        return;
+        return FALSE;
     pMap->SelectionChanged();
     pMap->UpdateViews(HINT_REDRAW);
     if (m_bReady)
         SetModified(FALSE);
+    return TRUE;
 }
 
 void CEntityEditorDlg::OnCancel()

@@ -139,8 +139,9 @@ public:
     void SetEntity(Entity* pEntity);
     // The edited entity moved in a view: its new "origin" reaches the grid; pending edits stay.
     void UpdateOrigin(LPCSTR origin);
-    // The Apply button's action.
-    void Apply() { OnOK(); }
+    // The Apply button's action: TRUE when nothing is left unapplied, FALSE when the editor's own
+    // checks or the map refused the edits, which stay to be mended.
+    BOOL Apply();
     BOOL HasUnappliedChanges() const { return m_bModified; }
     BOOL IsReady() const { return m_bReady; }
 

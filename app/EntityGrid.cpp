@@ -183,15 +183,27 @@ void CEntityGrid::RowsChanged()
         NotifyModified();
 }
 
+CString CEntityGrid::StoredText(ROWCOL nRow, ROWCOL nCol, int nType)
+{
+    // Read into a style of its own: the engine's value scratch may be the very style being stored.
+    CGXStyle style;
+    if (!ReadCellStyle(nRow, nCol, style, gxCopy, nType) || !style.GetIncludeValue())
+        return CString();
+    return style.GetValue();
+}
+
 BOOL CEntityGrid::StoreStyleRowCol(ROWCOL nRow, ROWCOL nCol, const CGXStyle* pStyle, int nMode, int nType)
 {
     // The current cell's typed text, stored as the cell is left or applied, was told as it was typed.
     CGXControl* pControl = IsCurrentCellAt(nRow, nCol) ? GetCellControl(nRow, nCol) : nullptr;
     const BOOL bTyped = pControl && pControl->IsActive() && pControl->GetModify();
+    // Row 0 holds the hidden headers and the columns' styles. Only a text that changes makes a pair
+    // differ: a paste or a clear of what the cell holds already, or a new look of it, is no edit.
+    const BOOL bWatched = nRow > 0 && !bTyped && m_nQuiet == 0;
+    const CString before = bWatched ? StoredText(nRow, nCol, nType) : CString();
     if (!CGXGridWnd::StoreStyleRowCol(nRow, nCol, pStyle, nMode, nType))
         return FALSE;
-    // Row 0 holds the hidden headers and the columns' styles.
-    if (nRow > 0 && !bTyped)
+    if (bWatched && StoredText(nRow, nCol, nType) != before)
         RowsChanged();
     return TRUE;
 }

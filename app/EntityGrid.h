@@ -27,10 +27,11 @@ public:
     BOOL OnValidateCell(ROWCOL nRow, ROWCOL nCol) override;
     void OnCellModified(ROWCOL nRow, ROWCOL nCol) override;
 
-    // Every cell the grid stores and every row it removes changes the working entity's pairs, by
-    // whichever command (typing, cut, paste, clear, the grid's own undo and redo, a drop): the
+    // Every cell text the grid changes and every row it removes changes the working entity's pairs,
+    // by whichever command (typing, cut, paste, clear, the grid's own undo and redo, a drop): the
     // editor is told, as it is of typing. A command of several steps tells once when it is done,
-    // and nothing when it is taken back. Loading an entity and the origin refresh are no edit.
+    // and nothing when it is taken back or none of its steps changed a text. Loading an entity and
+    // the origin refresh are no edit.
     BOOL StoreStyleRowCol(ROWCOL nRow, ROWCOL nCol, const CGXStyle* pStyle, int nMode, int nType = 0) override;
     BOOL StoreRemoveRows(ROWCOL nFrom, ROWCOL nTo, BOOL bProcessed = FALSE) override;
     void CloseBlockCommand() override;
@@ -52,6 +53,8 @@ public:
 protected:
     // Tells the main frame (which tells the editor) that the working entity changed.
     void NotifyModified();
+    // The text stored in the cell (of a whole row or column for nType -1), empty for none.
+    CString StoredText(ROWCOL nRow, ROWCOL nCol, int nType);
     // The rows changed: told now, or when the command's steps are all done.
     void RowsChanged();
     CGridPanel* m_pPanel;

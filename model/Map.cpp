@@ -323,8 +323,9 @@ BOOL Map::ApplyPendingEntityEdits()
         return TRUE;
     if (Report().Box(MB_OKCANCEL, kUnappliedQuestion) == IDCANCEL)
         return FALSE;
-    services->ApplyEntityChanges();
-    return TRUE;
+    // An Apply that the editor refused (it has said why) leaves the edits held: the operation stops
+    // as on Cancel, so that they are not lost with the entity they belong to, and can be mended.
+    return services->ApplyEntityChanges();
 }
 
 void Map::ReportSelectionCount()
@@ -465,7 +466,7 @@ void Map::SelectBrushesByTexture(Texture* pTexture)
     }
     if (gathered.IsEmpty())
         UpdateViews(HINT_REDRAW);
-    else
+    else if (ApplyPendingEntityEdits()) // the new selection shows its own entity
         SelectObjects(gathered, TRUE);
 }
 

@@ -234,7 +234,8 @@ void Map::DeselectObject(SThing* pThing)
 
 void Map::CycleSelection(BOOL bUp, BOOL bKeep)
 {
-    if (m_cycle.IsEmpty())
+    // The next candidate shows its own entity: the Entity Editor's edits are settled first.
+    if (m_cycle.IsEmpty() || !ApplyPendingEntityEdits())
         return;
     if (!bKeep && m_cyclePos)
         DeselectObject(static_cast<CycleCandidate*>(m_cycle.GetAt(m_cyclePos))->thing);

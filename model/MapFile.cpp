@@ -603,7 +603,8 @@ BOOL Map::CheckBeforeSave(LPCSTR lpszPathName)
     }
     // Selects the brushes for the user in place of the old selection.
     auto selectFound = [this](CPtrList& found) {
-        if (!DeselectAll())
+        // The brushes found show their entity in the Entity Editor, even where nothing was selected.
+        if (!ApplyPendingEntityEdits() || !DeselectAll())
             return;
         for (POSITION pos = found.GetHeadPosition(); pos;) {
             SThing* t = static_cast<SThing*>(found.GetNext(pos));

@@ -42,7 +42,9 @@ public:
 
     // The Entity Editor.
     virtual BOOL HasUnappliedEntityChanges() = 0;
-    virtual void ApplyEntityChanges() = 0;
+    // Applies the edits: FALSE when the editor refused them (its own checks, the map's), which it
+    // then still holds for the user to mend.
+    virtual BOOL ApplyEntityChanges() = 0;
     virtual void UpdateEntityOrigin(LPCSTR origin) = 0;
 
     // The Entity Editor shows the entity (none clears it).
@@ -132,7 +134,7 @@ public:
     int MessageBox(LPCSTR text, UINT type) override;
     void Quit(int exitCode) override;
     BOOL HasUnappliedEntityChanges() override { return FALSE; }
-    void ApplyEntityChanges() override {}
+    BOOL ApplyEntityChanges() override { return TRUE; }
     void UpdateEntityOrigin(LPCSTR) override {}
     void SetCurrentEntity(Entity*) override {}
     void UpdateSelectionIndicator() override {}

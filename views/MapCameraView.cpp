@@ -499,9 +499,12 @@ void CMapCameraView::TurnFaceModeOff()
 
 void CMapCameraView::ToggleFaceMode()
 {
+    Map* map = GetMap();
+    // The switch deselects: it waits for the Entity Editor's edits, and a Cancel leaves the mode.
+    if (map && map->GetSelectionCount() > 0 && !map->ApplyPendingEntityEdits())
+        return;
     BOOL wasOn = g_faceMode != 0;
     g_faceMode = wasOn ? 0 : 1;
-    Map* map = GetMap();
     if (wasOn) {
         GetEditorServices()->UpdateTextureAdjustment(nullptr);
         if (map)
@@ -762,10 +765,13 @@ BOOL CMapCameraView::RenderScene()
 void CMapCameraView::Pick(CPoint point, BOOL ctrl)
 {
     Map* map = GetMap();
-    if (!map || !MakeCurrent())
+    if (!map)
         return;
-    if (!ctrl)
-        map->DeselectAll(); // a Cancel to the unapplied-edits question still picks
+    // A pick shows another entity in the Entity Editor: edits it holds are applied first, and a
+    // Cancel (or an Apply it refused) leaves the selection and the edits as they are. The box and
+    // the views' redraws come before this view's context is made current for the pick.
+    if (!map->ApplyPendingEntityEdits() || (!ctrl && !map->DeselectAll()) || !MakeCurrent())
+        return;
     map->ClearCycleList();
     map->SetCyclePosition(nullptr);
 

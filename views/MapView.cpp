@@ -299,6 +299,10 @@ BOOL CMapView::ImportMapText(char* text, size_t length, LPCSTR name, CImportPlac
     Map* pMap = GetMap();
     if (!pMap || !text)
         return FALSE;
+    // The import replaces the selection: the Entity Editor's edits are settled first, and a Cancel
+    // (or an Apply it refused) imports nothing.
+    if (!pMap->ApplyPendingEntityEdits())
+        return FALSE;
     // What was read and has not joined the map goes when the import ends.
     std::vector<std::unique_ptr<Entity>> read;
     // Runs inside window procedures, drops and an open clipboard: nothing may escape.
@@ -426,7 +430,9 @@ BOOL CMapView::ImportMapText(char* text, size_t length, LPCSTR name, CImportPlac
         if (place)
             place->Joining();
 
-        pMap->DeselectAll();
+        // The objects read join the map only in place of the selection.
+        if (!pMap->DeselectAll())
+            return FALSE;
         pMap->SetModifiedFlag(TRUE);
         for (auto& owned : read) {
             Entity* e = owned.release();

@@ -163,7 +163,8 @@ void CMapXYView::ExportBrushFile()
 void CMapXYView::OnAssignToWorld()
 {
     Map* pMap = GetMap();
-    if (!pMap || pMap->GetSelectionCount() == 0)
+    // The brushes leave their entity, which the Entity Editor may show with edits of its own.
+    if (!pMap || pMap->GetSelectionCount() == 0 || !pMap->ApplyPendingEntityEdits())
         return;
     AssignSelectionToWorld(pMap);
     // The brushes now draw with the world's pen, and their old entity may be gone.
@@ -269,7 +270,8 @@ void CMapXYView::DumpBrush()
 void CMapXYView::OnCreateTargets()
 {
     Map* pMap = GetMap();
-    if (!pMap || pMap->GetSelectionCount() == 0)
+    // The chain writes pairs of the selected entities, which the Entity Editor may hold edits of.
+    if (!pMap || pMap->GetSelectionCount() == 0 || !pMap->ApplyPendingEntityEdits())
         return;
     CCreateTargetsDlg dlg(this);
     if (dlg.DoModal() != IDOK)
@@ -339,7 +341,8 @@ BOOL CMapXYView::PasteClipboardAt()
             Report().Box(MB_OK, "Copy %d of the array would lie outside the map's coordinate range.\nThe array stops there.", i);
             break;
         }
-        pMap->DeselectAll();
+        if (!pMap->DeselectAll())
+            break;
         std::vector<char> buffer(static_cast<size_t>(text.GetLength()) + 2, '\0');
         memcpy(buffer.data(), static_cast<LPCSTR>(text), static_cast<size_t>(text.GetLength()));
         {

@@ -1269,9 +1269,8 @@ void CMapXYView::DeleteDraggedObjects(const CPtrList& dragged)
         if (dragged.Find(p))
             doomed.AddTail(p);
     }
-    if (doomed.IsEmpty())
+    if (doomed.IsEmpty() || !pMap->DeselectAll())
         return;
-    pMap->DeselectAll();
     for (POSITION pos = doomed.GetHeadPosition(); pos;)
         pMap->SelectObject(static_cast<SThing*>(doomed.GetNext(pos)), FALSE);
     pMap->DeleteSelection(TRUE);

@@ -666,7 +666,7 @@ class CEditorAskingServices : public CRecordingServices
 public:
     explicit CEditorAskingServices(CEntityEditorDlg& editor) : m_editor(editor) {}
     BOOL HasUnappliedEntityChanges() override { return m_editor.HasUnappliedChanges(); }
-    void ApplyEntityChanges() override { m_editor.Apply(); }
+    BOOL ApplyEntityChanges() override { return m_editor.Apply(); }
 
 private:
     CEntityEditorDlg& m_editor;
@@ -884,6 +884,65 @@ TEST_F(EntityGridTest, GridCommandsThatChangeCellsAreEdits)
     EXPECT_TRUE(editor->HasUnappliedChanges());
     editor->SendMessage(WM_COMMAND, IDOK);
     EXPECT_EQ("classname=light;origin=0 0 0;a=b;", pairs(light));
+    asking.SetActiveMap(nullptr);
+    editor->SetEntity(nullptr);
+}
+
+// A grid command of several steps (a paste over cells) is an edit only when a step changes the text
+// of a cell: pasted over what the cells hold already, Apply and Undo stay grey and another selection
+// asks nothing; a step that changes one cell makes it an edit, whatever the other steps stored.
+TEST_F(EntityGridTest, GridCommandsWhoseStepsChangeNoCellAreNoEdit)
+{
+    afxtest::ClipboardTurn turn; // the case writes the clipboard and pastes what it wrote
+    CEditorAskingServices asking(*editor);
+    SetEditorServices(&asking);
+    struct Restore
+    {
+        CRecordingServices* services;
+        ~Restore() { SetEditorServices(services); }
+    } restore{services};
+    asking.SetActiveMap(map);
+    const struct
+    {
+        const char* what;
+        ROWCOL row, col; // the current cell the paste starts at
+        const char* clipboard;
+        bool edit;
+        const char* value; // row 3's value after the paste
+    } cases[] = {
+        {"a value over itself", 3, 2, "200", false, "200"},
+        {"a key over itself", 3, 1, "light", false, "200"},
+        {"a row over itself", 3, 1, "light\t200\r\n", false, "200"},
+        {"two rows over themselves", 2, 1, "origin\t0 0 0\r\nlight\t200\r\n", false, "200"},
+        {"a row whose value differs", 3, 1, "light\t300\r\n", true, "300"},
+        {"another value", 3, 2, "999", true, "999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Entity* light = AddPairs({{"classname", "light"}, {"origin", "0 0 0"}, {"light", "200"}});
+        Select(light);
+        map->SetCurrentEntity(light);
+        editor->SetEntity(light);
+        ASSERT_FALSE(editor->HasUnappliedChanges());
+        afxtest::PutTextOnClipboard(c.clipboard);
+        ASSERT_TRUE(grid->PlaceCurrentCell(c.row, c.col));
+        grid->SendMessage(WM_CHAR, 0x16, 0); // Ctrl+V as the grid takes it
+        EXPECT_EQ(3u, grid->GetRowCount());
+        EXPECT_EQ("light", Cell(3, 1));
+        EXPECT_EQ(c.value, Cell(3, 2));
+        EXPECT_EQ(c.edit, editor->HasUnappliedChanges() != FALSE);
+        EXPECT_EQ(c.edit, ButtonsEnabled());
+        services->boxes.clear();
+        services->answers = {IDOK};
+        EXPECT_TRUE(map->DeselectAll());
+        // (The Apply of an edit may tell more: the test's services know no classes.)
+        EXPECT_EQ(c.edit, !services->boxes.empty() &&
+                              services->boxes[0].text.find("The current entity had been changed, without being "
+                                                           "applied.") == 0);
+        EXPECT_TRUE(c.edit || services->boxes.empty());
+        // OK to the question applied the edit: the map's light has the value the grid shows.
+        EXPECT_STREQ(c.value, light->ValueForKey("light"));
+    }
     asking.SetActiveMap(nullptr);
     editor->SetEntity(nullptr);
 }

@@ -18,7 +18,10 @@
 #include "TextureAdjustDlg.h"
 #include "Brush.h"
 #include "EntityEditorDlg.h"
+#include "MapCameraFrame.h"
 #include "MapFrame.h"
+#include "MapXYView.h"
+#include "MapZView.h"
 #include "EditCommands.h"
 #include "freedblocks.h"
 #include <algorithm>
@@ -1139,6 +1142,182 @@ TEST_F(ProjectFixture, AFolderNamedManyTimesOnThePathsPageIsNamedOnce)
     sheet.MissingPaths(missing);
     ASSERT_EQ(1, missing.GetSize());
     EXPECT_STREQ(root + "\\gone", missing[0]);
+}
+
+} // namespace
+
+namespace {
+
+// The pairs of an entity as "key=value;" in order.
+std::string PairsText(Entity* e)
+{
+    std::string s;
+    for (POSITION pos = e->GetKeyValues().GetHeadPosition(); pos;) {
+        auto* pair = static_cast<CKeyValue*>(e->GetKeyValues().GetNext(pos));
+        s += std::string(pair->GetKey()) + "=" + std::string(pair->GetValue()) + ";";
+    }
+    return s;
+}
+
+// Operations that delete the selection, replace it or add to it, given in the plan, depth and camera
+// views while the Entity Editor holds an edit of the selected light (a value deleted in its grid):
+// the question about the edit comes first. Cancel, and OK when the editor refuses the Apply (the
+// class's value deleted: the row is invalid, and no class is left), leave everything as it was: the
+// light selected and as the map has it, the edit in the editor for the user to mend, the map
+// unmodified, the clipboard untouched. Without the edit the camera's pick goes on.
+TEST_F(ProjectFixture, TheUnappliedEditsQuestionsCancelAndARefusedApplyKeepTheSelectionAndTheEdit)
+{
+    afxtest::ClipboardTurn turn; // the clipboard is judged untouched
+    WriteFile(m_root + "\\qc\\start.qc", "/*QUAKED info_player_start (1 0 0) (-16 -16 -24) (16 16 32)\n*/\n");
+    ASSERT_TRUE(m_frame->OpenProject(m_project));
+    // The camera stands at the player start looking along x at the cube; the light is above it.
+    const CString path = m_root + "\\asked.map";
+    WriteFile(path, std::string(shelltest::CubeMap()) +
+                        "{\n\"classname\" \"light\"\n\"origin\" \"32 32 96\"\n\"light\" \"200\"\n}\n"
+                        "{\n\"classname\" \"info_player_start\"\n\"origin\" \"-200 32 32\"\n\"angle\" \"0\"\n}\n");
+    const char* const kLight = "classname=light;origin=32 32 96;light=200;";
+    const std::string question = "The current entity had been changed, without being applied.\n\n"
+                                 "Press OK to apply the changes and continue.\nPress Cancel to cancel the operation.";
+    const std::vector<std::string> refused = {question, "The Key/Value pair on row 1 is invalid, it will be ignored.",
+                                              "A correct entity is not selected.\nSelect one with a red box."};
+    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    ASSERT_TRUE(grid && grid->m_hWnd);
+
+    // The map's windows, opened afresh for each case: a case that fails leaves nothing to the next.
+    struct Windows
+    {
+        Map* map = nullptr;
+        Entity* light = nullptr;
+        CMapFrame* plan = nullptr;
+        CMDIChildWnd* camera = nullptr;
+    };
+    auto open = [&](Windows& w) {
+        ASSERT_TRUE(m_frame->OpenMap(path, VIEW_ALL_FOUR));
+        w.plan = ActivateTopWindow(m_frame);
+        ASSERT_NE(nullptr, w.plan);
+        w.map = ActiveMap(m_frame);
+        ASSERT_NE(nullptr, w.map);
+        for (HWND h = ::GetWindow(m_frame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(h));
+            if (child && child->IsKindOf(RUNTIME_CLASS(CMapCameraFrame)))
+                w.camera = child;
+        }
+        ASSERT_TRUE(w.camera && w.camera->GetActiveView());
+        for (POSITION pos = w.map->GetEntities().GetHeadPosition(); pos;) {
+            auto* e = static_cast<Entity*>(w.map->GetEntities().GetNext(pos));
+            if (CString(e->ValueForKey("classname")) == "light")
+                w.light = e;
+        }
+        ASSERT_NE(nullptr, w.light);
+        // The map's data on the clipboard, for the paste.
+        w.map->SelectObject(w.light, TRUE);
+        m_frame->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+        w.map->DeselectAll();
+    };
+    auto close = [&](Windows& w) {
+        if (w.map)
+            w.map->OnCloseDocument();
+        afxtest::PumpMessages();
+    };
+    auto click = [](CWnd* view, UINT keys) {
+        CRect client;
+        view->GetClientRect(&client);
+        const LPARAM centre = MAKELPARAM(client.Width() / 2, client.Height() / 2);
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | keys, centre);
+        view->SendMessage(WM_LBUTTONUP, keys, centre);
+    };
+    enum Act { DELETE_IN_PLAN, CUT_IN_DEPTH, PASTE_IN_PLAN, PICK_IN_CAMERA, CTRL_PICK_IN_CAMERA };
+    const struct
+    {
+        const char* what;
+        Act act;
+    } acts[] = {
+        {"Delete in the plan view", DELETE_IN_PLAN},
+        {"Cut in the depth view", CUT_IN_DEPTH},
+        {"Paste in the plan view", PASTE_IN_PLAN},
+        {"a pick in the camera view", PICK_IN_CAMERA},
+        {"a Ctrl pick in the camera view", CTRL_PICK_IN_CAMERA},
+    };
+    const struct
+    {
+        const char* what;
+        ROWCOL row;                       // the row whose value the edit deletes
+        std::vector<int> answers;         // the question's, then those of the Apply's boxes
+        const std::vector<std::string>* boxes;
+    } answers[] = {
+        {"Cancel", 3, {IDCANCEL}, nullptr},
+        {"OK, the Apply refused", 1, {IDOK, IDOK, IDOK}, &refused},
+    };
+    for (const auto& a : answers) {
+        for (const auto& act : acts) {
+            SCOPED_TRACE(std::string(act.what) + ", " + a.what);
+            Windows w;
+            ASSERT_NO_FATAL_FAILURE(open(w));
+            // The light selected in the case's window and shown in the editor; the value of one of its
+            // rows deleted there, as the key deletes it with the grid's focus.
+            if (act.act == PICK_IN_CAMERA || act.act == CTRL_PICK_IN_CAMERA)
+                m_frame->MDIActivate(w.camera);
+            afxtest::PumpMessages();
+            w.map->SelectObject(w.light, TRUE);
+            w.map->UpdateCurrentEntity();
+            ASSERT_EQ(w.light, editor->GetEditedEntity());
+            ASSERT_TRUE(grid->PlaceCurrentCell(a.row, 2));
+            shelltest::PressKey(grid->m_hWnd, VK_DELETE);
+            ASSERT_EQ("", std::string(grid->GetCellText(a.row, 2)));
+            ASSERT_TRUE(editor->HasUnappliedChanges());
+            w.map->SetModifiedFlag(FALSE);
+            const DWORD clipboard = ::GetClipboardSequenceNumber();
+            const int entities = w.map->GetEntities().GetCount();
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            for (int answer : a.answers)
+                AfxSeamAnswer(answer);
+
+            CMapXYView* plan = w.plan->GetXYView();
+            switch (act.act) {
+            case DELETE_IN_PLAN: shelltest::PressKey(plan->m_hWnd, VK_DELETE); break;
+            case CUT_IN_DEPTH: shelltest::PressKey(w.plan->GetZView()->m_hWnd, 'X', true); break;
+            case PASTE_IN_PLAN: shelltest::PressKey(plan->m_hWnd, 'V', true); break;
+            case PICK_IN_CAMERA: click(w.camera->GetActiveView(), 0); break;
+            case CTRL_PICK_IN_CAMERA: click(w.camera->GetActiveView(), MK_CONTROL); break;
+            }
+
+            std::vector<std::string> boxes;
+            for (const AfxModalCall& call : shelltest::Calls())
+                boxes.push_back(std::string(call.text));
+            EXPECT_EQ(a.boxes ? *a.boxes : std::vector<std::string>{question}, boxes);
+            if (w.map->GetEntities().GetCount() != entities) {
+                ADD_FAILURE() << "the map's entities changed";
+                close(w);
+                continue;
+            }
+            EXPECT_EQ(1, w.map->GetSelectionCount());
+            EXPECT_TRUE(w.light->IsSelected());
+            EXPECT_EQ(kLight, PairsText(w.light));
+            EXPECT_FALSE(w.map->IsModified());
+            EXPECT_EQ(w.light, editor->GetEditedEntity());
+            EXPECT_TRUE(editor->HasUnappliedChanges());
+            EXPECT_TRUE(editor->m_apply.IsWindowEnabled());
+            EXPECT_EQ(3u, grid->GetRowCount());
+            EXPECT_EQ("", std::string(grid->GetCellText(a.row, 2)));
+            EXPECT_EQ(clipboard, ::GetClipboardSequenceNumber());
+
+            // The edit taken back: the pick goes on, and selects the cube the camera looks at.
+            editor->SendMessage(WM_COMMAND, IDCANCEL);
+            ASSERT_FALSE(editor->HasUnappliedChanges());
+            if (act.act == PICK_IN_CAMERA) {
+                click(w.camera->GetActiveView(), 0);
+                EXPECT_EQ(1, w.map->GetSelectionCount());
+                EXPECT_EQ(w.map->GetWorldEntity(), editor->GetEditedEntity());
+            }
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            close(w);
+        }
+    }
 }
 
 } // namespace

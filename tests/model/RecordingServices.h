@@ -24,6 +24,7 @@ public:
     bool quit = false;
     BOOL mainFrame = TRUE;
     BOOL unapplied = FALSE;
+    BOOL refuseApply = FALSE; // the Entity Editor refuses to apply its edits, and keeps them
     int applied = 0;
     std::vector<std::string> origins;
     std::vector<Entity*> currentEntities; // what the Entity Editor was given
@@ -55,10 +56,13 @@ public:
         quitCode = code;
     }
     BOOL HasUnappliedEntityChanges() override { return unapplied; }
-    void ApplyEntityChanges() override
+    BOOL ApplyEntityChanges() override
     {
         ++applied;
+        if (refuseApply)
+            return FALSE;
         unapplied = FALSE;
+        return TRUE;
     }
     void UpdateEntityOrigin(LPCSTR origin) override { origins.push_back(origin); }
     void SetCurrentEntity(Entity* pEntity) override { currentEntities.push_back(pEntity); }

@@ -8,6 +8,7 @@
 #include "ViewServices.h"
 #include "afxtest.h"
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <memory>
 #include <gtest/gtest.h>
@@ -35,7 +36,9 @@ public:
     std::vector<std::string> boxes;
     std::vector<HWND> boxCaptures; // the window that held the mouse as each box came up
     int applied = 0;
-    BOOL unapplied = FALSE; // the Entity Editor holds changes not applied
+    BOOL unapplied = FALSE;   // the Entity Editor holds changes not applied
+    BOOL refuseApply = FALSE; // and refuses to apply them, keeping them
+    std::deque<int> answers;  // the next boxes' answers; OK when none is left
     std::vector<Entity*> currentEntities;
     std::map<std::string, CPen*> classPens; // the Entity Editor's pens, by class
 
@@ -51,9 +54,20 @@ public:
     {
         boxes.push_back(text);
         boxCaptures.push_back(::GetCapture());
-        return IDOK;
+        if (answers.empty())
+            return IDOK;
+        const int answer = answers.front();
+        answers.pop_front();
+        return answer;
     }
-    void ApplyEntityChanges() override { ++applied; }
+    BOOL ApplyEntityChanges() override
+    {
+        ++applied;
+        if (refuseApply)
+            return FALSE;
+        unapplied = FALSE;
+        return TRUE;
+    }
     BOOL HasUnappliedEntityChanges() override { return unapplied; }
     void SetCurrentEntity(Entity* pEntity) override { currentEntities.push_back(pEntity); }
     bool HasStatus(const char* text) const

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -576,6 +577,57 @@ TEST_F(CameraWindow, FaceModePicksOneFaceForTheTextureAdjustment)
     Command(view, ID_CAMERA_FLAT);
     EXPECT_FALSE(Update(view, ID_TOGGLE_FACE_MODE).enabled);
     EXPECT_EQ(g_faceMode, 0);
+}
+
+// Leaving face mode deselects, and a pick replaces the selection: with edits held in the Entity
+// Editor each asks about them first, whether the command, a press in a plane or depth view (hint 20)
+// or a click in the camera. Cancel, and OK to an Apply that the editor refuses, leave face mode on
+// with its face, the selection and the entity shown as they were.
+TEST_F(CameraWindow, FaceModeAndPicksStopAtTheQuestionAboutUnappliedEdits)
+{
+    CMapCameraView* view = OpenCamera();
+    ASSERT_NE(view, nullptr);
+    Command(view, ID_CAMERA_TEXTURED);
+    Command(view, ID_TOGGLE_FACE_MODE);
+    ASSERT_EQ(g_faceMode, 1);
+    const CPoint farPt = Centre(view, m_far);
+    Click(view, Centre(view, m_near));
+    Face* picked = m_map->GetPickedFace();
+    ASSERT_NE(picked, nullptr);
+    ASSERT_TRUE(m_near->IsSelected());
+    const struct
+    {
+        const char* what;
+        std::function<void()> run;
+    } cases[] = {
+        {"Toggle Face Mode", [&] { Command(view, ID_TOGGLE_FACE_MODE); }},
+        {"a press in a plane or depth view", [&] { m_map->UpdateViews(HINT_VIEW_CLICKED); }},
+        {"a pick", [&] { Click(view, farPt); }},
+        {"a Ctrl pick", [&] { Click(view, farPt, true); }},
+    };
+    for (BOOL refuse : {FALSE, TRUE}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (refuse ? ", OK and the Apply refused" : ", Cancel"));
+            services->boxes.clear();
+            services->applied = 0;
+            services->unapplied = TRUE;
+            services->refuseApply = refuse;
+            services->answers = {refuse ? IDOK : IDCANCEL};
+            const size_t adjusted = services->adjustedFaces.size(), shown = services->currentEntities.size();
+            c.run();
+            ASSERT_EQ(1u, services->boxes.size());
+            EXPECT_EQ(0u, services->boxes[0].text.find("The current entity had been changed, without being applied."));
+            EXPECT_EQ(refuse ? 1 : 0, services->applied);
+            EXPECT_EQ(g_faceMode, 1);
+            EXPECT_EQ(picked, m_map->GetPickedFace());
+            EXPECT_EQ(adjusted, services->adjustedFaces.size());
+            EXPECT_EQ(shown, services->currentEntities.size());
+            ASSERT_EQ(1, m_map->GetSelectionCount());
+            EXPECT_TRUE(m_near->IsSelected());
+        }
+    }
+    services->unapplied = FALSE;
+    services->refuseApply = FALSE;
 }
 
 TEST_F(CameraWindow, TwoWindowsOnOneMapEachDrawTheirTexturesAndFollowActivation)

@@ -11,8 +11,10 @@
 #include "afxseam.h"
 #include "programtemp.h"
 #include "shareddata.h"
+#include "Texture.h"
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -549,6 +551,157 @@ TEST_F(EditWindowsTest, CreateArrayCopiesWithRoundedMoves)
     Command(pFrame, ID_CREATE_ARRAY);
     EXPECT_EQ(3u, WorldBoxes(map).size());
     EXPECT_EQ(2u, services->boxes.size());
+}
+
+// The commands that change the selection or the entities ask about the Entity Editor's edits
+// before anything changes. Cancel, and OK when the editor refuses to apply them, stop the command
+// there: the objects, their pairs, the selection, the entity the editor shows and the clipboard stay
+// as they were, and the map is not modified. (Dialogs that come before the question are answered.)
+TEST_F(EditWindowsTest, CommandsThatAskAboutUnappliedEditsStopOnCancelAndOnARefusedApply)
+{
+    const std::string question = "The current entity had been changed, without being applied.\n\n"
+                                 "Press OK to apply the changes and continue.\nPress Cancel to cancel the operation.";
+    const CString object = TempPath("asked_object.map");
+    const CString saved = TempPath("asked_saved.map");
+    {
+        FILE* f = fopen(object, "wb");
+        ASSERT_NE(nullptr, f);
+        fputs("{\n\"classname\" \"light\"\n\"origin\" \"400 400 32\"\n}\n", f);
+        fclose(f);
+    }
+    Texture stone;
+    stone.name = "stone";
+    // The world's cube and a stone brush, a door of one brush, a light.
+    struct Objects
+    {
+        Brush *cube, *stone, *door;
+        Entity* light;
+    } o = {};
+    auto fill = [&](Map* map) {
+        o.cube = AddBrush(map->GetWorldEntity(), 0, 64, 0, 64, 0, 64);
+        o.stone = AddBrush(map->GetWorldEntity(), 100, 164, 0, 64, 0, 64);
+        o.stone->SetTexture(&stone);
+        o.door = AddBrush(AddEntity(map, "func_door"), 200, 264, 0, 64, 0, 64);
+        o.light = AddEntity(map, "light", "300 300 32");
+    };
+    static std::function<void(Map*)> s_fill;
+    s_fill = fill;
+    // Everything the commands may change, as text.
+    auto state = [](Map* map) {
+        std::string s;
+        for (POSITION pos = map->GetEntities().GetHeadPosition(); pos;) {
+            auto* e = static_cast<Entity*>(map->GetEntities().GetNext(pos));
+            s += e == map->GetCurrentEntity() ? "{current " : "{";
+            for (POSITION kv = e->GetKeyValues().GetHeadPosition(); kv;) {
+                auto* pair = static_cast<CKeyValue*>(e->GetKeyValues().GetNext(kv));
+                s += std::string(pair->GetKey()) + "=" + std::string(pair->GetValue()) + ";";
+            }
+            s += e->SThing::IsSelected() ? " selected" : "";
+            for (POSITION bp = e->GetBrushes().GetHeadPosition(); bp;) {
+                auto* b = static_cast<Brush*>(e->GetBrushes().GetNext(bp));
+                s += " [" + BoxText(b->GetBounds()) + (b->IsSelected() ? " selected]" : "]");
+            }
+            s += "}";
+        }
+        return s + " " + std::to_string(map->GetSelectionCount()) + " selected";
+    };
+    using Step = std::function<void(CMapFrame*, Map*)>;
+    auto selecting = [](std::function<SThing*()> which) {
+        return [which](CMapFrame*, Map* map) {
+            map->SelectObject(which(), FALSE);
+            map->UpdateCurrentEntity();
+        };
+    };
+    auto command = [this](UINT id) { return [this, id](CMapFrame* frame, Map*) { Command(frame, id); }; };
+    // The cycle of the last click: the cube, then the stone brush; the cube selected by it.
+    const Step cycled = [](CMapFrame*, Map* map) {
+        for (Brush* b : {static_cast<Brush*>(map->GetWorldEntity()->GetBrushes().GetHead()),
+                         static_cast<Brush*>(map->GetWorldEntity()->GetBrushes().GetTail())}) {
+            auto* candidate = new CycleCandidate;
+            candidate->thing = b;
+            map->GetCycleList().AddTail(candidate);
+        }
+        map->SetCyclePosition(map->GetCycleList().GetHeadPosition());
+        map->SelectObject(static_cast<SThing*>(map->GetWorldEntity()->GetBrushes().GetHead()), FALSE);
+        map->UpdateCurrentEntity();
+    };
+    const Step nothing = [](CMapFrame*, Map*) {};
+    const struct
+    {
+        const char* what;
+        Step select;
+        std::vector<int> before; // the answers of the boxes and dialogs before the question
+        Step run;
+    } cases[] = {
+        {"Cycle Down", cycled, {}, command(ID_CYCLE_SELECTION_DOWN)},
+        {"Keep and Cycle Up", cycled, {}, command(ID_KEEP_CYCLE_UP)},
+        {"Assign to World", selecting([&] { return o.door; }), {}, command(ID_ASSIGN_TO_WORLD)},
+        {"Create Targets", selecting([&] { return o.light; }), {}, command(ID_CREATE_TARGETS)},
+        {"Clone", selecting([&] { return o.light; }), {}, command(ID_EDIT_CLONE)},
+        {"Create Array", selecting([&] { return o.cube; }), {}, command(ID_CREATE_ARRAY)},
+        {"Import from File", selecting([&] { return o.light; }), {}, command(ID_IMPORT_FROM_FILE)},
+        {"the texture browser's Select Brushes", selecting([&] { return o.light; }), {},
+         [&](CMapFrame*, Map* map) { map->SelectBrushesByTexture(&stone); }},
+        // No player start: saved all the same; Yes to selecting the brushes without a texture. The
+        // save goes on whatever the answers.
+        {"Save, selecting the brushes without a texture", nothing, {IDYES, IDYES},
+         [&](CMapFrame*, Map* map) { map->OnSaveDocument(saved); }},
+    };
+    for (BOOL refuse : {FALSE, TRUE}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (refuse ? ", OK and the Apply refused" : ", Cancel"));
+            Map* map = nullptr;
+            CMapFrame* pFrame = OpenNew(&map, [](Map* m) { s_fill(m); });
+            ASSERT_NE(nullptr, pFrame);
+            c.select(pFrame, map);
+            map->SetModifiedFlag(FALSE);
+            // The dialogs the commands show before they ask, should they come first.
+            AfxSeamScript([&](AfxModalCall& call) -> INT_PTR {
+                if (auto* targets = dynamic_cast<CCreateTargetsDlg*>(call.pObject))
+                    targets->m_strName = "chain";
+                if (auto* array = dynamic_cast<CArrayDlg*>(call.pObject)) {
+                    array->m_nTotal = 2;
+                    array->m_move[0] = 100.0f;
+                }
+                if (call.kind == AFX_MODAL_COMMONDIALOG)
+                    call.text = object;
+                return IDOK;
+            });
+            const std::string before = state(map);
+            const DWORD clipboard = ::GetClipboardSequenceNumber();
+            services->boxes.clear();
+            services->currentEntities.clear();
+            services->applied = 0;
+            services->unapplied = TRUE;
+            services->refuseApply = refuse;
+            services->answers.assign(c.before.begin(), c.before.end());
+            for (int i = 0; i < 4; ++i)
+                services->answers.push_back(refuse ? IDOK : IDCANCEL);
+
+            c.run(pFrame, map);
+
+            EXPECT_GT(services->boxes.size(), c.before.size());
+            int asked = 0;
+            for (size_t i = c.before.size(); i < services->boxes.size(); ++i) {
+                EXPECT_EQ(question, services->boxes[i]);
+                ++asked;
+            }
+            EXPECT_EQ(refuse ? asked : 0, services->applied);
+            EXPECT_TRUE(services->unapplied);
+            EXPECT_EQ(before, state(map));
+            EXPECT_TRUE(services->currentEntities.empty()) << "the Entity Editor was given another entity";
+            EXPECT_FALSE(map->IsModified());
+            EXPECT_EQ(clipboard, ::GetClipboardSequenceNumber());
+            ::DeleteFileA(saved);
+            services->unapplied = FALSE;
+            services->refuseApply = FALSE;
+            services->answers.clear();
+            AfxSeamReset();
+            pFrame->DestroyWindow();
+            afxtest::PumpMessages();
+        }
+    }
+    ::DeleteFileA(object);
 }
 
 // Create Array stops before the first copy of which one object would lie beyond the coordinate
