@@ -12,7 +12,8 @@
 //                  window as many tools open it.
 //   reader[:ms]    the desktop's clipboard manager: one history (ms: 20) for all the test programs,
 //                  beside every case of every program, in the tests' turn or not, from the first
-//                  program's start to the last one's end; the cases start no neighbour of their own.
+//                  program's start to the last one's end; FromEnvironment gives a case none
+//                  beside it.
 //   none           no neighbour.
 //
 // A holder keeps the clipboard open until it is let go: the commands meet a clipboard that stays
