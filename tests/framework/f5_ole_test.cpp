@@ -358,7 +358,9 @@ TEST(OleDataSourceClipboard, TheClipboardKeepsTheSourceAlive)
 // open and waits for the source's thread to hand them over. A clipboard history reads each change
 // as it comes, and may be reading the last copy's blocks, and waiting for them, while this thread
 // was busy elsewhere: the next copy's wait for the clipboard hands them over, the history lets it go,
-// and the copy gets it.
+// and the copy gets it. Until the case's history has the clipboard open, this thread hands over
+// what other programs read: another reader of every change (a clipboard manager) may come first,
+// and would otherwise hold the clipboard, waiting, and keep the case's history from it.
 TEST(OleDataSourceClipboard, ACopyWaitingForAHistoryThatReadsThePreviousCopyHandsItsBlocksOver)
 {
     afxtest::ClipboardTurn turn;
@@ -373,12 +375,18 @@ TEST(OleDataSourceClipboard, ACopyWaitingForAHistoryThatReadsThePreviousCopyHand
         src->CacheGlobalData(kFormat, Block(bytes.c_str(), bytes.size() + 1));
         ASSERT_TRUE(src->SetClipboard());
         EXPECT_EQ(i, g_sourcesDeleted) << "the clipboard keeps the last source alone";
-        // Busy, answering nothing, until the history has the clipboard open to read the copy. The
-        // wait is for that state; the minute is only a net for a history that never comes.
+        // Then busy, answering nothing, once the history has the clipboard open to read the copy.
+        // The history counts its open before it reads: what is sent to this thread after the open
+        // is the history's, and stays unanswered. The wait is for that state; the minute is only a
+        // net for a history that never comes.
         const DWORD start = ::GetTickCount();
         while (history.Opens() == nOpens) {
             ASSERT_LT(::GetTickCount() - start, 60000u) << "the history did not read the copy";
-            ::Sleep(1);
+            if (::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_SENDMESSAGE) == WAIT_OBJECT_0 &&
+                history.Opens() == nOpens) {
+                MSG msg;
+                ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+            }
         }
     }
     EXPECT_EQ(std::string("copy 4", 7), OleClipboardBytes().substr(0, 7));

@@ -194,6 +194,37 @@ BOOL Activate(CWnd* pWnd)
     return WaitFor([&] { return ::GetForegroundWindow() == pWnd->m_hWnd; }, 2000) ? TRUE : FALSE;
 }
 
+namespace {
+thread_local KeyboardKept* t_pKeyboardKept = nullptr;
+} // namespace
+
+KeyboardKept::KeyboardKept() : m_pOuter(t_pKeyboardKept)
+{
+    t_pKeyboardKept = this;
+    m_hHook = ::SetWindowsHookExA(WH_CALLWNDPROC, &KeyboardKept::Hook, nullptr, ::GetCurrentThreadId());
+    if (m_hHook == nullptr)
+        ++m_nLost; // nothing would be seen: nothing is vouched for
+}
+
+KeyboardKept::~KeyboardKept()
+{
+    if (m_hHook != nullptr)
+        ::UnhookWindowsHookEx(m_hHook);
+    t_pKeyboardKept = m_pOuter;
+}
+
+LRESULT CALLBACK KeyboardKept::Hook(int nCode, WPARAM wParam, LPARAM lParam)
+{
+    const CWPSTRUCT* p = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (nCode == HC_ACTION && p->message == WM_KILLFOCUS) {
+        const HWND hNew = reinterpret_cast<HWND>(p->wParam);
+        if (hNew == nullptr || ::GetWindowThreadProcessId(hNew, nullptr) != ::GetCurrentThreadId())
+            for (KeyboardKept* pKept = t_pKeyboardKept; pKept != nullptr; pKept = pKept->m_pOuter)
+                ++pKept->m_nLost;
+    }
+    return ::CallNextHookEx(nullptr, nCode, wParam, lParam);
+}
+
 CFrameWnd* MakeFrameWithView(CView* pView, CRect rect, CFrameWnd* pFrame)
 {
     if (pFrame == nullptr)

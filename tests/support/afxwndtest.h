@@ -88,6 +88,27 @@ private:
 // Brings a top-level window to the front and makes it active, waiting until it is.
 BOOL Activate(CWnd* pWnd);
 
+// Whether this thread kept the keyboard while the object lived. The test programs run side by side
+// on one desktop: another one that brings its window to the front takes the keys that this thread
+// plays, and the focus leaves this thread's windows, as it would leave a user's editor. Counts the
+// times a window of this thread lost the focus to no window or to another thread's.
+class KeyboardKept
+{
+public:
+    KeyboardKept();
+    ~KeyboardKept();
+    KeyboardKept(const KeyboardKept&) = delete;
+    KeyboardKept& operator=(const KeyboardKept&) = delete;
+
+    bool Kept() const { return m_nLost == 0; }
+
+private:
+    static LRESULT CALLBACK Hook(int nCode, WPARAM wParam, LPARAM lParam);
+    HHOOK m_hHook = nullptr;
+    KeyboardKept* m_pOuter = nullptr;
+    int m_nLost = 0;
+};
+
 // A shown frame whose pane (and active view) is pView; null when a window could not be made.
 // pFrame: a frame object of the test's own class to create (deleted with its window).
 CFrameWnd* MakeFrameWithView(CView* pView, CRect rect = CRect(0, 0, 640, 480), CFrameWnd* pFrame = nullptr);

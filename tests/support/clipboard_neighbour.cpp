@@ -2,13 +2,15 @@
 // (tests/support/clipboardtest.h) beside the program under test:
 //
 //   clipboard_neighbour history <ms> <name> <parent id>   reads every change for ms milliseconds
+//   clipboard_neighbour reader <ms> <name> <parent id>    the desktop's one history: reads as a
+//                                                         history does while no other reader does
 //   clipboard_neighbour poller <ms> <name> <parent id>    holds the clipboard, opened with no
 //                                                         window, ms of every 2 x ms
 //   clipboard_neighbour holder 0 <name> <parent id>       holds it until it is let go
 //
 // The test program made the named objects it talks through: the event <name>.ready, which this
 // program sets once it is at work (a history listens and has read the clipboard once, a poller has
-// held it once, a holder has it open); the event <name>.stop, which ends it (and lets a holder go);
+// held it once, a holder has it open, a reader reads or waits for the reader before it to end); the event <name>.stop, which ends it (and lets a holder go);
 // and the mapping <name>.opens, two counts: the times it opened the clipboard and the times it
 // closed it again, so that the test sees whether it holds the clipboard now. It ends too when
 // the process <parent id> ends, so that a test program that crashed leaves nothing holding the
@@ -92,6 +94,25 @@ struct Neighbour
         return 0;
     }
 
+    // A clipboard manager runs once on a desktop, beside every program, whatever they do: of the
+    // readers that the test programs start, one reads at a time. The others wait, and the next one
+    // reads when the reading one ends with its test program.
+    int RunReader(HWND hWnd)
+    {
+        HANDLE hReading = ::CreateMutexA(nullptr, FALSE, "MorvaneTests.ClipboardReader");
+        if (hReading == nullptr)
+            return 3;
+        ::SetEvent(hReady);
+        const HANDLE waits[3] = {ends[0], ends[1], hReading};
+        const DWORD r = ::WaitForMultipleObjects(3, waits, FALSE, INFINITE);
+        // A reader whose process was ended leaves the mutex abandoned: it is this one's then.
+        if (r != WAIT_OBJECT_0 + 2 && r != WAIT_ABANDONED_0 + 2)
+            return 0;
+        const int nResult = RunHistory(hWnd);
+        ::ReleaseMutex(hReading);
+        return nResult;
+    }
+
     // As many tools poll it: opened for no window.
     int RunPoller()
     {
@@ -142,6 +163,8 @@ int main(int argc, char** argv)
     int nResult = 2;
     if (kind == "history")
         nResult = n.RunHistory(hWnd);
+    else if (kind == "reader")
+        nResult = n.RunReader(hWnd);
     else if (kind == "poller")
         nResult = n.RunPoller();
     else if (kind == "holder")

@@ -126,7 +126,7 @@ ClipboardNeighbour::ClipboardNeighbour(Kind kind, DWORD nHoldMs) : m_kind(kind),
         ADD_FAILURE() << "no named objects for " << Describe() << ": error " << ::GetLastError();
         return;
     }
-    const char* kinds[] = {"history", "poller", "holder"};
+    const char* kinds[] = {"history", "poller", "holder", "reader"};
     const std::string path = NeighbourPath();
     std::string command = "\"" + path + "\" " + kinds[m_kind] + " " + std::to_string(m_nHoldMs) + " " + name + " " +
                           std::to_string(::GetCurrentProcessId());
@@ -201,24 +201,44 @@ void ClipboardNeighbour::Release()
 
 std::string ClipboardNeighbour::Describe() const
 {
-    const char* names[] = {"a clipboard history", "a clipboard poller", "a clipboard holder"};
+    const char* names[] = {"a clipboard history", "a clipboard poller", "a clipboard holder",
+                           "the desktop's clipboard reader"};
     return std::string(names[m_kind]) + " (" + std::to_string(m_nHoldMs) + " ms)";
 }
 
-std::unique_ptr<ClipboardNeighbour> ClipboardNeighbour::FromEnvironment()
+namespace {
+
+// The neighbour that MORVANE_CLIPBOARD_NEIGHBOUR names, and its milliseconds (-1: its own).
+std::string NeighbourOfEnvironment(long& nMs)
 {
     const char* env = std::getenv("MORVANE_CLIPBOARD_NEIGHBOUR");
     std::string what = env != nullptr && *env ? env : "history";
     const size_t colon = what.find(':');
-    const long ms = colon != std::string::npos ? std::strtol(what.c_str() + colon + 1, nullptr, 10) : -1;
-    what = what.substr(0, colon);
+    nMs = colon != std::string::npos ? std::strtol(what.c_str() + colon + 1, nullptr, 10) : -1;
+    return what.substr(0, colon);
+}
+
+} // namespace
+
+std::unique_ptr<ClipboardNeighbour> ClipboardNeighbour::FromEnvironment()
+{
+    long ms = -1;
+    const std::string what = NeighbourOfEnvironment(ms);
     if (what == "history")
         return std::unique_ptr<ClipboardNeighbour>(new ClipboardNeighbour(history, ms > 0 ? DWORD(ms) : 20));
     if (what == "poller")
         return std::unique_ptr<ClipboardNeighbour>(new ClipboardNeighbour(poller, ms > 0 ? DWORD(ms) : 5));
-    if (what != "none")
-        ADD_FAILURE() << "MORVANE_CLIPBOARD_NEIGHBOUR names no neighbour: " << env;
+    if (what != "none" && what != "reader")
+        ADD_FAILURE() << "MORVANE_CLIPBOARD_NEIGHBOUR names no neighbour: " << std::getenv("MORVANE_CLIPBOARD_NEIGHBOUR");
     return nullptr;
+}
+
+std::unique_ptr<ClipboardNeighbour> ClipboardNeighbour::ReaderFromEnvironment()
+{
+    long ms = -1;
+    if (NeighbourOfEnvironment(ms) != "reader")
+        return nullptr;
+    return std::unique_ptr<ClipboardNeighbour>(new ClipboardNeighbour(reader, ms > 0 ? DWORD(ms) : 20));
 }
 
 std::unique_ptr<ClipboardNeighbour> ClipboardNeighbour::Holding()

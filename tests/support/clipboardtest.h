@@ -10,6 +10,10 @@
 //                  This is the neighbour when the variable is not set.
 //   poller[:ms]    holds it ms (5) milliseconds of every 2 x ms, whatever happens, opened with no
 //                  window as many tools open it.
+//   reader[:ms]    the desktop's clipboard manager: one history (ms: 20) for all the test programs,
+//                  beside every case of every program, in the tests' turn or not, from the first
+//                  program's start to the last one's end; FromEnvironment gives a case none
+//                  beside it.
 //   none           no neighbour.
 //
 // A holder keeps the clipboard open until it is let go: the commands meet a clipboard that stays
@@ -28,17 +32,22 @@ namespace afxtest {
 class ClipboardNeighbour
 {
 public:
-    enum Kind { history, poller, holder };
+    enum Kind { history, poller, holder, reader };
     // Starts the neighbour and waits until it is at work: a history listens and has read the
-    // clipboard once, a poller has held it once, a holder has it open.
+    // clipboard once, a poller has held it once, a holder has it open, a reader reads or waits for
+    // the reader before it to end.
     ClipboardNeighbour(Kind kind, DWORD nHoldMs);
     // Lets go of the clipboard and ends the neighbour.
     ~ClipboardNeighbour();
     ClipboardNeighbour(const ClipboardNeighbour&) = delete;
     ClipboardNeighbour& operator=(const ClipboardNeighbour&) = delete;
 
-    // The neighbour that MORVANE_CLIPBOARD_NEIGHBOUR names; null for none.
+    // The neighbour of a case that MORVANE_CLIPBOARD_NEIGHBOUR names; null for none (and for the
+    // reader, which is beside the case already).
     static std::unique_ptr<ClipboardNeighbour> FromEnvironment();
+    // The program's share of the desktop's reader when MORVANE_CLIPBOARD_NEIGHBOUR names it, for
+    // the program's whole run: it reads while no other program's reader does; null otherwise.
+    static std::unique_ptr<ClipboardNeighbour> ReaderFromEnvironment();
     // A holder that has the clipboard open when this returns, until Release() or its end.
     static std::unique_ptr<ClipboardNeighbour> Holding();
 

@@ -1,5 +1,6 @@
 // The main of test programs that use the window layer.
 #include "afxtest.h"
+#include "clipboardtest.h"
 #include <memory>
 
 namespace {
@@ -50,6 +51,15 @@ class TestScope : public testing::EmptyTestEventListener
     }
 
     std::unique_ptr<CProfileTestRoot> m_root;
+};
+
+// The desktop's clipboard reader, when the tests run beside it, from the first test to the last.
+class ClipboardReaderScope : public testing::Environment
+{
+    void SetUp() override { m_reader = afxtest::ClipboardNeighbour::ReaderFromEnvironment(); }
+    void TearDown() override { m_reader.reset(); }
+
+    std::unique_ptr<afxtest::ClipboardNeighbour> m_reader;
 };
 
 // Under Wine without a window manager, destroying an active window waits two seconds for a
@@ -130,6 +140,7 @@ int main(int argc, char** argv)
     AfxSeamSetActive(TRUE);
     InstallUnexpectedHandler();
     testing::UnitTest::GetInstance()->listeners().Append(new TestScope);
+    testing::AddGlobalTestEnvironment(new ClipboardReaderScope);
     int nResult = RUN_ALL_TESTS();
     AfxSeamSetActive(FALSE);
     return nResult;

@@ -1114,7 +1114,8 @@ TEST_F(CellWindowTest, ClipboardCommandsMeetingAClipboardHeldByAnotherProgramSay
 // reading what was put there before, the command says once that the clipboard is in use and
 // changes nothing. A phase in which the history was not so (a machine so busy that its read ended
 // before the command did, or a change by another program that woke it) tells nothing of the
-// editor and is made again.
+// editor and is made again; so does one in which another program came to the front and took the
+// keyboard (the edit ends then, as it would for a user, and the keys go to that program).
 TEST_F(CellWindowTest, ClipboardCommandsBesideASlowClipboardHistoryDoWhatTheySay)
 {
     const DWORD kReadMs = 3000; // far longer than the editor waits for the clipboard
@@ -1147,10 +1148,21 @@ TEST_F(CellWindowTest, ClipboardCommandsBesideASlowClipboardHistoryDoWhatTheySay
                 SCOPED_TRACE(std::string(command.what) + " in column " + std::to_string(cell.col) +
                              (bBusy ? ", the history reading" : ", the history idle"));
                 bool bJudged = false;
-                for (int nTry = 0; nTry < 3 && !bJudged; ++nTry) {
+                int nKeyboardLost = 0;
+                for (int nTry = 0; nTry < 3 + nKeyboardLost && nKeyboardLost < 5 && !bJudged; ++nTry) {
+                    // In front, with no edit left by a try whose Escape went to another program.
+                    if (grid.IsCurrentCellActive())
+                        grid.TransferCurrentCell(FALSE);
+                    const bool bFront = afxtest::Activate(&frame) != FALSE;
+                    grid.SetFocus();
+                    afxtest::KeyboardKept keyboard;
                     grid.SetValueRange(CGXRange(6, cell.col), cell.value);
                     CGXControl* pControl = EditAll(6, cell.col);
                     ASSERT_NE(nullptr, pControl);
+                    if (!bFront || !keyboard.Kept()) {
+                        ++nKeyboardLost;
+                        continue;
+                    }
                     ASSERT_TRUE(pControl->IsActive());
                     CString before, selected;
                     pControl->GetCurrentText(before);
@@ -1171,6 +1183,10 @@ TEST_F(CellWindowTest, ClipboardCommandsBesideASlowClipboardHistoryDoWhatTheySay
                     if (history->HoldsNow() == bBusy) {
                         command.run(grid);
                         bJudged = !bBusy || history->Closes() == nClosed;
+                    }
+                    if (!keyboard.Kept()) {
+                        ++nKeyboardLost;
+                        bJudged = false;
                     }
                     // Every clipboard history is woken once by a command that changed the clipboard.
                     const int nChanges = changes.Count();
@@ -1202,7 +1218,8 @@ TEST_F(CellWindowTest, ClipboardCommandsBesideASlowClipboardHistoryDoWhatTheySay
                     esc.Key(VK_ESCAPE);
                     ASSERT_TRUE(esc.Run());
                 }
-                EXPECT_TRUE(bJudged) << "the history was never as the case needs it";
+                EXPECT_TRUE(bJudged) << (nKeyboardLost >= 5 ? "another program took the keyboard from every try"
+                                                            : "the history was never as the case needs it");
             }
         }
     }
