@@ -682,8 +682,17 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
 // As the compilers read an entity: a "}" ends it, a "{" begins a brush, and any other token is a key
 // whose value is the next token on its line. Where they would refuse the text, the reader mends what
 // it can. False when the block ends.
-bool Entity::ReadItem(BlockRead& read, const MapToken& t)
+bool Entity::ReadItem(BlockRead& read, const MapToken& quotedOrNot)
 {
+    MapToken t = quotedOrNot;
+    // A double quote that the text never closes before a lone brace: a save closes the quote, and a
+    // brace in quotes is a brace to every reader, so the brace is read as one now, as the save will
+    // be read. The quote is not written back, and is told.
+    if (t.quoted && !t.closed && t.Length() == 1 && (*t.Text() == '}' || *t.Text() == '{')) {
+        CMapReadReport::Note(READ_NOT_READ, t.line);
+        t.start = const_cast<char*>(t.Text());
+        t.quoted = false;
+    }
     // The double quote left by a word of a brush taken alone: one damage with the quote that it
     // closes, passed over.
     if (read.tok.IsLeftQuote(t)) {
@@ -702,14 +711,17 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& t)
     }
     // A brush whose first face's "(" is stuck to its "{" ("{(", a key to the compilers): where it does
     // not read as pairs, it is read as that brush, whatever its layout.
-    if (!t.quoted && t.start[0] == '{' && t.start[1] == '(' && !BeginsPairs(read, t)) {
+    // Where the compilers refused the text before, such words are read as on lines of their own,
+    // whatever the layout: they read no pairs of them.
+    const bool refused = read.tok.CompilersRefusedBefore(t.start);
+    if (!t.quoted && t.start[0] == '{' && t.start[1] == '(' && (refused || !BeginsPairs(read, t))) {
         ReadBrush(read, t, true);
         return true;
     }
     // A word that begins with "(" or "}" and does not read as pairs is damage: face lines outside a
     // brush, or the entity's "}" with bytes stuck to it. A word that begins with "{" is a key as any
     // other, as the compilers read it.
-    if ((*t.start == '(' || *t.start == '}') && !BeginsPairs(read, t)) {
+    if ((*t.start == '(' || *t.start == '}') && ((refused && *t.start == '(') || !BeginsPairs(read, t))) {
         // A "(" stuck to the entity's "{" (or to a brush's "}") that no face follows is passed over, as
         // damage: read as a brush, it would take the lines after it, the entity's pairs among them;
         // kept as a word, it would be written back as a line of its own, which begins a brush.
@@ -812,9 +824,14 @@ void Entity::ReadPair(BlockRead& read, const MapToken& key)
 {
     MapToken value;
     if (!TakesValue(read.tok, key.start == read.gluedWord, read.glued, value)) {
+        read.tok.NoteCompilersRefuse(key.start);
         KeepKeyWithoutValue(read.tok, key);
         return;
     }
+    // A key or a value that the compilers do not read (too long for their room, a quote never
+    // closed): they refuse the text here.
+    if (!key.CompilersRead() || key.Length() >= 31 || !value.CompilersRead())
+        read.tok.NoteCompilersRefuse(key.start);
     AddReadPair(key, value);
 }
 

@@ -56,6 +56,7 @@ bool FindNextEntity(CTokenizer& tok)
         if (t.BeginsWith('{'))
             return true;
         CMapReadReport::Note(READ_INVALID_TOKEN, t.line, CString(t.start, static_cast<int>(t.end - t.start)));
+        tok.NoteCompilersRefuse(t.start); // "{ not found"
         // The line where it begins is passed over (the text's last line, without a line end, too), up
         // to an entity that begins on it: on one long line the entities after it are read.
         tok.MoveTo(t);

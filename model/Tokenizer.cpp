@@ -1,4 +1,5 @@
 #include "Tokenizer.h"
+#include "MapText.h"
 #include "Pool.h"
 #include "Services.h"
 #include "WadPair.h"
@@ -50,7 +51,38 @@ struct CTokenizer::Shared
     int lastPlace = 0;
     const char* asked = nullptr;
     int askedPlace = 0;
+    // See Remembered.
+    const char* rememberedAt = nullptr;
+    bool remembered = false;
+    const char* refusedAt = nullptr; // see NoteCompilersRefuse
 };
+
+void CTokenizer::NoteCompilersRefuse(const char* at) const
+{
+    if (m_shared && (!m_shared->refusedAt || at < m_shared->refusedAt))
+        m_shared->refusedAt = at;
+}
+
+bool CTokenizer::CompilersRefusedBefore(const char* at) const
+{
+    return m_shared && m_shared->refusedAt && m_shared->refusedAt < at;
+}
+
+bool CTokenizer::Remembered(const char* at, bool& answer) const
+{
+    if (!m_shared || m_shared->rememberedAt != at)
+        return false;
+    answer = m_shared->remembered;
+    return true;
+}
+
+void CTokenizer::Remember(const char* at, bool answer) const
+{
+    if (!m_shared)
+        return;
+    m_shared->rememberedAt = at;
+    m_shared->remembered = answer;
+}
 
 static std::atomic<unsigned long long> s_lookedAgain{0};
 
@@ -366,6 +398,18 @@ bool CTokenizer::HoldsOnlyWhiteSpaceAndComments() const
     return true;
 }
 
+// Whether a face's "(" stands among the tokens from p up to end.
+bool CTokenizer::FaceAfter(const BYTE* p, const BYTE* end) const
+{
+    MapToken t;
+    while (p < end && Scan(p, 0, t, true, nullptr, nullptr) && reinterpret_cast<const BYTE*>(t.start) < end) {
+        if (t.Is('('))
+            return true;
+        p = reinterpret_cast<const BYTE*>(t.end);
+    }
+    return false;
+}
+
 CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, bool wordsAlone) const
 {
     // The block's tokens as Next gives them, and what each needs.
@@ -375,12 +419,20 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
     std::vector<Mend> mends;
     MapToken t;
     for (const BYTE* p = reinterpret_cast<const BYTE*>(start); p < e && Scan(p, 0, t, true, nullptr, &mends);) {
-        if (wordsAlone && t.quoted && !t.closed && t.end >= end) {
-            // Its closing quote (the mend that the scan gave it last) after its word.
+        if (wordsAlone && t.quoted && t.start < end && (t.closed ? t.end > end : t.end >= end)) {
+            // Its closing quote after its word: the mend that the scan gave a quote never closed, or
+            // one of its own for a word of the brush's last face whose quote the double quote right
+            // after the block closes, which the entity's reader passes over (see TakeWordOfQuote; it
+            // is not written back): written as it stands, the quote would take the save's text after
+            // the brush up to its next double quote, the entity after it too.
             const BYTE* w = reinterpret_cast<const BYTE*>(t.start) + 1;
             while (w < e && !IsSeparator(static_cast<char>(*w)))
                 ++w;
-            mends.back().at = w;
+            MapToken next;
+            if (!t.closed)
+                mends.back().at = w;
+            else if (Scan(e, 0, next, true, nullptr, nullptr) && next.start == t.end - 1 && !FaceAfter(w, e))
+                mends.push_back({w, '"'});
         }
         p = reinterpret_cast<const BYTE*>(t.end);
     }
@@ -483,12 +535,24 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
         // its faces stand on lines of their own.
         const BYTE* q = p;
         bool readOn = true, chain = false;
+        MapToken open;
         for (;;) {
             const BYTE* stop = q;
             const bool found = Scan(q, m_line, t, true, &stop, nullptr);
             q = found ? reinterpret_cast<const BYTE*>(t.end) : stop;
+            if (found && t.Is('{'))
+                open = t;
             if (!found || tells(t, readOn, chain))
                 break;
+        }
+        // A "(" after the next entity's "{" on a later line: the faces of a brush whose "{" the "}"
+        // took, which the compilers read as that entity's pairs, each line a key short when the face
+        // lines end with LF; with a CR alone among them they may pair up. They read on where they
+        // read that entity through.
+        if (chain) {
+            CTokenizer after = *this;
+            after.MoveAfter(open.end, open.endLine);
+            readOn = CompilersReadEntity(after, open);
         }
         line.braces[closing][closingAt].readOn = readOn;
         if (q > p)

@@ -250,6 +250,19 @@ public:
     // for the others: a long line of words is looked along once, not once for each word that asks.
     bool PairsEnd(const char*& end) const;
 
+    // One answer about the text at a place (a token's first byte), remembered for the tokenizer and
+    // its copies: a reader that asks the same question from many places looks for its answer once.
+    // Remembered is false when the answer at that place is not the one remembered.
+    bool Remembered(const char* at, bool& answer) const;
+    void Remember(const char* at, bool answer) const;
+
+    // Where the reader found that the compilers refuse the text (a key without its value, a token
+    // they do not read among an entity's pairs, a stray token between entities), the first such
+    // place, remembered for the tokenizer and its copies: after it no reading of theirs is followed
+    // over damage, for they read nothing there, whatever the text's layout.
+    void NoteCompilersRefuse(const char* at) const;
+    bool CompilersRefusedBefore(const char* at) const;
+
     int GetLine() const { return m_line; }
     // Where the next scan starts (the first byte not yet consumed).
     char* GetPosition() const { return reinterpret_cast<char*>(m_pos); }
@@ -284,7 +297,10 @@ public:
     // runs to the LF); a double quote that the text never closes is closed where its token ends.
     // In a brush (wordsAlone), whose reader takes such a quote with its word alone, one whose token
     // runs on to the block's end or past it (over the brush's "}") is closed after its word: closed
-    // at the block's end, it would be read back as a token holding that "}". Only texts that the
+    // at the block's end, it would be read back as a token holding that "}". So is the quote of a word
+    // of the brush's last face that the double quote right after the block closes: the entity's
+    // reader passes that one over, and the quote would take the save's text after the block up to
+    // its next double quote. Only texts that the
     // compilers refuse hold either. mended (when given) tells whether anything was.
     CString KeptText(const char* start, const char* end, bool* mended = nullptr, bool wordsAlone = false) const;
 
@@ -322,6 +338,7 @@ private:
             CountLook(static_cast<size_t>(m_pos - p));
     }
     bool NextScanned(MapToken& token, bool crossLine);
+    bool FaceAfter(const BYTE* p, const BYTE* end) const;
     // A byte that a kept block's text gets before at (see KeptText).
     struct Mend
     {

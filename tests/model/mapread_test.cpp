@@ -2606,6 +2606,126 @@ TEST_F(MapReadBytes, ATextQbspBuildsWithAFaceOfPointsOnOneLineSavesAsItBuilds)
     }
 }
 
+// Texts with a face whose points lie on one line, as id's qbsp reads them, in CR LF, LF, CR alone,
+// mixed line ends and on one line; each save saved again gives the same bytes. Where qbsp builds a
+// text its save builds alike: points with a fraction or an exponent, which qbsp cuts to integers that
+// lie on one line (it ends the brush there; the rounded points do not). A door of a real map so
+// damaged with mixed line ends, as given, with a CR alone and on one line, reads as qbsp reads it: the
+// faces after such a face as pairs, over the CRs alone of their lines, and the entity after them (qbsp
+// reads it so, then fails on the brush of no face that it keeps). Where qbsp refuses a text in every
+// layout, every layout reads the entities of the CR LF form's classes, with its brushes built and
+// kept: a quote before the
+// scale of a wall's last face that the line after the wall's "}" closes, before an entity whose "{"
+// the world's lost "}" leaves in the world (the first save lost that entity's pairs on the second),
+// after 130 blanks or before a light of unquoted keys; "{" CR "\"}" (a lone brace behind a quote never
+// closed); "{ ( 0 \"1 1 } \"0 0"; a door whose last face's quoted texture runs into the light after it,
+// and with "{ }" after that light; such a face mid-brush whose quote the next face closes; "}x" after
+// an ordinary face, the next wall without its "{" (the boxes tell no faces read as pairs where qbsp
+// stops at that word).
+TEST_F(MapReadBytes, FacesOfPointsOnOneLineReadAsQbspReadsThemAndSaveOnceForAll)
+{
+    const CString maps = QbspMapsFolder(dir.Path());
+    const std::string room = Room(""), light = "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n}\r\n";
+    const size_t worldEnd = room.find("}\r\n{\r\n\"classname\" \"info_player_start\"");
+    const std::string world = room.substr(0, worldEnd + 3), start = room.substr(worldEnd + 3);
+    const std::string flat = "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) ";
+    // The world without its "}", its last wall's last face of points on one line with a quote before
+    // its scale.
+    std::string openWorld =
+        ReplacedLast(world, "( -256 256 256 ) ( -256 272 256 ) ( 256 256 256 ) flat_01_a 0 0 0 1 1",
+                     flat + "flat_01_a 0 0 0 1 \"1");
+    openWorld.erase(openWorld.size() - 3);
+    const std::string keyed = "{\r\n\"k\" \"v\"\r\n" + BoxText(0, 64, "flat_01_a") + "}\r\n";
+    const std::string fraction = "{\r\n{\r\n( -256 256 -256 ) ( 256 256 -256 ) ( -256 272 -256 ) flat_01_a 0 0 0 1 1\r\n"
+                                 "( 1 2 3 ) ( 4 5 6 ) ( 1.6 2 3 ) flat_01_a 0 0 0 1 1\r\n}\r\n{\r\n\"origin\" \"0 0 0\"\r\n"
+                                 "{\r\n( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) flat_01_a 0 0 0 1 1\r\n}\r\n}\r\n";
+    const std::string door = "{\r\n\"classname\" \"func_door\"\r\n" +
+                             ReplacedLast(BoxText(-64, 0, "flat_01_a"), "( -64 64 0 ) ( 0 64 0 ) ( 0 64 64 ) flat_01_a",
+                                          flat + "\"flat_01_a") +
+                             "}\r\n";
+    const std::string light3 = Replaced(light, "}", "\"light\" \"300\"\r\n}");
+    const size_t firstWallEnd = room.find("}\r\n", room.find("{\r\n( -256 -256 -272 )"));
+    // The first wall's third face of points on one line, its name's quote closed on the fourth face.
+    const size_t third = room.find("( -256 -256 -272 ) ( -256 -256 -256 )");
+    std::string midQuote = room;
+    midQuote.replace(third, room.find("\r\n", third) - third, flat + "\"flat_01_a 0 0 0 1 1");
+    midQuote.replace(midQuote.find("flat_01_a", midQuote.find("\r\n", third)), 9, "flat_01_a\"");
+    const std::vector<std::string> worldStart = {"worldspawn", "info_player_start"};
+    const struct
+    {
+        const char* what;
+        std::string text; // with CR LF, or in the layout given (its CR LF form is read too)
+        bool refused;     // qbsp refuses it in every layout
+        std::vector<std::string> classes; // where qbsp refuses it: the CR LF form's, with its brushes
+        int brushes, kept;
+    } cases[] = {
+        {"a fraction", fraction, false, {}, 0, 0},
+        {"an exponent", Replaced(fraction, "1.6 2 3", "1e1 2 3"), false, {}, 0, 0},
+        {"a fraction below one", Replaced(fraction, "( 1 2 3 ) ( 4 5 6 ) ( 1.6 2 3 )", "( 0 2 3 ) ( 4 5 6 ) ( 0.9 2 3 )"),
+         false, {}, 0, 0},
+        {"a door with mixed line ends",
+         "{\r\n{\r( 0 64 0 ) ( 64 64 0 ) ( 0 64 0 ) flat_01_a 0 0 0 1 1\r\n( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) flat_01_a 0 0 0 1 1\r"
+         "( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) flat_01_a 0 0 0 1 1\r}\r\n{\n( -32 -32 -32 ) ( -32 0 -32 ) ( -32 -32 0 ) "
+         "flat_01_a 0 0 0 1 1\r{\r}\r",
+         false, {}, 0, 0},
+        {"a quote closed after the wall's }, an entity left in the world", openWorld + "\" \"x\" \"y\"\r\n" + keyed + start,
+         true, {"worldspawn", "", "info_player_start"}, 6, 1},
+        {"the same after 130 blanks", openWorld + std::string(130, ' ') + "\" \"x\" \"y\"\r\n" + keyed + start, true,
+         {"worldspawn", "", "info_player_start"}, 6, 1},
+        {"the same before a light of unquoted keys",
+         openWorld + "\" \"x\" \"y\"\r\n{\r\nclassname light\r\nlight 300\r\n}\r\n" + start, true, worldStart, 5, 2},
+        {"{ CR \"}", room + "{\r\n\"}\r\n", true, {"worldspawn", "info_player_start", ""}, 6, 0},
+        {"{ ( 0 \"1 1 } \"0 0", room + "{ ( 0 \"1 1 } \"0 0\r\n", true, {"worldspawn", "info_player_start", ""}, 6, 1},
+        {"a door's quoted texture running into a light", world + door + light3, true,
+         {"worldspawn", "func_door", "light"}, 6, 1},
+        {"the same with { } after the light", world + door + light3 + "{ }\r\n" + light, true,
+         {"worldspawn", "func_door", "light", "", "light"}, 6, 1},
+        {"mid-brush, a quote that the next face closes", midQuote + light, true,
+         {"worldspawn", "info_player_start", "light"}, 5, 1},
+        {"}x after an ordinary face, the next wall without its {",
+         room.substr(0, firstWallEnd) + "}x\r\n" + room.substr(firstWallEnd + 6), true, worldStart, 6, 0},
+    };
+    std::vector<std::pair<std::string, std::string>> variants;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string lines = WithLineEnds(c.text, "\r\n");
+        std::vector<std::pair<std::string, std::string>> forms = {{"CR LF", lines}};
+        for (const auto& form : DamagedLayouts(lines))
+            forms.push_back(form);
+        if (c.text != lines)
+            forms.push_back({"as given", c.text});
+        size_t asPairs = 0; // the CR LF form's boxes that say the compilers read faces as pairs
+        for (const auto& form : forms) {
+            SCOPED_TRACE(form.first);
+            const OpenedMap m = OpenAndSave(form.second);
+            if (c.refused) {
+                EXPECT_EQ(ClassesOf(map), c.classes) << AllBoxes();
+                EXPECT_EQ(m.brushes, c.brushes) << AllBoxes();
+                EXPECT_EQ(m.kept, c.kept) << AllBoxes();
+                if (&form == &forms[0])
+                    asPairs = BoxesWith("as the map compilers read");
+                EXPECT_EQ(BoxesWith("as the map compilers read"), asPairs) << AllBoxes();
+            }
+            services->boxes.clear();
+            ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
+            if (c.refused)
+                continue;
+            if (c.text == lines) {
+                variants.push_back({std::string(c.what) + ", " + form.first, form.second});
+            } else if (form.first == "CR alone" || form.first == "one line" || form.first == "as given") {
+                // qbsp reads the door so (its brush of no face, which ends its build), with the world's
+                // brush kept as its text up to that face and the rest read as pairs, and the entity after.
+                EXPECT_EQ(m.entities, 2) << AllBoxes();
+                EXPECT_EQ(m.kept, 1) << AllBoxes();
+                EXPECT_EQ(PairsOf(map->GetWorldEntity()).size() + KeptPairsOf(map->GetWorldEntity()).size(), 21u);
+            }
+        }
+    }
+    if (QbspLackingSaid().empty()) {
+        EXPECT_EQ(SweepAgainstQbsp(maps, variants), variants.size());
+    }
+}
+
 // A brush that lost its "{" among brushes on one line (or lines that end with a CR alone) is read as
 // id's qbsp reads it where qbsp reads on: its faces, and those of the brushes after it up to one
 // whose face tokens are odd in number, are pairs, and the brush after that is read as a brush. What

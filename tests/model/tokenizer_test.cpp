@@ -441,7 +441,8 @@ TEST(Tokenizer, PairsFromAKeyEndWhereTheCompilersEndThem)
         {"a b } { ( c d } { e f }", {{1, "} { ( c d } { e f }"}}},
         {"a b } { ( c d } }", {{1, "} { ( c d } }"}}},
         {"a b } { ( c d", {{1, nullptr}}},
-        {"a b }\n{ ( c d } }", {{1, nullptr}}},
+        {"a b }\n{ ( c d } }", {{1, "}\n{ ( c d } }"}}},
+        {"a b }\n{ ( c d\n}", {{1, nullptr}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
