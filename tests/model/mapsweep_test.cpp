@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <map>
 #include <set>
@@ -54,7 +55,19 @@ struct TextLine
 {
     std::string text;
     LineKind kind;
-    int brush; // the brush of a face or brace line, -1 elsewhere
+    int brush;  // the brush of a face or brace line, -1 elsewhere
+    int entity; // the entity it stands in
+    std::string original; // the text before the damages; none for a line they put in
+    bool inserted;
+    unsigned damages = 0; // the kinds of damage that changed it, a bit each
+    int id = -1;          // its own, in the text it stands in
+
+    // A line that a damage puts in after another, in its entity.
+    static TextLine After(const TextLine& line, const std::string& text, LineKind kind)
+    {
+        return {text, kind, -1, line.entity, std::string(), true};
+    }
+    bool Damaged() const { return inserted || text != original; }
 };
 
 // The kinds of damage, each with its name.
@@ -84,12 +97,13 @@ std::vector<TextLine> BaseLines()
                              "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n\"light\" \"300\"\r\n}\r\n" +
                              room.substr(worldEnd);
     std::vector<TextLine> lines;
-    int depth = 0, brushes = 0;
+    int depth = 0, brushes = 0, entities = 0;
     for (size_t at = 0; at < text.size();) {
         const size_t end = text.find("\r\n", at);
         const std::string l = text.substr(at, end - at);
         at = end + 2;
-        TextLine line{l, LineKind::Other, -1};
+        TextLine line{l, LineKind::Other, -1, -1, l, false};
+        line.id = static_cast<int>(lines.size());
         if (l == "{") {
             line.kind = depth++ == 0 ? LineKind::EntityOpen : LineKind::BrushOpen;
         } else if (l == "}") {
@@ -101,6 +115,9 @@ std::vector<TextLine> BaseLines()
         }
         if (line.kind == LineKind::BrushOpen)
             ++brushes;
+        if (line.kind == LineKind::EntityOpen)
+            ++entities;
+        line.entity = entities - 1;
         if (depth == 2 || line.kind == LineKind::BrushClose)
             line.brush = brushes - 1;
         lines.push_back(line);
@@ -134,6 +151,7 @@ struct Damaging
     std::vector<std::string> done;
     std::set<int> kinds;
     int focus; // the brush that most damages go to
+    int nextId;
 
     std::string Text() const
     {
@@ -265,7 +283,7 @@ void QuoteClosedLater(Damaging& d, Seeded& r)
                 d.lines[brace].text += "\"";
             else
                 d.lines.insert(d.lines.begin() + static_cast<std::ptrdiff_t>(brace) + 1,
-                               TextLine{"\"", LineKind::Other, -1});
+                               TextLine::After(d.lines[brace], "\"", LineKind::Other));
             said += form == 0 ? ", closed before the brush's }" : form == 1 ? ", closed after the brush's }"
                                                                             : ", closed on a line after the brush's }";
         }
@@ -364,7 +382,8 @@ void PairAfterBrush(Damaging& d, Seeded& r)
         d.lines[at].text += " " + pair;
         d.done.push_back("the pair " + pair + " after the } of " + d.Where(at));
     } else {
-        d.lines.insert(d.lines.begin() + static_cast<std::ptrdiff_t>(at) + 1, TextLine{pair, LineKind::Pair, -1});
+        d.lines.insert(d.lines.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                       TextLine::After(d.lines[at], pair, LineKind::Pair));
         d.done.push_back("the pair " + pair + " on a line after " + d.Where(at));
     }
 }
@@ -394,12 +413,13 @@ Damaging DamagedText(uint32_t seed)
 {
     static const std::vector<TextLine> base = BaseLines();
     Seeded r(seed);
-    Damaging d{base, {}, {}, 0};
+    Damaging d{base, {}, {}, 0, static_cast<int>(base.size())};
     d.focus = r.Below(kBrushes);
     const int n = 2 + r.Below(2);
     for (int i = 0; i < n; ++i) {
         const int kind = r.Below(DAMAGE_KINDS);
         const size_t before = d.done.size();
+        const std::vector<TextLine> was = d.lines;
         switch (kind) {
         case POINTS_ON_ONE_LINE: PointsOnOneLine(d, r); break;
         case QUOTE: QuoteClosedLater(d, r); break;
@@ -410,6 +430,17 @@ Damaging DamagedText(uint32_t seed)
         }
         if (d.done.size() > before)
             d.kinds.insert(kind);
+        // The lines it changed or put in: those it put in have no text before it.
+        std::map<int, std::string> textBefore;
+        for (const TextLine& l : was)
+            textBefore[l.id] = l.text;
+        for (TextLine& l : d.lines) {
+            if (l.id < 0)
+                l.id = d.nextId++;
+            else if (textBefore[l.id] == l.text)
+                continue;
+            l.damages |= 1u << kind;
+        }
     }
     return d;
 }
@@ -586,34 +617,75 @@ protected:
         return j;
     }
 
-    // The failure made small: lines of its text taken out, runs of them and then one at a time, as
-    // long as the judge still finds a failure of its kind.
+    // The failure made small, as long as the judge still finds a failure of its kind: whole
+    // entities and brushes taken out, damaged lines put back as they were, then single lines of pairs
+    // and faces taken out. The text keeps its braces but where a damage changed them.
     Failure Smallest(const Failure& f, std::vector<TextLine> lines)
     {
-        auto same = [&](const std::vector<TextLine>& l, Failure& found) {
-            for (const Failure& g : Judge(f.seed, f.damages, l).failures)
+        Failure best = f;
+        auto keeps = [&](const std::vector<TextLine>& fewer) {
+            if (fewer.empty())
+                return false;
+            for (const Failure& g : Judge(f.seed, f.damages, fewer).failures)
                 if (g.kind == f.kind) {
-                    found = g;
+                    best = g;
                     return true;
                 }
             return false;
         };
-        Failure best = f;
-        for (size_t run = 32; run >= 1; run /= 2) {
-            for (size_t at = 0; at < lines.size();) {
-                std::vector<TextLine> fewer = lines;
-                fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(at),
-                            fewer.begin() + static_cast<std::ptrdiff_t>(std::min(lines.size(), at + run)));
-                Failure found;
-                if (!fewer.empty() && same(fewer, found)) {
+        for (bool changed = true; changed;) {
+            changed = false;
+            auto without = [&](const std::function<bool(const TextLine&)>& taken) {
+                std::vector<TextLine> fewer;
+                for (const TextLine& l : lines)
+                    if (!taken(l))
+                        fewer.push_back(l);
+                if (fewer.size() < lines.size() && keeps(fewer)) {
                     lines = fewer;
-                    best = found;
-                } else {
-                    at += run;
+                    changed = true;
+                }
+            };
+            int entities = 0;
+            for (const TextLine& l : lines)
+                entities = std::max(entities, l.entity + 1);
+            for (int e = 0; e < entities; ++e)
+                without([e](const TextLine& l) { return l.entity == e; });
+            for (int b = 0; b < kBrushes; ++b)
+                without([b](const TextLine& l) { return l.brush == b; });
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (!lines[i].inserted && lines[i].text == lines[i].original)
+                    continue;
+                std::vector<TextLine> undone = lines;
+                if (undone[i].inserted)
+                    undone.erase(undone.begin() + static_cast<std::ptrdiff_t>(i));
+                else
+                    undone[i].text = undone[i].original;
+                if (keeps(undone)) {
+                    lines = undone;
+                    changed = true;
+                }
+            }
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const TextLine& l = lines[i];
+                if ((l.kind != LineKind::Pair && l.kind != LineKind::Face) || l.inserted || l.text != l.original)
+                    continue;
+                std::vector<TextLine> fewer = lines;
+                fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+                if (keeps(fewer)) {
+                    lines = fewer;
+                    changed = true;
+                    --i;
                 }
             }
         }
-        best.damages = f.damages + " (made small)";
+        unsigned left = 0;
+        for (const TextLine& l : lines)
+            left |= l.Damaged() ? l.damages : 0u;
+        std::string kinds;
+        for (int k = 0; k < DAMAGE_KINDS; ++k)
+            if (left & (1u << k))
+                kinds += std::string(kinds.empty() ? "" : ", ") + kDamageNames[k];
+        best.damages = f.damages + "; made small, with " + (kinds.empty() ? std::string("no damage") : kinds);
         return best;
     }
 };
