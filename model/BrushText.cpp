@@ -718,48 +718,73 @@ static int CompilersFace(CTokenizer& tok, int (&pts)[3][3])
     return 1;
 }
 
+// The body of an entity as the compilers read it, from after its "{" (the tokenizer is moved on):
+// false where they refuse the text before its "}".
+static bool CompilersReadEntityBody(CTokenizer& ahead)
+{
+    MapToken t, value;
+    for (;;) {
+        if (!ahead.Next(t) || !t.CompilersRead())
+            return false;
+        if (t.Is('}'))
+            return true;
+        if (!t.Is('{')) {
+            if (t.Length() >= 31 || !ahead.Next(value, false) || !value.CompilersRead())
+                return false;
+            continue;
+        }
+        std::vector<CompilerPlane> planes;
+        int pts[3][3];
+        for (;;) {
+            const int face = CompilersFace(ahead, pts);
+            if (face < 0)
+                return false;
+            if (face == 0)
+                break;
+            bool repeats = false;
+            for (const CompilerPlane& p : planes)
+                if ((repeats = OnCompilersPlane(pts, p)))
+                    break;
+            if (repeats)
+                continue;
+            CompilerPlane plane;
+            if (!CompilersPlane(pts, plane))
+                break;
+            planes.push_back(plane);
+        }
+    }
+}
+
 bool CompilersReadEntity(const CTokenizer& tok, const MapToken& brace)
 {
     bool answer = false;
     if (tok.Remembered(brace.start, answer))
         return answer;
+    // The entities from this one on, each read through, to the text's end or where the compilers
+    // refuse it: one answer for them all, remembered for each.
+    std::vector<const char*> entities;
     CTokenizer ahead = tok;
-    answer = [&ahead]() {
-        MapToken t, value;
-        for (;;) {
-            if (!ahead.Next(t) || !t.CompilersRead())
-                return false;
-            if (t.Is('}'))
-                break;
-            if (!t.Is('{')) {
-                if (t.Length() >= 31 || !ahead.Next(value, false) || !value.CompilersRead())
-                    return false;
-                continue;
-            }
-            std::vector<CompilerPlane> planes;
-            int pts[3][3];
-            for (;;) {
-                const int face = CompilersFace(ahead, pts);
-                if (face < 0)
-                    return false;
-                if (face == 0)
-                    break;
-                bool repeats = false;
-                for (const CompilerPlane& p : planes)
-                    if ((repeats = OnCompilersPlane(pts, p)))
-                        break;
-                if (repeats)
-                    continue;
-                CompilerPlane plane;
-                if (!CompilersPlane(pts, plane))
-                    break;
-                planes.push_back(plane);
-            }
-        }
+    for (const char* at = brace.start;;) {
+        entities.push_back(at);
         MapToken next;
-        return !ahead.Next(next) || next.Is('{');
-    }();
-    tok.Remember(brace.start, answer);
+        if (!CompilersReadEntityBody(ahead)) {
+            answer = false;
+            break;
+        }
+        if (!ahead.Next(next)) {
+            answer = true;
+            break;
+        }
+        if (!next.Is('{')) {
+            answer = false;
+            break;
+        }
+        if (tok.Remembered(next.start, answer))
+            break;
+        at = next.start;
+    }
+    for (const char* at : entities)
+        tok.Remember(at, answer);
     return answer;
 }
 

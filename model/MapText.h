@@ -143,11 +143,11 @@ bool OpensEntity(const CTokenizer& tok, const MapToken& word);
 bool EntityFollows(const CTokenizer& tok, const MapToken& brace);
 
 // Whether the compilers read the entity that begins at the "{" (brace, which the tokenizer stands
-// after) through to its "}", and the text's end or the next entity's "{" after that: its pairs, each
-// key's value on its line; its brushes, each to its "}" or to a face whose points lie on one line
-// (past the faces that repeat a plane of their brush). The answer is remembered by the tokenizer for
-// that "{": the reader asks it from each place before that may end where the entity begins, and the
-// entity is looked through once.
+// after) through to its "}", and each entity after it to the text's end: its pairs, each key's value
+// on its line; its brushes, each to its "}" or to a face whose points lie on one line (past the faces
+// that repeat a plane of their brush). The answer is remembered by the tokenizer for each entity's
+// "{": the reader asks it from each place before that may end where an entity begins, and the text is
+// looked through once.
 bool CompilersReadEntity(const CTokenizer& tok, const MapToken& brace);
 
 // Whether the tokens of a face after its first "(" follow the tokenizer's position as the map

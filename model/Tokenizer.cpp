@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <stdlib.h>
 #include <string>
@@ -52,8 +53,7 @@ struct CTokenizer::Shared
     const char* asked = nullptr;
     int askedPlace = 0;
     // See Remembered.
-    const char* rememberedAt = nullptr;
-    bool remembered = false;
+    std::map<const char*, bool> remembered;
     const char* refusedAt = nullptr; // see NoteCompilersRefuse
 };
 
@@ -70,9 +70,12 @@ bool CTokenizer::CompilersRefusedBefore(const char* at) const
 
 bool CTokenizer::Remembered(const char* at, bool& answer) const
 {
-    if (!m_shared || m_shared->rememberedAt != at)
+    if (!m_shared)
         return false;
-    answer = m_shared->remembered;
+    const auto it = m_shared->remembered.find(at);
+    if (it == m_shared->remembered.end())
+        return false;
+    answer = it->second;
     return true;
 }
 
@@ -80,8 +83,7 @@ void CTokenizer::Remember(const char* at, bool answer) const
 {
     if (!m_shared)
         return;
-    m_shared->rememberedAt = at;
-    m_shared->remembered = answer;
+    m_shared->remembered[at] = answer;
 }
 
 static std::atomic<unsigned long long> s_lookedAgain{0};
