@@ -855,7 +855,10 @@ bool Brush::EndsWhereTheCompilersEndIt(CTokenizer& tok, BlockRead& read)
     CTokenizer theirs = tok;
     theirs.MoveAfter(const_cast<char*>(read.compilersAt), read.compilersLine);
     while (theirs.GetPosition() < tok.GetPosition()) {
-        if (CompilersFace(theirs, pts) <= 0 || read.planes.size() > MAX_FACES) {
+        const int face = CompilersFace(theirs, pts);
+        if (face <= 0 || read.planes.size() > MAX_FACES) {
+            if (face < 0)
+                tok.NoteCompilersRefuse(theirs.GetPosition());
             read.followed = false;
             return false;
         }
@@ -867,8 +870,11 @@ bool Brush::EndsWhereTheCompilersEndIt(CTokenizer& tok, BlockRead& read)
             continue;
         if (!CompilersPlane(pts, plane)) {
             read.followed = false;
-            if (!CompilersReadOnAfterBrush(theirs))
+            if (!CompilersReadOnAfterBrush(theirs)) {
+                // They end the brush here and refuse what follows.
+                tok.NoteCompilersRefuse(theirs.GetPosition());
                 return false;
+            }
             read.endedAt = static_cast<int>(read.filled) - 1;
             tok.MoveAfter(theirs.GetPosition(), theirs.GetLine());
             return true;

@@ -721,7 +721,7 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& quotedOrNot)
     // A word that begins with "(" or "}" and does not read as pairs is damage: face lines outside a
     // brush, or the entity's "}" with bytes stuck to it. A word that begins with "{" is a key as any
     // other, as the compilers read it.
-    if ((*t.start == '(' || *t.start == '}') && ((refused && *t.start == '(') || !BeginsPairs(read, t))) {
+    if ((*t.start == '(' || *t.start == '}') && (refused || !BeginsPairs(read, t))) {
         // A "(" stuck to the entity's "{" (or to a brush's "}") that no face follows is passed over, as
         // damage: read as a brush, it would take the lines after it, the entity's pairs among them;
         // kept as a word, it would be written back as a line of its own, which begins a brush.

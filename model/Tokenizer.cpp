@@ -400,13 +400,16 @@ bool CTokenizer::HoldsOnlyWhiteSpaceAndComments() const
     return true;
 }
 
-// Whether a face's "(" stands among the tokens from p up to end.
+// Whether a face begins among the tokens from p up to end: a "(" that no ")" comes right before (the
+// "(" of a face's second or third point follows the ")" of the point before).
 bool CTokenizer::FaceAfter(const BYTE* p, const BYTE* end) const
 {
     MapToken t;
+    bool afterPoint = false;
     while (p < end && Scan(p, 0, t, true, nullptr, nullptr) && reinterpret_cast<const BYTE*>(t.start) < end) {
-        if (t.Is('('))
+        if (t.Is('(') && !afterPoint)
             return true;
+        afterPoint = t.Is(')');
         p = reinterpret_cast<const BYTE*>(t.end);
     }
     return false;
