@@ -755,6 +755,15 @@ static bool CompilersReadEntityBody(CTokenizer& ahead)
     }
 }
 
+bool CompilersReadText(CTokenizer& fromStart)
+{
+    MapToken brace;
+    while (fromStart.Next(brace))
+        if (!brace.Is('{') || !CompilersReadEntityBody(fromStart))
+            return false;
+    return true;
+}
+
 bool CompilersReadEntity(const CTokenizer& tok, const MapToken& brace)
 {
     bool answer = false;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 static const char kNoClassName[] = "(no classname defined)";
 
@@ -580,6 +581,43 @@ void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
     SizeFromClass(nullptr);
 }
 
+void Entity::ReadKeptBrushesAsSaved()
+{
+    for (size_t i = 0; i < m_kept.size(); ++i) {
+        KeptBrush& k = m_kept[i];
+        // The brush as the save writes it, and the entity's end after it: what the compilers read
+        // after the brush there is the next brush or that end, which they read on after alike.
+        CString text = "{\r\n  " + k.text + "\r\n}\r\n";
+        for (int c = 0; c < text.GetLength(); ++c)
+            if (text[c] == 0)
+                text.SetAt(c, ' ');
+        CTokenizer tok;
+        tok.Init(text.GetBuffer(text.GetLength()), static_cast<size_t>(text.GetLength()));
+        tok.CountLinesFrom(k.line - 1);
+        std::unique_ptr<Entity> again;
+        try {
+            again.reset(new Entity(tok, nullptr));
+        } catch (CMapFormatError&) {
+            continue;
+        } catch (CEntityReadError&) {
+            continue;
+        }
+        if (again->m_brushes.GetCount() != 0 || again->m_kept.size() != 1 || again->m_kept[0].text == k.text)
+            continue;
+        // Its pairs follow the entity's own, as the save writes them.
+        const int pairs = m_pairs.GetCount();
+        for (KeptPair p : again->m_keptPairs) {
+            p.before += pairs;
+            m_keptPairs.push_back(p);
+        }
+        while (!again->m_pairs.IsEmpty())
+            m_pairs.AddTail(again->m_pairs.RemoveHead());
+        const int before = k.before;
+        k = again->m_kept[0];
+        k.before = before;
+    }
+}
+
 void Entity::AddReadPair(const MapToken& key, const MapToken& value)
 {
     bool lost = false;
@@ -713,8 +751,10 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& quotedOrNot)
     // not read as pairs, it is read as that brush, whatever its layout.
     // Where the compilers refused the text before, such words are read as on lines of their own,
     // whatever the layout: they read no pairs of them.
-    const bool refused = read.tok.CompilersRefusedBefore(t.start);
-    if (!t.quoted && t.start[0] == '{' && t.start[1] == '(' && (refused || !BeginsPairs(read, t))) {
+    // (Asked of such words alone: the first answer takes a look through the whole text.)
+    const bool stuckFace = !t.quoted && t.start[0] == '{' && t.start[1] == '(';
+    const bool refused = (stuckFace || *t.start == '(' || *t.start == '}') && read.tok.CompilersRefusedBefore(t.start);
+    if (stuckFace && (refused || !BeginsPairs(read, t))) {
         ReadBrush(read, t, true);
         return true;
     }

@@ -150,6 +150,10 @@ bool EntityFollows(const CTokenizer& tok, const MapToken& brace);
 // looked through once.
 bool CompilersReadEntity(const CTokenizer& tok, const MapToken& brace);
 
+// Whether the compilers read the whole text, the tokenizer standing at its start (it is moved on): each
+// entity read through, as CompilersReadEntity reads them, to the text's end.
+bool CompilersReadText(CTokenizer& fromStart);
+
 // Whether the tokens of a face after its first "(" follow the tokenizer's position as the map
 // compilers read them: a parenthesis of its own where one must stand, each "(" looked for past the
 // line's end, every other token on the line (a number or a name, whatever its bytes).

@@ -55,6 +55,8 @@ struct CTokenizer::Shared
     // See Remembered.
     std::map<const char*, bool> remembered;
     const char* refusedAt = nullptr; // see NoteCompilersRefuse
+    const BYTE* textStart = nullptr;
+    int refusedText = -1; // see CompilersRefuseText: unknown until asked
 };
 
 void CTokenizer::NoteCompilersRefuse(const char* at) const
@@ -65,7 +67,31 @@ void CTokenizer::NoteCompilersRefuse(const char* at) const
 
 bool CTokenizer::CompilersRefusedBefore(const char* at) const
 {
-    return m_shared && m_shared->refusedAt && m_shared->refusedAt < at;
+    return m_shared && ((m_shared->refusedAt && m_shared->refusedAt < at) || CompilersRefuseText());
+}
+
+bool CTokenizer::CompilersRefusedText() const
+{
+    return m_shared && m_shared->refusedText == 1;
+}
+
+bool CTokenizer::CompilersRefuseText() const
+{
+    if (!m_shared)
+        return false;
+    if (m_shared->refusedText < 0) {
+        // Their tokens, not the reader's: no word of a quote taken alone, a comment that runs to its
+        // LF (in a text without LF, to the text's end), and the text's end at its first NUL byte.
+        const BYTE* const start = m_shared->textStart;
+        CTokenizer fromStart = *this;
+        fromStart.m_leftQuote = nullptr;
+        fromStart.m_crOnly = false;
+        if (const void* nul = std::memchr(start, 0, static_cast<size_t>(m_end - start)))
+            fromStart.m_end = static_cast<BYTE*>(const_cast<void*>(nul));
+        fromStart.MoveAfter(const_cast<char*>(reinterpret_cast<const char*>(start)), 1);
+        m_shared->refusedText = CompilersReadText(fromStart) ? 0 : 1;
+    }
+    return m_shared->refusedText == 1;
 }
 
 bool CTokenizer::Remembered(const char* at, bool& answer) const
@@ -166,6 +192,7 @@ void CTokenizer::Init(char* buffer, size_t length)
 {
     Release();
     m_shared = new Shared;
+    m_shared->textStart = reinterpret_cast<BYTE*>(buffer);
     m_pos = reinterpret_cast<BYTE*>(buffer);
     m_end = m_pos + length;
     m_line = 1;
@@ -400,21 +427,6 @@ bool CTokenizer::HoldsOnlyWhiteSpaceAndComments() const
     return true;
 }
 
-// Whether a face begins among the tokens from p up to end: a "(" that no ")" comes right before (the
-// "(" of a face's second or third point follows the ")" of the point before).
-bool CTokenizer::FaceAfter(const BYTE* p, const BYTE* end) const
-{
-    MapToken t;
-    bool afterPoint = false;
-    while (p < end && Scan(p, 0, t, true, nullptr, nullptr) && reinterpret_cast<const BYTE*>(t.start) < end) {
-        if (t.Is('(') && !afterPoint)
-            return true;
-        afterPoint = t.Is(')');
-        p = reinterpret_cast<const BYTE*>(t.end);
-    }
-    return false;
-}
-
 CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, bool wordsAlone) const
 {
     // The block's tokens as Next gives them, and what each needs.
@@ -426,17 +438,17 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
     for (const BYTE* p = reinterpret_cast<const BYTE*>(start); p < e && Scan(p, 0, t, true, nullptr, &mends);) {
         if (wordsAlone && t.quoted && t.start < end && (t.closed ? t.end > end : t.end >= end)) {
             // Its closing quote after its word: the mend that the scan gave a quote never closed, or
-            // one of its own for a word of the brush's last face whose quote the double quote right
-            // after the block closes, which the entity's reader passes over (see TakeWordOfQuote; it
-            // is not written back): written as it stands, the quote would take the save's text after
-            // the brush up to its next double quote, the entity after it too.
+            // one of its own for a word of the brush whose quote the double quote right after the
+            // block closes, which the entity's reader passes over (see TakeWordOfQuote; it is not
+            // written back): written as it stands, the quote would take the save's text after the
+            // brush up to its next double quote, the entity after it too.
             const BYTE* w = reinterpret_cast<const BYTE*>(t.start) + 1;
             while (w < e && !IsSeparator(static_cast<char>(*w)))
                 ++w;
             MapToken next;
             if (!t.closed)
                 mends.back().at = w;
-            else if (Scan(e, 0, next, true, nullptr, nullptr) && next.start == t.end - 1 && !FaceAfter(w, e))
+            else if (Scan(e, 0, next, true, nullptr, nullptr) && next.start == t.end - 1)
                 mends.push_back({w, '"'});
         }
         p = reinterpret_cast<const BYTE*>(t.end);

@@ -259,11 +259,23 @@ public:
     // Where the reader found that the compilers refuse the text (a key without its value, a token
     // they do not read among an entity's pairs, a stray token between entities), the first such
     // place, remembered for the tokenizer and its copies: after it no reading of theirs is followed
-    // over damage, for they read nothing there, whatever the text's layout.
+    // over damage, for they read nothing there, whatever the text's layout. Nor anywhere in a text
+    // that they refuse as it stands (see CompilersRefuseText).
     void NoteCompilersRefuse(const char* at) const;
     bool CompilersRefusedBefore(const char* at) const;
+    // Whether the compilers refuse the whole text as it stands, its line ends and all (see
+    // CompilersReadText): then they read nothing of it, and it is read as on lines of its own, its
+    // damage passed over and kept as it is read wherever it stands, not as they would read it were
+    // the rest of the text whole. Looked for once, the first time a reader asks (a text without
+    // damage asks nothing); their tokens are framed as they frame them (a NUL byte ends the text, a
+    // comment runs to its LF).
+    bool CompilersRefuseText() const;
+    // Whether a reader has asked it, and the answer is that they refuse it.
+    bool CompilersRefusedText() const;
 
     int GetLine() const { return m_line; }
+    // The text's lines are counted from line on (a piece of a longer text).
+    void CountLinesFrom(int line) { m_line = line; }
     // Where the next scan starts (the first byte not yet consumed).
     char* GetPosition() const { return reinterpret_cast<char*>(m_pos); }
     // Moves within the line (a mark's own bytes passed over).
@@ -298,10 +310,10 @@ public:
     // In a brush (wordsAlone), whose reader takes such a quote with its word alone, one whose token
     // runs on to the block's end or past it (over the brush's "}") is closed after its word: closed
     // at the block's end, it would be read back as a token holding that "}". So is the quote of a word
-    // of the brush's last face that the double quote right after the block closes: the entity's
-    // reader passes that one over, and the quote would take the save's text after the block up to
-    // its next double quote. Only texts that the
-    // compilers refuse hold either. mended (when given) tells whether anything was.
+    // of the brush that the double quote right after the block closes: the entity's reader passes
+    // that one over, and the quote would take the save's text after the block up to its next double
+    // quote. Only texts that the compilers refuse hold either. mended (when given) tells whether
+    // anything was.
     CString KeptText(const char* start, const char* end, bool* mended = nullptr, bool wordsAlone = false) const;
 
     // Whether a byte separates tokens.
@@ -338,7 +350,6 @@ private:
             CountLook(static_cast<size_t>(m_pos - p));
     }
     bool NextScanned(MapToken& token, bool crossLine);
-    bool FaceAfter(const BYTE* p, const BYTE* end) const;
     // A byte that a kept block's text gets before at (see KeptText).
     struct Mend
     {

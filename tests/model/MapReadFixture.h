@@ -100,12 +100,10 @@ protected:
         EXPECT_TRUE(Open("in.map", text));
         for (const auto& b : services->boxes)
             m.boxes.push_back(b.text);
-        m.entities = map->GetEntities().GetCount();
-        for (POSITION pos = map->GetEntities().GetHeadPosition(); pos;) {
-            const Entity* e = static_cast<const Entity*>(map->GetEntities().GetNext(pos));
-            m.brushes += e->GetBrushCount();
-            m.kept += e->GetKeptBrushCount();
-        }
+        const OpenedMap counts = Counts();
+        m.entities = counts.entities;
+        m.brushes = counts.brushes;
+        m.kept = counts.kept;
         m.saved = WithLineEnds(Save("out.map"), "\n");
         return m;
     }
@@ -126,11 +124,28 @@ protected:
             return ::testing::AssertionFailure() << "the second entity is no player start\n" << AllBoxes();
         return ::testing::AssertionSuccess();
     }
-    // The save, opened as the room's next map and saved, is the same again.
+    // The save, opened as the room's next map and saved, is the same again, and it opens with the
+    // entities and brushes (built and kept as their text) of the map it was saved from.
     void ExpectTheSaveSavedAgainAlike(const std::string& saved)
     {
+        const OpenedMap before = Counts();
         ASSERT_TRUE(Open("quake\\id1\\maps\\again.map", saved));
+        const OpenedMap again = Counts();
+        EXPECT_TRUE(again.entities == before.entities && again.brushes == before.brushes && again.kept == before.kept)
+            << "saved from " << before << ", opened as " << again;
         EXPECT_EQ(Save("quake\\id1\\maps\\again.map"), saved);
+    }
+    // The map's entities and its brushes, built and kept as their text.
+    OpenedMap Counts() const
+    {
+        OpenedMap m;
+        m.entities = map->GetEntities().GetCount();
+        for (POSITION pos = map->GetEntities().GetHeadPosition(); pos;) {
+            const Entity* e = static_cast<const Entity*>(map->GetEntities().GetNext(pos));
+            m.brushes += e->GetBrushCount();
+            m.kept += e->GetKeptBrushCount();
+        }
+        return m;
     }
     Entity* EntityAt(int i)
     {

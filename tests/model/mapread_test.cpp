@@ -2024,8 +2024,14 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // line with a quote before its scale that a line of its own after the wall closes; such a face with
 // a quote before its name that the next entity's first quote closes (the compilers read the face
 // through that entity's pairs, then its last value and "}" as a pair of the world and the next
-// entity's "{" as a brush's, where they refuse the text). (On one line, the
-// faces that an entity's "{(" begins are pairs, as the compilers read them without the damage.)
+// entity's "{" as a brush's, where they refuse the text); a quote before a point of a brush's first
+// face that a quote after the brush's "}" closes (the save closes it after its word, the closing
+// quote not written back). The compilers refuse each of them in every layout: on one line too, the
+// faces that an entity's "{(" begins are the brush they are with its lines. And a world whose wall's
+// first face has fraction points on one line, as qbsp's integers, with "}x" ending it: qbsp reads it
+// with a CR alone and on one line, and refuses it at that face's next line otherwise; with mixed line
+// ends too the wall is kept whole, as on lines (the save of a wall kept up to that face, and the next
+// one's faces read as a brush, read back with one brush less).
 TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
 {
     QbspMapsFolder(dir.Path());
@@ -2046,44 +2052,53 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
         std::string text;
         std::vector<std::string> classes;
         int brushes, kept;
-        bool oneLineAsPairs; // on one line the compilers read a brush's faces as pairs without the damage
         bool mended = false; // the kept brush is written with a quote that the text never closes closed
     } cases[] = {
         {"a quote never closed before the last face's texture name", room + unclosed,
-         {"worldspawn", "info_player_start", "func_door"}, 6, 1, false, true},
+         {"worldspawn", "info_player_start", "func_door"}, 6, 1, true},
         {"{x opening a light and }x ending it",
          room + "{x \"classname\" \"light\" }x { \"classname\" \"info_null\" }\r\n",
-         {"worldspawn", "info_player_start", "light", "info_null"}, 6, 0, false},
+         {"worldspawn", "info_player_start", "light", "info_null"}, 6, 0},
         {"an entity's { with its first face's ( stuck to it", room + faceLines + "{\r\n\"classname\" \"info_null\"\r\n}\r\n",
-         {"worldspawn", "info_player_start", "", "info_null"}, 7, 0, true},
+         {"worldspawn", "info_player_start", "", "info_null"}, 7, 0},
         {"the first wall without its { and a quote before an offset",
-         Replaced(Room("flat_01_a 0 \"0 0 1 1"), firstWall, firstWall.substr(3)) + light, roomClasses, 5, 1, false},
+         Replaced(Room("flat_01_a 0 \"0 0 1 1"), firstWall, firstWall.substr(3)) + light, roomClasses, 5, 1},
         {"the first wall with its ( stuck to its { and a quote before the name",
-         Replaced(Room("\"flat_01_a 0 0 0 1 1"), firstWall, "{" + firstWall.substr(3)) + light, roomClasses, 5, 1,
-         false},
-        {"a quote before a face's x offset", Room("flat_01_a \"0 0 0 1 1") + light, roomClasses, 5, 1, false},
+         Replaced(Room("\"flat_01_a 0 0 0 1 1"), firstWall, "{" + firstWall.substr(3)) + light, roomClasses, 5, 1},
+        {"a quote before a face's x offset", Room("flat_01_a \"0 0 0 1 1") + light, roomClasses, 5, 1},
         {"a face word \"T before a door with two pairs before its brush",
          Replaced(world, "( -256 -272 -256 ) ( 256 -272 -256 ) ( -256 -256 -256 ) flat_01_a",
                   "( -256 -272 -256 ) ( 256 -272 -256 ) ( -256 -256 -256 ) \"T") +
              door + start + light,
-         {"worldspawn", "func_door", "info_player_start", "light"}, 6, 1, false},
+         {"worldspawn", "func_door", "info_player_start", "light"}, 6, 1},
         {"}x ending a wall, the next wall without its {",
-         Replaced(room, "}\r\n{\r\n( 256 -256 -256 )", "}x\r\n( 256 -256 -256 )") + light, roomClasses, 6, 0, false},
+         Replaced(room, "}\r\n{\r\n( 256 -256 -256 )", "}x\r\n( 256 -256 -256 )") + light, roomClasses, 6, 0},
         {"a quote before a texture name that a quote three walls on closes",
          Replaced(Room("\"flat_01_a 0 0 0 1 1"), "( 256 -256 256 ) flat_01_a 0", "( 256 -256 256 ) flat_01_a \"0") +
              light,
-         roomClasses, 4, 2, false},
+         roomClasses, 4, 2},
         {"points on one line, a quote before the scale closed on a line of its own after the wall",
          ReplacedLast(Replaced(room, "( -256 256 -256 ) ( -256 256 256 ) ( 256 256 -256 ) flat_01_a 0 0 0 1 1",
                                "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) flat_01_a 0 0 0 1 \"1"),
                       "}\r\n}\r\n", "}\r\n\"\r\n}\r\n") +
              light,
-         roomClasses, 5, 1, false},
+         roomClasses, 5, 1},
         {"points on one line, a quote before the name that the next entity's first quote closes",
          Replaced(world, "( -256 256 256 ) ( -256 272 256 ) ( 256 256 256 ) flat_01_a",
                   "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) \"flat_01_a") +
              "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n\"light\" \"300\"\r\n}\r\n" + start,
-         {"worldspawn", "light", "info_player_start"}, 5, 1, false},
+         {"worldspawn", "light", "info_player_start"}, 5, 1},
+        {"a quote before a point of a brush's first face, closed after the brush's }",
+         "{\r\n{\r\n( \"256 -272 -256 ) ( 256 -272 256 ) ( 256 -256 -256 ) flat_01_a 0 0 0 1 1\r\n"
+         "( -256 -272 256 ) ( -256 -256 256 ) ( 256 -272 256 ) flat_01_a 0 0 0 1 1\r\n}\"\r\n}\r\n",
+         {""}, 0, 1},
+        {"a face of fraction points first in the world's wall, }x ending it",
+         "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"lq_dev.wad\"\r\n{\r\n"
+         "( 0 0 0 ) ( 0.9 0 0 ) ( 0 1 0 ) flat_01_a 0 0 0 1 1\r\n"
+         "( -256 256 -272 ) ( 256 256 -272 ) ( -256 256 -256 ) flat_01_a 0 0 0 1 1\r\n"
+         "( -256 -256 -272 ) ( 256 -256 -272 ) ( -256 256 -272 ) flat_01_a 0 0 0 1 1\r\n"
+         "( -256 -256 -256 ) ( -256 256 -256 ) ( 256 -256 -256 ) flat_01_a 0 0 0 1 1\r\n}x\r\n}\r\n",
+         {"worldspawn"}, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2093,9 +2108,8 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
         for (const auto& form : forms) {
             SCOPED_TRACE(form.first);
             const OpenedMap m = OpenAndSave(form.second);
-            const bool pairs = c.oneLineAsPairs && form.first == "one line";
             EXPECT_EQ(ClassesOf(map), c.classes) << AllBoxes();
-            EXPECT_EQ(m.brushes, c.brushes - (pairs ? 1 : 0)) << AllBoxes();
+            EXPECT_EQ(m.brushes, c.brushes) << AllBoxes();
             EXPECT_EQ(m.kept, c.kept) << AllBoxes();
             if (c.mended) {
                 EXPECT_EQ(BoxesWith("written back unchanged"), 0u) << AllBoxes();
@@ -2194,7 +2208,12 @@ TEST_F(MapReadBytes, ATextQbspBuildsWithAFaceOfPointsOnOneLineSavesAsItBuilds)
 // closed); "{ ( 0 \"1 1 } \"0 0"; a door whose last face's quoted texture runs into the light after it,
 // and with "{ }" after that light; such a face mid-brush whose quote the next face closes; "}x" after
 // an ordinary face, the next wall without its "{" (the boxes tell no faces read as pairs where qbsp
-// stops at that word).
+// stops at that word); a wall's first face of fraction points before three faces, "}x" ending the
+// next wall (with a CR alone qbsp refuses the text at that word, and the save of the first wall read
+// up to the face read back as one brush fewer); a wall's first face of points on one line before one
+// face, and the next wall's "{" with its first "(" stuck to it: qbsp refuses the text at that word,
+// which the save writes as the brush's "{", and it reads the save's first wall up to the face and its
+// last face and "}" as pairs, as the text is read where it is so with a CR alone and on one line.
 TEST_F(MapReadBytes, FacesOfPointsOnOneLineReadAsQbspReadsThemAndSaveOnceForAll)
 {
     const CString maps = QbspMapsFolder(dir.Path());
@@ -2231,6 +2250,9 @@ TEST_F(MapReadBytes, FacesOfPointsOnOneLineReadAsQbspReadsThemAndSaveOnceForAll)
         bool refused;     // qbsp refuses it in every layout
         std::vector<std::string> classes; // where qbsp refuses it: the CR LF form's, with its brushes
         int brushes, kept;
+        // With a CR alone and on one line a wall's faces after a face of points on one line are pairs,
+        // as qbsp reads the save (where their lines end with CR LF, qbsp refuses the save there).
+        bool pairsAsSaved = false;
     } cases[] = {
         {"a fraction", fraction, false, {}, 0, 0},
         {"an exponent", Replaced(fraction, "1.6 2 3", "1e1 2 3"), false, {}, 0, 0},
@@ -2257,6 +2279,18 @@ TEST_F(MapReadBytes, FacesOfPointsOnOneLineReadAsQbspReadsThemAndSaveOnceForAll)
          {"worldspawn", "info_player_start", "light"}, 5, 1},
         {"}x after an ordinary face, the next wall without its {",
          room.substr(0, firstWallEnd) + "}x\r\n" + room.substr(firstWallEnd + 6), true, worldStart, 6, 0},
+        {"a wall's first face of fraction points, }x ending the next wall",
+         "{\r\n{\r\n( 1 2 3 ) ( 4 5 6 ) ( 1.6 2 3 ) flat_01_a 0 0 0 1 1\r\n"
+         "( -256 256 -272 ) ( 256 256 -272 ) ( -256 256 -256 ) flat_01_a 0 0 0 1 1\r\n"
+         "( -256 -256 -272 ) ( 256 -256 -272 ) ( -256 256 -272 ) flat_01_a 0 0 0 1 1\r\n"
+         "( -256 -256 -256 ) ( -256 256 -256 ) ( 256 -256 -256 ) flat_01_a 0 0 0 1 1\r\n}\r\n"
+         "{\r\n( -272 -256 256 ) ( -272 256 256 ) ( -256 -256 256 ) flat_01_a 0 0 0 1 1\r\n}x\r\n}\r\n",
+         true, {""}, 0, 2},
+        {"a wall's first face of points on one line, the next wall's { with its first ( stuck to it",
+         "{\r\n{\r\n" + flat + "flat_01_a 0 0 0 1 1\r\n"
+         "( -256 -256 -256 ) ( -256 256 -256 ) ( 256 -256 -256 ) flat_01_a 0 0 0 1 1\r\n}\r\n{" +
+             BoxText(256, 272, "flat_01_a").substr(3) + "}\r\n",
+         true, {""}, 1, 1, true},
     };
     std::vector<std::pair<std::string, std::string>> variants;
     for (const auto& c : cases) {
@@ -2277,7 +2311,8 @@ TEST_F(MapReadBytes, FacesOfPointsOnOneLineReadAsQbspReadsThemAndSaveOnceForAll)
                 EXPECT_EQ(m.kept, c.kept) << AllBoxes();
                 if (&form == &forms[0])
                     asPairs = BoxesWith("as the map compilers read");
-                EXPECT_EQ(BoxesWith("as the map compilers read"), asPairs) << AllBoxes();
+                const bool asSaved = c.pairsAsSaved && (form.first == "CR alone" || form.first == "one line");
+                EXPECT_EQ(BoxesWith("as the map compilers read"), asPairs + (asSaved ? 1 : 0)) << AllBoxes();
             }
             services->boxes.clear();
             ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
