@@ -217,6 +217,16 @@ static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
     return true;
 }
 
+// Whether the compilers read a brush from the "{" that the tokenizer stands after: its first token
+// is a face's "(" or its "}", or the text ends after it (a brush without faces to them, where they
+// then refuse the text for the entity's missing "}"). Read on so, such a "{" is the same brush
+// whether the text ends there or a save closes it.
+static bool CompilersReadBrushAfterBrace(CTokenizer& ahead)
+{
+    MapToken first;
+    return !ahead.Next(first) || first.Is('(') || first.Is('}');
+}
+
 // Whether the compilers read pairs on from a key that the tokenizer stands after: no longer than
 // their room for one, its value on its line, and the pairs of its line complete (see
 // PairsComplete). A "{" after them begins a brush, which they read only from a face's "(" or its
@@ -229,32 +239,35 @@ static bool CompilersReadPairs(const CTokenizer& tok, const MapToken& key)
         return false;
     CTokenizer ahead = tok;
     ahead.SetPosition(const_cast<char*>(end));
-    MapToken brace, first;
+    MapToken brace;
     if (!ahead.Next(brace) || !brace.Is('{'))
         return true;
-    return ahead.Next(first) && (first.Is('(') || first.Is('}'));
+    return CompilersReadBrushAfterBrace(ahead);
 }
 
 // Whether the compilers read on after a brush that they have ended, where the tokenizer stands: the
-// entity's next brush (a face or its "}" after its "{"), a key whose pairs they read on from, or the
-// entity's "}" and then the text's end or the next entity's "{" and its first brush, "}" or key (a
-// brush's "{" that they read as the next entity's: the faces of its brush are that entity's pairs).
+// entity's next brush (see CompilersReadBrushAfterBrace), a key whose pairs they read on from, or
+// the entity's "}" and then the text's end or the next entity's "{" and its first brush, "}" or key
+// (a brush's "{" that they read as the next entity's: the faces of its brush are that entity's
+// pairs), or the text's end after that "{" (they refuse the text there, for that entity's "}").
 static bool CompilersReadOnAfterBrush(const CTokenizer& tok)
 {
     CTokenizer ahead = tok;
     MapToken t;
     if (!ahead.Next(t) || !t.CompilersRead())
         return false;
-    if (t.Is('{')) {
-        MapToken face;
-        return ahead.Next(face) && (face.Is('(') || face.Is('}'));
-    }
+    if (t.Is('{'))
+        return CompilersReadBrushAfterBrace(ahead);
     if (!t.Is('}'))
         return CompilersReadPairs(ahead, t);
     MapToken brace, first;
     if (!ahead.Next(brace))
         return true;
-    if (!brace.Is('{') || !ahead.Next(first) || !first.CompilersRead())
+    if (!brace.Is('{'))
+        return false;
+    if (!ahead.Next(first))
+        return true;
+    if (!first.CompilersRead())
         return false;
     return first.Is('{') || first.Is('}') || CompilersReadPairs(ahead, first);
 }

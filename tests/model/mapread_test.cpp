@@ -2024,7 +2024,9 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // line with a quote before its scale that a line of its own after the wall closes; such a face with
 // a quote before its name that the next entity's first quote closes (the compilers read the face
 // through that entity's pairs, then its last value and "}" as a pair of the world and the next
-// entity's "{" as a brush's, where they refuse the text). (On one line, the
+// entity's "{" as a brush's, where they refuse the text); such a face ending a brush, then a "{" that
+// the text ends after (straight after it, after a pair, after the entity's "}": the compilers read it
+// as a brush, or an entity, without its end, and so does the save that closes it). (On one line, the
 // faces that an entity's "{(" begins are pairs, as the compilers read them without the damage.)
 TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
 {
@@ -2084,6 +2086,15 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
                   "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) \"flat_01_a") +
              "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n\"light\" \"300\"\r\n}\r\n" + start,
          {"worldspawn", "light", "info_player_start"}, 5, 1, false},
+        {"a brush ended at a face of points on one line, then { and the text's end",
+         room + "{\r\n{\r\n( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) flat_01_a 0 0 0 1 1\r\n{\r\n",
+         {"worldspawn", "info_player_start", ""}, 6, 2, false},
+        {"a brush ended at a face of points on one line, a pair, then { and the text's end",
+         room + "{\r\n{\r\n( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) flat_01_a 0 0 0 1 1\r\n\"k\" \"v\"\r\n{\r\n",
+         {"worldspawn", "info_player_start", ""}, 6, 2, false},
+        {"a brush ended at a face of points on one line, its entity's }, then { and the text's end",
+         room + "{\r\n{\r\n( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) flat_01_a 0 0 0 1 1\r\n}\r\n{\r\n",
+         {"worldspawn", "info_player_start", "", ""}, 6, 1, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
