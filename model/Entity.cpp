@@ -810,8 +810,10 @@ static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
 // value there is a word, kept as read and told.
 void Entity::ReadPair(BlockRead& read, const MapToken& key)
 {
+    // A key whose double quote the text never closes runs to its line's end (see MapToken::closed):
+    // it takes no value past a CR alone, nor a brace that it stops before.
     MapToken value;
-    if (!TakesValue(read.tok, key.start == read.gluedWord, read.glued, value)) {
+    if (!key.closed || !TakesValue(read.tok, key.start == read.gluedWord, read.glued, value)) {
         KeepKeyWithoutValue(read.tok, key);
         return;
     }

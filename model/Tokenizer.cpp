@@ -198,12 +198,20 @@ const BYTE* CTokenizer::CommentEnd(const BYTE* p, int& lines) const
 }
 
 // Where a quoted token whose contents begin at p and which has no closing quote ends: at its
-// line's end (before the CR of a CR LF).
+// line's end (before the CR of a CR LF), or before the blanks of its line that a word beginning with
+// a brace follows (a brace of an entity or a brush, on a line that holds more than one).
 static const BYTE* UnclosedEnd(const BYTE* p, const BYTE* end)
 {
     const BYTE* e = NextLineEnd(p, end);
     if (e < end && *e == '\n' && e > p && e[-1] == '\r')
         --e;
+    for (const BYTE* q = p + 1; q < e; ++q) {
+        if ((*q != '{' && *q != '}') || !CTokenizer::IsSeparator(static_cast<char>(q[-1])))
+            continue;
+        while (q > p && CTokenizer::IsSeparator(static_cast<char>(q[-1])))
+            --q;
+        return q;
+    }
     return e;
 }
 
@@ -375,7 +383,8 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
     std::vector<Mend> mends;
     MapToken t;
     for (const BYTE* p = reinterpret_cast<const BYTE*>(start); p < e && Scan(p, 0, t, true, nullptr, &mends);) {
-        if (wordsAlone && t.quoted && !t.closed && t.end >= end) {
+        // (A token that its line's end does not end stops before a brace, see UnclosedEnd.)
+        if (wordsAlone && t.quoted && !t.closed && (t.end >= end || (*t.end != '\r' && *t.end != '\n'))) {
             // Its closing quote (the mend that the scan gave it last) after its word.
             const BYTE* w = reinterpret_cast<const BYTE*>(t.start) + 1;
             while (w < e && !IsSeparator(static_cast<char>(*w)))

@@ -2026,8 +2026,10 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // through that entity's pairs, then its last value and "}" as a pair of the world and the next
 // entity's "{" as a brush's, where they refuse the text); such a face ending a brush, then a "{" that
 // the text ends after (straight after it, after a pair, after the entity's "}": the compilers read it
-// as a brush, or an entity, without its end, and so does the save that closes it). (On one line, the
-// faces that an entity's "{(" begins are pairs, as the compilers read them without the damage.)
+// as a brush, or an entity, without its end, and so does the save that closes it); the last value's
+// quote never closed, an entity after it (on one line the quote takes no brace); a line of a double
+// quote alone, never closed, before a wall's brush (it takes no value past a CR alone). (On one line,
+// the faces that an entity's "{(" begins are pairs, as the compilers read them without the damage.)
 TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
 {
     QbspMapsFolder(dir.Path());
@@ -2095,6 +2097,12 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
         {"a brush ended at a face of points on one line, its entity's }, then { and the text's end",
          room + "{\r\n{\r\n( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) flat_01_a 0 0 0 1 1\r\n}\r\n{\r\n",
          {"worldspawn", "info_player_start", "", ""}, 6, 1, false},
+        {"the last value's quote never closed, an entity after it",
+         room + "{\r\n\"classname\" \"light\r\n}\r\n{\r\n}\r\n", {"worldspawn", "info_player_start", "light", ""}, 6,
+         0, false},
+        {"a line of a double quote alone, never closed, before a wall's brush",
+         room + "{\r\n\"classname\" \"func_wall\"\r\n\"\r\n" + BoxText(-64, 0, "flat_01_a") + "}\r\n",
+         {"worldspawn", "info_player_start", "func_wall"}, 7, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
