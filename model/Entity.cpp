@@ -647,6 +647,11 @@ struct Entity::BlockRead
     const char* gluedWord = nullptr;
     // The keys that stand before it begin pairs that complete their line (see PairsComplete).
     const char* pairsUntil = nullptr;
+    // The last run of lines of pairs looked along (see PairsRunToABrace): from the first token of
+    // its second line to the token where it ended, and whether the compilers read on there.
+    const char* runFrom = nullptr;
+    const char* runTo = nullptr;
+    bool runReadsOn = false;
 };
 
 void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch)
@@ -679,6 +684,27 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
     EndBlock(read);
 }
 
+// Whether a word that begins with "{" and has bytes stuck to it (the tokenizer stands after it) is
+// followed by a face, as the "{" of a brush would be.
+static bool OpensBrushBeforeFace(const CTokenizer& tok, const MapToken& word)
+{
+    if (word.end - word.start < 2)
+        return false;
+    CTokenizer ahead = tok;
+    MapToken open;
+    return ahead.Next(open) && open.Is('(') && FaceFollows(ahead);
+}
+
+// Whether the text ends at end (after the tokenizer's position): nothing but blanks and comments
+// after it.
+static bool TextEndsAt(const CTokenizer& tok, const char* end)
+{
+    CTokenizer ahead = tok;
+    ahead.SetPosition(const_cast<char*>(end));
+    MapToken next;
+    return !ahead.Peek(next);
+}
+
 // As the compilers read an entity: a "}" ends it, a "{" begins a brush, and any other token is a key
 // whose value is the next token on its line. Where they would refuse the text, the reader mends what
 // it can. False when the block ends.
@@ -700,9 +726,13 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& t)
         ReadBrush(read, t, true);
         return true;
     }
-    // A brush whose first face's "(" is stuck to its "{" ("{(", a key to the compilers): where it does
-    // not read as pairs, it is read as that brush, whatever its layout.
-    if (!t.quoted && t.start[0] == '{' && t.start[1] == '(' && !BeginsPairs(read, t)) {
+    // A brush whose first face's "(" is stuck to its "{" ("{(", a key to the compilers), or whose "{"
+    // has other bytes stuck to it before its first face ("{x"): where it does not read as pairs, it is
+    // read as that brush, whatever its layout. (Kept as a word, "{x" would take the face's "(" for its
+    // value past a CR alone or on one line, and the face's numbers as pairs.) In a block that a "{x"
+    // opened, where the compilers refuse the text at that "{x", it is the brush in every layout.
+    if (!t.quoted && t.start[0] == '{' && (t.start[1] == '(' || OpensBrushBeforeFace(read.tok, t)) &&
+        (read.glued || !BeginsPairs(read, t))) {
         ReadBrush(read, t, true);
         return true;
     }
@@ -747,8 +777,14 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
     }
     if (read.pairsUntil && key.start < read.pairsUntil)
         return true;
+    // Pairs that run to the text's end leave the entity without its "}", where the compilers refuse
+    // the text: a brush's faces so are read as the brush, as on lines of their own. So are the faces
+    // after a brush's brace with bytes stuck to it ("{(", "{x") where the pairs that it begins on its
+    // line are followed by a line whose pairs do not complete.
     const char* end = nullptr;
-    if (!PairsComplete(read.tok, end))
+    if (!PairsComplete(read.tok, end) || TextEndsAt(read.tok, end))
+        return false;
+    if (!key.quoted && *key.start == '{' && !PairsRunToABrace(read, end))
         return false;
     read.pairsUntil = end;
     // The faces of a brush that lost its "{" (or whose "{" has their first "(" stuck to it), which
@@ -757,6 +793,54 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
         FaceFollows(read.tok))
         CMapReadReport::Note(READ_FACES_AS_PAIRS, key.line);
     return true;
+}
+
+// Whether pairs that complete their line and end at end run on, line after line, as the compilers
+// read them, to a brace that they read on after: each line's pairs complete (see PairsComplete) up
+// to a "{" (it begins a brush) or a "}" (it ends the entity) where a key would stand. A line whose
+// pairs do not complete, or a "}" after which they cannot read on, is where they refuse the text.
+// A run of lines is looked along once: the run from any line of it on ends where it ended (each
+// line begins with a key).
+bool Entity::PairsRunToABrace(BlockRead& read, const char* end)
+{
+    CTokenizer ahead = read.tok;
+    const char* first = nullptr; // the first token of the run's second line
+    const char* at = end;        // the token that tells how the run ends
+    bool readsOn = false;
+    for (;;) {
+        ahead.SetPosition(const_cast<char*>(end));
+        MapToken t;
+        if (!ahead.Peek(t))
+            break; // the text's end, where the entity lacks its "}"
+        at = t.start;
+        if (t.start == end) {
+            readsOn = true; // a brace on the line, after which the compilers read on (see PairsComplete)
+            break;
+        }
+        if (read.runFrom && t.start >= read.runFrom && t.start <= read.runTo)
+            return read.runReadsOn;
+        if (!first)
+            first = t.start;
+        if (t.Is('{')) {
+            readsOn = true; // a brush
+            break;
+        }
+        ahead.MoveAfter(t.end, t.endLine);
+        if (t.Is('}')) {
+            // The entity's end: the text's end or the next entity's "{" follows it.
+            MapToken brace, key;
+            readsOn = !ahead.Next(brace) || (brace.Is('{') && (!ahead.Next(key) || !key.BeginsWith('(')));
+            break;
+        }
+        if (!PairsComplete(ahead, end) || TextEndsAt(ahead, end))
+            break;
+    }
+    if (first) {
+        read.runFrom = first;
+        read.runTo = at;
+        read.runReadsOn = readsOn;
+    }
+    return readsOn;
 }
 
 // Whether the word stuck to an entity's "{" (the tokenizer stands after it) is left over by the

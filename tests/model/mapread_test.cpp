@@ -2028,8 +2028,12 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // the text ends after (straight after it, after a pair, after the entity's "}": the compilers read it
 // as a brush, or an entity, without its end, and so does the save that closes it); the last value's
 // quote never closed, an entity after it (on one line the quote takes no brace); a line of a double
-// quote alone, never closed, before a wall's brush (it takes no value past a CR alone). (On one line,
-// the faces that an entity's "{(" begins are pairs, as the compilers read them without the damage.)
+// quote alone, never closed, before a wall's brush (it takes no value past a CR alone); a door's brush
+// whose "{" has a word stuck to it (on a line of its own; with the door's first face on its line,
+// whose pairs the next line's do not continue; in a block that "{x" opens), and one whose "{" has its
+// first "(" stuck to it and whose "}" has a word stuck to it: each the door's brush, not pairs.
+// (On one line, the faces that an entity's "{(" begins are pairs, as the compilers read them without
+// the damage.)
 TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
 {
     QbspMapsFolder(dir.Path());
@@ -2103,6 +2107,22 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
         {"a line of a double quote alone, never closed, before a wall's brush",
          room + "{\r\n\"classname\" \"func_wall\"\r\n\"\r\n" + BoxText(-64, 0, "flat_01_a") + "}\r\n",
          {"worldspawn", "info_player_start", "func_wall"}, 7, 0, false},
+        {"a door's brush whose { has a word stuck to it, the door ended by }x",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n", "{x\r\n") +
+             "}x\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 7, 0, false},
+        {"a door's brush whose { has a word stuck to it and its first face on its line, the door ended by }x",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n", "{x ") +
+             "}x\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 7, 0, false},
+        {"{x opening a door whose brush's { has a word stuck to it",
+         room + "{x\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n", "{x\r\n") +
+             "}\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 7, 0, false},
+        {"a door's brush whose { has its first ( stuck to it and whose } has a word stuck to it",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" +
+             Replaced(Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n(", "{("), "}\r\n", "}x\r\n") + "}\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 7, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
