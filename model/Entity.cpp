@@ -647,6 +647,10 @@ struct Entity::BlockRead
     const char* gluedWord = nullptr;
     // The keys that stand before it begin pairs that complete their line (see PairsComplete).
     const char* pairsUntil = nullptr;
+    // The compilers refuse the text in the block already, where pairs that a word of a brush or of
+    // the entity's end begins do not complete (see BeginsPairs): a brush after it whose "{" has bytes
+    // stuck to it is read as on lines of its own, not as the pairs that they would read from it.
+    bool refused = false;
     // The last run of lines of pairs looked along (see PairsRunToABrace): from the first token of
     // its second line to the token where it ended, and whether the compilers read on there.
     const char* runFrom = nullptr;
@@ -767,6 +771,10 @@ static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
 // key that asks.
 bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
 {
+    // A brush whose "{" has bytes stuck to it, where the compilers refuse the text already (in the
+    // block, or in every layout for a quote that it never closes): its faces are read as its own.
+    if (!key.quoted && *key.start == '{' && (read.refused || read.tok.HoldsQuoteNeverClosed()))
+        return false;
     // (Any other key takes the next token on its line, which pairs that complete their line hold.)
     const bool stuck = key.start == read.gluedWord;
     if (stuck || read.glued) {
@@ -782,10 +790,11 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
     // after a brush's brace with bytes stuck to it ("{(", "{x") where the pairs that it begins on its
     // line are followed by a line whose pairs do not complete.
     const char* end = nullptr;
-    if (!PairsComplete(read.tok, end) || TextEndsAt(read.tok, end))
+    if (!PairsComplete(read.tok, end) || TextEndsAt(read.tok, end) ||
+        (!key.quoted && *key.start == '{' && !PairsRunToABrace(read, end))) {
+        read.refused = true;
         return false;
-    if (!key.quoted && *key.start == '{' && !PairsRunToABrace(read, end))
-        return false;
+    }
     read.pairsUntil = end;
     // The faces of a brush that lost its "{" (or whose "{" has their first "(" stuck to it), which
     // the compilers read as pairs on a long line: what they take in is told.

@@ -17,6 +17,11 @@ struct CTokenizer::Shared
 {
     int holders = 1;
     unsigned long long looked = 0;
+    // The text that Init was given, and whether it holds a double quote that it never closes (-1:
+    // not looked for yet).
+    char* text = nullptr;
+    size_t length = 0;
+    int neverClosed = -1;
     // The line last looked along by PairsEnd, from the end of the key that asked (pairsFrom): the
     // places of its tokens from that key on (0 the key's, 1 its value's, ...) count by parity alone,
     // a key's and a value's. Its "{" and "}" tokens by their places, each with where it begins and
@@ -137,6 +142,8 @@ void CTokenizer::Init(char* buffer, size_t length)
     m_line = 1;
     m_crOnly = length > 0 && std::memchr(buffer, '\n', length) == nullptr;
     m_leftQuote = nullptr;
+    m_shared->text = buffer;
+    m_shared->length = length;
 }
 
 // The scans below go through local pointers: a byte read through the buffer may, for all the
@@ -372,6 +379,33 @@ bool CTokenizer::HoldsOnlyWhiteSpaceAndComments() const
     }
     CountLook(p);
     return true;
+}
+
+bool CTokenizer::HoldsQuoteNeverClosed() const
+{
+    if (!m_shared)
+        return false;
+    Shared& shared = *m_shared;
+    if (shared.neverClosed < 0) {
+        // Only its last double quote can be one: the tokens up to it, from the text's start. The
+        // compilers read no further than a NUL byte.
+        const char* const nul = static_cast<const char*>(std::memchr(shared.text, 0, shared.length));
+        const char* last = nullptr;
+        for (const char* p = nul ? nul : shared.text + shared.length; p > shared.text && !last;)
+            if (*--p == '"')
+                last = p;
+        bool found = false;
+        if (last) {
+            CTokenizer plain;
+            plain.Init(shared.text, shared.length);
+            MapToken t;
+            while (!found && plain.Next(t) && t.start <= last)
+                found = t.quoted && !t.closed;
+            CountLook(static_cast<size_t>(plain.GetPosition() - shared.text));
+        }
+        shared.neverClosed = found ? 1 : 0;
+    }
+    return shared.neverClosed > 0;
 }
 
 CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, bool wordsAlone) const

@@ -278,6 +278,10 @@ public:
     // Whether the whole text holds nothing but white space and comments (after a UTF-8
     // byte-order mark): an empty map, not a damaged one.
     bool HoldsOnlyWhiteSpaceAndComments() const;
+    // Whether the text holds a double quote that it never closes before a NUL byte, its tokens split
+    // from its start as the compilers split them: they refuse such a text in every layout ("EOF inside
+    // quoted token"). The text is looked along for it once, when first asked.
+    bool HoldsQuoteNeverClosed() const;
 
     // The text from start (a token's first byte) to end (a token's end), a block that the reader
     // keeps as the file has it, as a save must hold it so that it is read back as it was read. A

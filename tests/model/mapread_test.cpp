@@ -2030,8 +2030,9 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // quote never closed, an entity after it (on one line the quote takes no brace); a line of a double
 // quote alone, never closed, before a wall's brush (it takes no value past a CR alone); a door's brush
 // whose "{" has a word stuck to it (on a line of its own; with the door's first face on its line,
-// whose pairs the next line's do not continue; in a block that "{x" opens), and one whose "{" has its
-// first "(" stuck to it and whose "}" has a word stuck to it: each the door's brush, not pairs.
+// whose pairs the next line's do not continue; in a block that "{x" opens; with a quote never closed
+// in the next entity; after a brush whose "{" has its first "(" stuck to it), and one whose "{" has
+// its first "(" stuck to it and whose "}" has a word stuck to it: each the door's brush, not pairs.
 // (On one line, the faces that an entity's "{(" begins are pairs, as the compilers read them without
 // the damage.)
 TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
@@ -2119,6 +2120,14 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
          room + "{x\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n", "{x\r\n") +
              "}\r\n",
          {"worldspawn", "info_player_start", "func_door"}, 7, 0, false},
+        {"a door's brush whose { has a word stuck to it, the next entity's value's quote never closed",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n", "{x\r\n") +
+             "}\r\n{\r\n\"classname\" \"light\r\n}\r\n",
+         {"worldspawn", "info_player_start", "func_door", "light"}, 7, 0, false},
+        {"a door's brush whose { has its first ( stuck to it, the door's next brush's { a word",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n(", "{(") +
+             Replaced(BoxText(0, 64, "flat_01_a"), "{\r\n", "{x\r\n") + "}\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 8, 0, false},
         {"a door's brush whose { has its first ( stuck to it and whose } has a word stuck to it",
          room + "{\r\n\"classname\" \"func_door\"\r\n" +
              Replaced(Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n(", "{("), "}\r\n", "}x\r\n") + "}\r\n",
