@@ -245,18 +245,25 @@ static bool CompilersReadPairs(const CTokenizer& tok, const MapToken& key)
         }
         if (!brace.Is('{'))
             return true;
-        if (!ahead.Next(first) || !(first.Is('(') || first.Is('}')))
-            return false;
-        if (first.Is('('))
+        // A brush after them: its first token a face's "(", or the text's end after its "{" (a brush
+        // without faces to them, where they then refuse the text for the entity's missing "}": read
+        // on so, such a "{" is the same brush whether the text ends there or a save closes it); after
+        // an empty brush, on as after them.
+        CTokenizer peek = ahead;
+        if (!peek.Next(first) || first.Is('('))
             return true;
+        if (!first.Is('}'))
+            return false;
+        ahead = peek;
     }
 }
 
 // Whether the compilers read on after a brush that they have ended, where the tokenizer stands: the
-// entity's next brush (a face after its "{"; after an empty brush, "{" and "}", what follows it as
-// after this one), a key whose pairs they read on from, or the entity's "}" and then the text's end
-// or the next entity read through (see CompilersReadEntity; a brush's "{" that they read as the next
-// entity's: the faces of its brush are that entity's pairs).
+// entity's next brush (a face after its "{", or the text's end after it; after an empty brush, "{"
+// and "}", what follows it as after this one), a key whose pairs they read on from, or the entity's "}" and then the text's end or the next
+// entity read through (see CompilersReadEntity; a brush's "{" that they read as the next entity's:
+// the faces of its brush are that entity's pairs), or the text's end after that "{" (they refuse the
+// text there, for that entity's "}").
 static bool CompilersReadOnAfterBrush(const CTokenizer& tok)
 {
     CTokenizer ahead = tok;
@@ -267,7 +274,9 @@ static bool CompilersReadOnAfterBrush(const CTokenizer& tok)
         if (!t.Is('{'))
             break;
         MapToken face;
-        if (!ahead.Next(face) || !face.CompilersRead() || !(face.Is('(') || face.Is('}')))
+        if (!ahead.Next(face))
+            return true;
+        if (!face.CompilersRead() || !(face.Is('(') || face.Is('}')))
             return false;
         if (face.Is('('))
             return true;
@@ -277,7 +286,11 @@ static bool CompilersReadOnAfterBrush(const CTokenizer& tok)
     MapToken brace;
     if (!ahead.Next(brace))
         return true;
-    return brace.Is('{') && CompilersReadEntity(ahead, brace);
+    if (!brace.Is('{'))
+        return false;
+    CTokenizer peek = ahead;
+    MapToken first;
+    return !peek.Next(first) || CompilersReadEntity(ahead, brace);
 }
 
 // Whether the compilers read a face whole through its token K, a quoted one that the tokenizer

@@ -685,6 +685,15 @@ struct Entity::BlockRead
     const char* gluedWord = nullptr;
     // The keys that stand before it begin pairs that complete their line (see PairsComplete).
     const char* pairsUntil = nullptr;
+    // The compilers refuse the text in the block already, where pairs that a word of a brush or of
+    // the entity's end begins do not complete (see BeginsPairs): a brush after it whose "{" has bytes
+    // stuck to it is read as on lines of its own, not as the pairs that they would read from it.
+    bool refused = false;
+    // The last run of lines of pairs looked along (see PairsRunToABrace): from the first token of
+    // its second line to the token where it ended, and whether the compilers read on there.
+    const char* runFrom = nullptr;
+    const char* runTo = nullptr;
+    bool runReadsOn = false;
 };
 
 void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch)
@@ -717,6 +726,27 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
     EndBlock(read);
 }
 
+// Whether a word that begins with "{" and has bytes stuck to it (the tokenizer stands after it) is
+// followed by a face, as the "{" of a brush would be.
+static bool OpensBrushBeforeFace(const CTokenizer& tok, const MapToken& word)
+{
+    if (word.end - word.start < 2)
+        return false;
+    CTokenizer ahead = tok;
+    MapToken open;
+    return ahead.Next(open) && open.Is('(') && FaceFollows(ahead);
+}
+
+// Whether the text ends at end (after the tokenizer's position): nothing but blanks and comments
+// after it.
+static bool TextEndsAt(const CTokenizer& tok, const char* end)
+{
+    CTokenizer ahead = tok;
+    ahead.SetPosition(const_cast<char*>(end));
+    MapToken next;
+    return !ahead.Peek(next);
+}
+
 // As the compilers read an entity: a "}" ends it, a "{" begins a brush, and any other token is a key
 // whose value is the next token on its line. Where they would refuse the text, the reader mends what
 // it can. False when the block ends.
@@ -747,14 +777,18 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& quotedOrNot)
         ReadBrush(read, t, true);
         return true;
     }
-    // A brush whose first face's "(" is stuck to its "{" ("{(", a key to the compilers): where it does
-    // not read as pairs, it is read as that brush, whatever its layout.
+    // A brush whose first face's "(" is stuck to its "{" ("{(", a key to the compilers), or whose "{"
+    // has other bytes stuck to it before its first face ("{x"): where it does not read as pairs, it is
+    // read as that brush, whatever its layout. (Kept as a word, "{x" would take the face's "(" for its
+    // value past a CR alone or on one line, and the face's numbers as pairs.) In a block that a "{x"
+    // opened, where the compilers refuse the text at that "{x", it is the brush in every layout.
     // Where the compilers refused the text before, such words are read as on lines of their own,
     // whatever the layout: they read no pairs of them.
     // (Asked of such words alone: the first answer takes a look through the whole text.)
-    const bool stuckFace = !t.quoted && t.start[0] == '{' && t.start[1] == '(';
+    const bool stuckFace =
+        !t.quoted && t.start[0] == '{' && (t.start[1] == '(' || OpensBrushBeforeFace(read.tok, t));
     const bool refused = (stuckFace || *t.start == '(' || *t.start == '}') && read.tok.CompilersRefusedBefore(t.start);
-    if (stuckFace && (refused || !BeginsPairs(read, t))) {
+    if (stuckFace && (refused || read.glued || !BeginsPairs(read, t))) {
         ReadBrush(read, t, true);
         return true;
     }
@@ -789,6 +823,10 @@ static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
 // key that asks.
 bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
 {
+    // A brush whose "{" has bytes stuck to it, where the compilers refuse the text already (in the
+    // block, or in every layout for a quote that it never closes): its faces are read as its own.
+    if (!key.quoted && *key.start == '{' && (read.refused || read.tok.HoldsQuoteNeverClosed()))
+        return false;
     // (Any other key takes the next token on its line, which pairs that complete their line hold.)
     const bool stuck = key.start == read.gluedWord;
     if (stuck || read.glued) {
@@ -799,9 +837,16 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
     }
     if (read.pairsUntil && key.start < read.pairsUntil)
         return true;
+    // Pairs that run to the text's end leave the entity without its "}", where the compilers refuse
+    // the text: a brush's faces so are read as the brush, as on lines of their own. So are the faces
+    // after a brush's brace with bytes stuck to it ("{(", "{x") where the pairs that it begins on its
+    // line are followed by a line whose pairs do not complete.
     const char* end = nullptr;
-    if (!PairsComplete(read.tok, end))
+    if (!PairsComplete(read.tok, end) || TextEndsAt(read.tok, end) ||
+        (!key.quoted && *key.start == '{' && !PairsRunToABrace(read, end))) {
+        read.refused = true;
         return false;
+    }
     read.pairsUntil = end;
     // The faces of a brush that lost its "{" (or whose "{" has their first "(" stuck to it), which
     // the compilers read as pairs on a long line: what they take in is told.
@@ -809,6 +854,54 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
         FaceFollows(read.tok))
         CMapReadReport::Note(READ_FACES_AS_PAIRS, key.line);
     return true;
+}
+
+// Whether pairs that complete their line and end at end run on, line after line, as the compilers
+// read them, to a brace that they read on after: each line's pairs complete (see PairsComplete) up
+// to a "{" (it begins a brush) or a "}" (it ends the entity) where a key would stand. A line whose
+// pairs do not complete, or a "}" after which they cannot read on, is where they refuse the text.
+// A run of lines is looked along once: the run from any line of it on ends where it ended (each
+// line begins with a key).
+bool Entity::PairsRunToABrace(BlockRead& read, const char* end)
+{
+    CTokenizer ahead = read.tok;
+    const char* first = nullptr; // the first token of the run's second line
+    const char* at = end;        // the token that tells how the run ends
+    bool readsOn = false;
+    for (;;) {
+        ahead.SetPosition(const_cast<char*>(end));
+        MapToken t;
+        if (!ahead.Peek(t))
+            break; // the text's end, where the entity lacks its "}"
+        at = t.start;
+        if (t.start == end) {
+            readsOn = true; // a brace on the line, after which the compilers read on (see PairsComplete)
+            break;
+        }
+        if (read.runFrom && t.start >= read.runFrom && t.start <= read.runTo)
+            return read.runReadsOn;
+        if (!first)
+            first = t.start;
+        if (t.Is('{')) {
+            readsOn = true; // a brush
+            break;
+        }
+        ahead.MoveAfter(t.end, t.endLine);
+        if (t.Is('}')) {
+            // The entity's end: the text's end or the next entity's "{" follows it.
+            MapToken brace, key;
+            readsOn = !ahead.Next(brace) || (brace.Is('{') && (!ahead.Next(key) || !key.BeginsWith('(')));
+            break;
+        }
+        if (!PairsComplete(ahead, end) || TextEndsAt(ahead, end))
+            break;
+    }
+    if (first) {
+        read.runFrom = first;
+        read.runTo = at;
+        read.runReadsOn = readsOn;
+    }
+    return readsOn;
 }
 
 // Whether the word stuck to an entity's "{" (the tokenizer stands after it) is left over by the
@@ -862,8 +955,10 @@ static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
 // value there is a word, kept as read and told.
 void Entity::ReadPair(BlockRead& read, const MapToken& key)
 {
+    // A key whose double quote the text never closes runs to its line's end (see MapToken::closed):
+    // it takes no value past a CR alone, nor a brace that it stops before.
     MapToken value;
-    if (!TakesValue(read.tok, key.start == read.gluedWord, read.glued, value)) {
+    if (!key.closed || !TakesValue(read.tok, key.start == read.gluedWord, read.glued, value)) {
         read.tok.NoteCompilersRefuse(key.start);
         KeepKeyWithoutValue(read.tok, key);
         return;

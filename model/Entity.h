@@ -172,6 +172,7 @@ private:
     void ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch);
     bool ReadItem(BlockRead& read, const MapToken& t);
     bool BeginsPairs(BlockRead& read, const MapToken& key);
+    bool PairsRunToABrace(BlockRead& read, const char* end);
     void ReadPair(BlockRead& read, const MapToken& key);
     void ReadBrush(BlockRead& read, const MapToken& at, bool brace);
     void EndBrushText(BlockRead& read, CBrushBatch::Entry& text);

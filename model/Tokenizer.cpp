@@ -19,6 +19,11 @@ struct CTokenizer::Shared
 {
     int holders = 1;
     unsigned long long looked = 0;
+    // The text that Init was given, and whether it holds a double quote that it never closes (-1:
+    // not looked for yet).
+    char* text = nullptr;
+    size_t length = 0;
+    int neverClosed = -1;
     // The line last looked along by PairsEnd, from the end of the key that asked (pairsFrom): the
     // places of its tokens from that key on (0 the key's, 1 its value's, ...) count by parity alone,
     // a key's and a value's. Its "{" and "}" tokens by their places, each with where it begins and
@@ -198,6 +203,8 @@ void CTokenizer::Init(char* buffer, size_t length)
     m_line = 1;
     m_crOnly = length > 0 && std::memchr(buffer, '\n', length) == nullptr;
     m_leftQuote = nullptr;
+    m_shared->text = buffer;
+    m_shared->length = length;
 }
 
 // The scans below go through local pointers: a byte read through the buffer may, for all the
@@ -259,12 +266,20 @@ const BYTE* CTokenizer::CommentEnd(const BYTE* p, int& lines) const
 }
 
 // Where a quoted token whose contents begin at p and which has no closing quote ends: at its
-// line's end (before the CR of a CR LF).
+// line's end (before the CR of a CR LF), or before the blanks of its line that a word beginning with
+// a brace follows (a brace of an entity or a brush, on a line that holds more than one).
 static const BYTE* UnclosedEnd(const BYTE* p, const BYTE* end)
 {
     const BYTE* e = NextLineEnd(p, end);
     if (e < end && *e == '\n' && e > p && e[-1] == '\r')
         --e;
+    for (const BYTE* q = p + 1; q < e; ++q) {
+        if ((*q != '{' && *q != '}') || !CTokenizer::IsSeparator(static_cast<char>(q[-1])))
+            continue;
+        while (q > p && CTokenizer::IsSeparator(static_cast<char>(q[-1])))
+            --q;
+        return q;
+    }
     return e;
 }
 
@@ -427,6 +442,33 @@ bool CTokenizer::HoldsOnlyWhiteSpaceAndComments() const
     return true;
 }
 
+bool CTokenizer::HoldsQuoteNeverClosed() const
+{
+    if (!m_shared)
+        return false;
+    Shared& shared = *m_shared;
+    if (shared.neverClosed < 0) {
+        // Only its last double quote can be one: the tokens up to it, from the text's start. The
+        // compilers read no further than a NUL byte.
+        const char* const nul = static_cast<const char*>(std::memchr(shared.text, 0, shared.length));
+        const char* last = nullptr;
+        for (const char* p = nul ? nul : shared.text + shared.length; p > shared.text && !last;)
+            if (*--p == '"')
+                last = p;
+        bool found = false;
+        if (last) {
+            CTokenizer plain;
+            plain.Init(shared.text, shared.length);
+            MapToken t;
+            while (!found && plain.Next(t) && t.start <= last)
+                found = t.quoted && !t.closed;
+            CountLook(static_cast<size_t>(plain.GetPosition() - shared.text));
+        }
+        shared.neverClosed = found ? 1 : 0;
+    }
+    return shared.neverClosed > 0;
+}
+
 CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, bool wordsAlone) const
 {
     // The block's tokens as Next gives them, and what each needs.
@@ -436,7 +478,10 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
     std::vector<Mend> mends;
     MapToken t;
     for (const BYTE* p = reinterpret_cast<const BYTE*>(start); p < e && Scan(p, 0, t, true, nullptr, &mends);) {
-        if (wordsAlone && t.quoted && t.start < end && (t.closed ? t.end > end : t.end >= end)) {
+        // (A token that its line's end does not end stops before a brace, see UnclosedEnd.)
+        const bool unclosedStops =
+            !t.closed && (t.end >= end || (*t.end != '\r' && *t.end != '\n'));
+        if (wordsAlone && t.quoted && t.start < end && (t.closed ? t.end > end : unclosedStops)) {
             // Its closing quote after its word: the mend that the scan gave a quote never closed, or
             // one of its own for a word of the brush whose quote the double quote right after the
             // block closes, which the entity's reader passes over (see TakeWordOfQuote; it is not

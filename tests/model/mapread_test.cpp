@@ -2031,7 +2031,16 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // first face has fraction points on one line, as qbsp's integers, with "}x" ending it: qbsp reads it
 // with a CR alone and on one line, and refuses it at that face's next line otherwise; with mixed line
 // ends too the wall is kept whole, as on lines (the save of a wall kept up to that face, and the next
-// one's faces read as a brush, read back with one brush less).
+// one's faces read as a brush, read back with one brush less); a face of points on one line ending a
+// brush, then a "{" that the text ends after (straight after it, after a pair, after the entity's "}":
+// the compilers read it as a brush, or an entity, without its end, and so does the save that closes
+// it); the last value's
+// quote never closed, an entity after it (on one line the quote takes no brace); a line of a double
+// quote alone, never closed, before a wall's brush (it takes no value past a CR alone); a door's brush
+// whose "{" has a word stuck to it (on a line of its own; with the door's first face on its line,
+// whose pairs the next line's do not continue; in a block that "{x" opens; with a quote never closed
+// in the next entity; after a brush whose "{" has its first "(" stuck to it), and one whose "{" has
+// its first "(" stuck to it and whose "}" has a word stuck to it: each the door's brush, not pairs.
 TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
 {
     QbspMapsFolder(dir.Path());
@@ -2099,6 +2108,45 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
          "( -256 -256 -272 ) ( 256 -256 -272 ) ( -256 256 -272 ) flat_01_a 0 0 0 1 1\r\n"
          "( -256 -256 -256 ) ( -256 256 -256 ) ( 256 -256 -256 ) flat_01_a 0 0 0 1 1\r\n}x\r\n}\r\n",
          {"worldspawn"}, 0, 1},
+        {"a brush ended at a face of points on one line, then { and the text's end",
+         room + "{\r\n{\r\n( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) flat_01_a 0 0 0 1 1\r\n{\r\n",
+         {"worldspawn", "info_player_start", ""}, 6, 2},
+        {"a brush ended at a face of points on one line, a pair, then { and the text's end",
+         room + "{\r\n{\r\n( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) flat_01_a 0 0 0 1 1\r\n\"k\" \"v\"\r\n{\r\n",
+         {"worldspawn", "info_player_start", ""}, 6, 2},
+        {"a brush ended at a face of points on one line, its entity's }, then { and the text's end",
+         room + "{\r\n{\r\n( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) flat_01_a 0 0 0 1 1\r\n}\r\n{\r\n",
+         {"worldspawn", "info_player_start", "", ""}, 6, 1},
+        {"the last value's quote never closed, an entity after it",
+         room + "{\r\n\"classname\" \"light\r\n}\r\n{\r\n}\r\n", {"worldspawn", "info_player_start", "light", ""}, 6,
+         0},
+        {"a line of a double quote alone, never closed, before a wall's brush",
+         room + "{\r\n\"classname\" \"func_wall\"\r\n\"\r\n" + BoxText(-64, 0, "flat_01_a") + "}\r\n",
+         {"worldspawn", "info_player_start", "func_wall"}, 7, 0},
+        {"a door's brush whose { has a word stuck to it, the door ended by }x",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n", "{x\r\n") +
+             "}x\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 7, 0},
+        {"a door's brush whose { has a word stuck to it and its first face on its line, the door ended by }x",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n", "{x ") +
+             "}x\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 7, 0},
+        {"{x opening a door whose brush's { has a word stuck to it",
+         room + "{x\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n", "{x\r\n") +
+             "}\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 7, 0},
+        {"a door's brush whose { has a word stuck to it, the next entity's value's quote never closed",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n", "{x\r\n") +
+             "}\r\n{\r\n\"classname\" \"light\r\n}\r\n",
+         {"worldspawn", "info_player_start", "func_door", "light"}, 7, 0},
+        {"a door's brush whose { has its first ( stuck to it, the door's next brush's { a word",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n(", "{(") +
+             Replaced(BoxText(0, 64, "flat_01_a"), "{\r\n", "{x\r\n") + "}\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 8, 0},
+        {"a door's brush whose { has its first ( stuck to it and whose } has a word stuck to it",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" +
+             Replaced(Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n(", "{("), "}\r\n", "}x\r\n") + "}\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 7, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
