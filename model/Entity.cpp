@@ -583,8 +583,10 @@ void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
 
 void Entity::ReadKeptBrushesAsSaved()
 {
+    CBlockList<KeptBrush> asSaved;
+    bool changed = false;
     for (size_t i = 0; i < m_kept.size(); ++i) {
-        KeptBrush& k = m_kept[i];
+        const KeptBrush& k = m_kept[i];
         // The brush as the save writes it, and the entity's end after it: what the compilers read
         // after the brush there is the next brush or that end, which they read on after alike.
         CString text = "{\r\n  " + k.text + "\r\n}\r\n";
@@ -598,13 +600,17 @@ void Entity::ReadKeptBrushesAsSaved()
         try {
             again.reset(new Entity(tok, nullptr));
         } catch (CMapFormatError&) {
-            continue;
         } catch (CEntityReadError&) {
+        }
+        if (!again || again->m_brushes.GetCount() != 0 || again->m_kept.size() == 0 ||
+            (again->m_kept.size() == 1 && again->m_kept[0].text == k.text)) {
+            asSaved.push_back(k);
             continue;
         }
-        if (again->m_brushes.GetCount() != 0 || again->m_kept.size() != 1 || again->m_kept[0].text == k.text)
-            continue;
-        // Its pairs follow the entity's own, as the save writes them.
+        // Its pairs follow the entity's own, as the save writes them; the brushes that the save's
+        // reader reads of it (it ended at a face of points on one line, a "{" after it read as the
+        // next brush) stand in its place.
+        changed = true;
         const int pairs = m_pairs.GetCount();
         for (KeptPair p : again->m_keptPairs) {
             p.before += pairs;
@@ -612,10 +618,14 @@ void Entity::ReadKeptBrushesAsSaved()
         }
         while (!again->m_pairs.IsEmpty())
             m_pairs.AddTail(again->m_pairs.RemoveHead());
-        const int before = k.before;
-        k = again->m_kept[0];
-        k.before = before;
+        for (size_t j = 0; j < again->m_kept.size(); ++j) {
+            KeptBrush read = again->m_kept[j];
+            read.before = k.before;
+            asSaved.push_back(read);
+        }
     }
+    if (changed)
+        m_kept.swap(asSaved);
 }
 
 void Entity::AddReadPair(const MapToken& key, const MapToken& value)

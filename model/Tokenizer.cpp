@@ -478,6 +478,22 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
     std::vector<Mend> mends;
     MapToken t;
     for (const BYTE* p = reinterpret_cast<const BYTE*>(start); p < e && Scan(p, 0, t, true, nullptr, &mends);) {
+        if (wordsAlone && t.start == start && !t.quoted && t.start[0] == '{' && t.end - t.start > 1 &&
+            t.start[1] != '(') {
+            // A brush's "{" with bytes stuck to it ("{x") was read as the brush where the compilers
+            // refuse the text; with its first face on its line in the save (a text on one line, or
+            // whose lines end with a CR alone, which ends no line among the save's), they would read
+            // the word and the face as pairs, and so would the save's reader. The word ends its line.
+            const BYTE* q = reinterpret_cast<const BYTE*>(t.end);
+            while (q < e && (*q == ' ' || *q == '\t'))
+                ++q;
+            if (q < e && *q == '\r' && (q + 1 >= e || q[1] != '\n')) {
+                mends.push_back({q + 1, '\n'});
+            } else if (q < e && *q != '\r' && *q != '\n') {
+                mends.push_back({reinterpret_cast<const BYTE*>(t.end), '\r'});
+                mends.push_back({reinterpret_cast<const BYTE*>(t.end), '\n'});
+            }
+        }
         // (A token that its line's end does not end stops before a brace, see UnclosedEnd.)
         const bool unclosedStops =
             !t.closed && (t.end >= end || (*t.end != '\r' && *t.end != '\n'));

@@ -2032,10 +2032,10 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // with a CR alone and on one line, and refuses it at that face's next line otherwise; with mixed line
 // ends too the wall is kept whole, as on lines (the save of a wall kept up to that face, and the next
 // one's faces read as a brush, read back with one brush less); a face of points on one line ending a
-// brush, then a "{" that the text ends after (straight after it, after a pair, after the entity's "}":
-// the compilers read it as a brush, or an entity, without its end, and so does the save that closes
-// it); the last value's
-// quote never closed, an entity after it (on one line the quote takes no brace); a line of a double
+// brush, then a "{" that the text ends after (straight after it, after a pair: the compilers read it
+// as a brush without its end, and so does the save that closes it; after a "}", which the compilers
+// take for the entity's end and a text read as on its lines for the brush's: so it is in every
+// layout, the "{" after it a brush); the last value's quote never closed, an entity after it (on one line the quote takes no brace); a line of a double
 // quote alone, never closed, before a wall's brush (it takes no value past a CR alone); a door's brush
 // whose "{" has a word stuck to it (on a line of its own; with the door's first face on its line,
 // whose pairs the next line's do not continue; in a block that "{x" opens; with a quote never closed
@@ -2114,9 +2114,9 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
         {"a brush ended at a face of points on one line, a pair, then { and the text's end",
          room + "{\r\n{\r\n( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) flat_01_a 0 0 0 1 1\r\n\"k\" \"v\"\r\n{\r\n",
          {"worldspawn", "info_player_start", ""}, 6, 2},
-        {"a brush ended at a face of points on one line, its entity's }, then { and the text's end",
+        {"a brush ended at a face of points on one line, then } and { and the text's end",
          room + "{\r\n{\r\n( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) flat_01_a 0 0 0 1 1\r\n}\r\n{\r\n",
-         {"worldspawn", "info_player_start", "", ""}, 6, 1},
+         {"worldspawn", "info_player_start", ""}, 6, 2},
         {"the last value's quote never closed, an entity after it",
          room + "{\r\n\"classname\" \"light\r\n}\r\n{\r\n}\r\n", {"worldspawn", "info_player_start", "light", ""}, 6,
          0},
