@@ -300,7 +300,9 @@ static bool CompilersReadOnAfterBrush(const CTokenizer& tok)
 // into what follows the face, or the compilers refuse the text at it or soon after.
 static bool FaceReadsThrough(const CTokenizer& tok, const MapToken& quoted, int K)
 {
-    if (!quoted.CompilersRead())
+    // Where they refuse the text as it stands, they read none of it: the quote takes its word alone
+    // in every layout, as where its token runs over a line's end.
+    if (!quoted.CompilersRead() || tok.CompilersRefuseText())
         return false;
     CTokenizer ahead = tok;
     MapToken next;

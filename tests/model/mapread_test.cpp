@@ -2035,8 +2035,9 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // brush, then a "{" that the text ends after (straight after it, after a pair: the compilers read it
 // as a brush without its end, and so does the save that closes it; after a "}", which the compilers
 // take for the entity's end and a text read as on its lines for the brush's: so it is in every
-// layout, the "{" after it a brush); the last value's quote never closed, an entity after it (on one line the quote takes no brace); a line of a double
-// quote alone, never closed, before a wall's brush (it takes no value past a CR alone); a door's brush
+// layout, the "{" after it a brush); the last value's quote never closed, an entity after it (on
+// one line the quote takes no brace); a line of a double quote alone, never closed, before a wall's
+// brush (it takes no value past a CR alone); a door's brush
 // whose "{" has a word stuck to it (on a line of its own; with the door's first face on its line,
 // whose pairs the next line's do not continue; in a block that "{x" opens; with a quote never closed
 // in the next entity; after a brush whose "{" has its first "(" stuck to it), and one whose "{" has
