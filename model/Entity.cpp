@@ -952,6 +952,13 @@ static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
 {
     if (stuck ? LeftOverByPairs(tok) || !tok.PeekOnLine(value) : !tok.Next(value, false))
         return false;
+    // Where the compilers refuse the text as it stands, a brace is a brush's or an entity's, as on
+    // lines of their own, whatever the layout: no value.
+    if (!value.quoted && (value.Is('{') || value.Is('}')) && tok.CompilersRefuseText()) {
+        if (!stuck)
+            tok.MoveTo(value);
+        return false;
+    }
     if (stuck)
         tok.MoveAfter(value.end, value.endLine);
     if (glued && BeginsEntity(tok, value)) {
