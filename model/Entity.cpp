@@ -953,8 +953,10 @@ static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
     if (stuck ? LeftOverByPairs(tok) || !tok.PeekOnLine(value) : !tok.Next(value, false))
         return false;
     // Where the compilers refuse the text as it stands, a brace is a brush's or an entity's, as on
-    // lines of their own, whatever the layout: no value.
-    if (!value.quoted && (value.Is('{') || value.Is('}')) && tok.CompilersRefuseText()) {
+    // lines of their own, whatever the layout, and so is a "{" with its first face's "(" stuck to it
+    // (read as that brush there, see ReadItem): no value.
+    const bool brace = value.Is('{') || value.Is('}') || (value.start[0] == '{' && value.start[1] == '(');
+    if (!value.quoted && brace && tok.CompilersRefuseText()) {
         if (!stuck)
             tok.MoveTo(value);
         return false;
