@@ -954,8 +954,9 @@ static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
         return false;
     // Where the compilers refuse the text as it stands, a brace is a brush's or an entity's, as on
     // lines of their own, whatever the layout, and so is a "{" with its first face's "(" stuck to it
-    // (read as that brush there, see ReadItem): no value.
-    const bool brace = value.Is('{') || value.Is('}') || (value.start[0] == '{' && value.start[1] == '(');
+    // (read as that brush there, see ReadItem), and a face's "(": no value.
+    const bool brace = value.Is('{') || value.Is('}') || value.Is('(') ||
+                       (value.start[0] == '{' && value.start[1] == '(');
     if (!value.quoted && brace && tok.CompilersRefuseText()) {
         if (!stuck)
             tok.MoveTo(value);
