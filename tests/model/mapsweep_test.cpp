@@ -4,7 +4,6 @@
 #include "MapReadFixture.h"
 #include "QbspReading.h"
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -730,12 +729,7 @@ TEST_F(MapSweep, DamagedTextsSaveAsQbspReadsThem)
     for (const auto& k : byKind)
         std::cout << "\n    " << k.second << " " << k.first;
     std::cout << "\n";
-    if (const char* dump = std::getenv("MORVANE_SWEEP_ALL")) { // LOCAL-ONLY
-        std::ofstream all(dump, std::ios::binary);
-        for (const Failure& f : failures)
-            all << f.seed << "\t" << f.kind << "\t" << f.what.substr(0, 300) << "\t" << f.damages << "\n";
-    }
-    if (!failures.empty() && !std::getenv("MORVANE_SWEEP_QUIET")) {
+    if (!failures.empty()) {
         std::cout << "  The first failures:\n";
         for (size_t i = 0; i < failures.size() && i < 3; ++i)
             std::cout << failures[i];
@@ -832,82 +826,6 @@ TEST_F(MapSweep, TheModelOfQbspsReadingIsQbsps)
               << sample.size() - refused << " read, " << lumps << " built and their entity lumps compared; "
               << covered.size() << " kinds of verdict covered\n";
     EXPECT_GT(lumps, 0);
-}
-
-
-// LOCAL-ONLY probe: MORVANE_PROBE=file (text, "\r" "\n" escapes allowed) or MORVANE_PROBE_SEED=n.
-static std::string Unescape(const std::string& s)
-{
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size() && (s[i + 1] == 'r' || s[i + 1] == 'n' || s[i + 1] == '\\')) {
-            out += s[i + 1] == 'r' ? '\r' : s[i + 1] == 'n' ? '\n' : '\\';
-            ++i;
-        } else if (s[i] != '\n' || true) {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
-TEST_F(MapSweep, LocalProbe)
-{
-    std::string text;
-    if (const char* f = std::getenv("MORVANE_PROBE")) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        text = Unescape(ss.str());
-        while (!text.empty() && text.back() == '\n' && text.find("\\n") == std::string::npos && false)
-            text.pop_back();
-    } else if (const char* sd = std::getenv("MORVANE_PROBE_SEED")) {
-        const Damaging d = DamagedText(static_cast<uint32_t>(std::atoi(sd)));
-        std::cout << "damages: " << Said(d) << "\n";
-        text = d.Text();
-    } else {
-        GTEST_SKIP();
-    }
-    const bool verbose = std::getenv("MORVANE_PROBE_V") != nullptr;
-    for (const auto& layout : Layouts(text)) {
-        const Read read = OpenAndSaveInMemory(layout.second);
-        const QbspReading q = ReadAsQbsp(layout.second);
-        std::cout << "== " << layout.first << ": qbsp " << (q.refused ? "refuses: " + q.error : "reads " + std::to_string(q.entities.size()) + " entities, " + std::to_string(q.BrushCount()) + " brushes")
-                  << "\n   reader: " << read.Counts() << "\n";
-        if (verbose || layout.first == "CR LF")
-            std::cout << "   text: " << Escaped(layout.second) << "\n";
-        const Read again = OpenAndSaveInMemory(read.saved);
-        std::cout << "   save: " << again.Counts() << (again.saved == read.saved ? " (stable)" : " (UNSTABLE)") << "\n";
-        if (verbose || again.saved != read.saved)
-            std::cout << "   saved: " << Escaped(read.saved) << "\n";
-        if (again.saved != read.saved)
-            std::cout << "   again: " << Escaped(again.saved) << "\n";
-        if (!q.refused) {
-            const std::string differ = QbspDifference(q, ReadAsQbsp(read.saved));
-            if (!differ.empty())
-                std::cout << "   qbsp on save differs: " << differ << "\n";
-        }
-    }
-}
-
-
-// LOCAL-ONLY: the save of every seeded layout, hashed (MORVANE_SWEEP_SAVES=file).
-TEST_F(MapSweep, LocalSaves)
-{
-    const char* path = std::getenv("MORVANE_SWEEP_SAVES");
-    if (!path)
-        GTEST_SKIP();
-    std::ofstream out(path, std::ios::binary);
-    for (uint32_t seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed) {
-        const Damaging d = DamagedText(seed);
-        for (const auto& layout : LayoutsOf(d.lines)) {
-            const Read read = OpenAndSaveInMemory(layout.second);
-            unsigned long long h = 1469598103934665603ull;
-            for (unsigned char c : read.saved)
-                h = (h ^ c) * 1099511628211ull;
-            out << seed << "\t" << layout.first << "\t" << (ReadAsQbsp(layout.second).refused ? "refused" : "reads")
-                << "\t" << h << "\t" << read.Counts() << "\n";
-        }
-    }
 }
 
 } // namespace
