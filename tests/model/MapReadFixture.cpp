@@ -295,6 +295,10 @@ std::string WithMixedLineEnds(const std::string& text)
     size_t line = 0;
     for (size_t from = 0; from < text.size();) {
         const size_t end = text.find("\r\n", from);
+        if (end == std::string::npos) {
+            out += text.substr(from); // a last line without its line end keeps none
+            break;
+        }
         const std::string l = text.substr(from, end - from);
         out += l + (l.find("//") != std::string::npos ? "\n" : ends[line++ % 3]);
         from = end + 2;
