@@ -263,9 +263,10 @@ private:
     static bool EndsWhereTheCompilersEndIt(CTokenizer& tok, BlockRead& read);
     static bool TakesBrace(const CTokenizer& tok, const MapToken& brace, const BlockRead& read);
     // The face after its "(" (open); badNumber is set for a number that does not fit, unreadable
-    // for a face that cannot be read, partial for one whose numbers end with its line.
+    // for a face that cannot be read, partial for one whose numbers end with its line, pointsRounded
+    // for one whose points hold a number that is no plain integer.
     void ReadFaceLine(Face& face, CTokenizer& tok, const MapToken& open, const Face* pPrevious, bool& badNumber,
-                      bool& unreadable, bool& partial);
+                      bool& unreadable, bool& partial, bool& pointsRounded);
     void TakeTextureNamed(Face& face, const char* name, int nameLength, const Face* pPrevious);
     void LookUpTexture(Face& face, const char* name, int nameLength);
     struct FaceRead;

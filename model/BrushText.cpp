@@ -122,8 +122,9 @@ static inline bool EndsPlainNumber(char c)
 }
 
 // The fields with the text position passed by value and returned (null when no number stands
-// there), so that the reader keeps it in a register across a line's numbers.
-static inline char* ShortField(char* p, short& value, bool& fits)
+// there), so that the reader keeps it in a register across a line's numbers. general (when given)
+// is set for a number that is not a plain integer of at most four digits.
+static inline char* ShortField(char* p, short& value, bool& fits, bool* general = nullptr)
 {
     int whole;
     bool negative;
@@ -132,6 +133,8 @@ static inline char* ShortField(char* p, short& value, bool& fits)
         value = static_cast<short>(negative ? -whole : whole);
         return end;
     }
+    if (general)
+        *general = true;
     char* q = p;
     return ReadShortFieldGeneral(q, value, fits) ? q : nullptr;
 }
@@ -221,7 +224,9 @@ static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
 // their room for one, its value on its line, and the pairs of its line complete (see
 // PairsComplete). A "{" after them begins a brush, which they read only from a face's "(" or its
 // "}": any other token there (the next entity's key, where the entity's "}" was taken by a quote)
-// is where they refuse the text.
+// is where they refuse the text; after an empty brush ("{" and "}") they read the next token as
+// after the pairs. So is the text's end after them: the entity lacks its "}". After the entity's
+// "}" they read on to the text's end or through the next entity (see CompilersReadEntity).
 static bool CompilersReadPairs(const CTokenizer& tok, const MapToken& key)
 {
     const char* end = nullptr;
@@ -230,33 +235,62 @@ static bool CompilersReadPairs(const CTokenizer& tok, const MapToken& key)
     CTokenizer ahead = tok;
     ahead.SetPosition(const_cast<char*>(end));
     MapToken brace, first;
-    if (!ahead.Next(brace) || !brace.Is('{'))
-        return true;
-    return ahead.Next(first) && (first.Is('(') || first.Is('}'));
+    for (;;) {
+        if (!ahead.Next(brace))
+            return false;
+        if (brace.Is('}')) {
+            // The entity's end: then the text's end, or the next entity read through.
+            MapToken next;
+            return !ahead.Next(next) || (next.Is('{') && CompilersReadEntity(ahead, next));
+        }
+        if (!brace.Is('{'))
+            return true;
+        // A brush after them: its first token a face's "(", or the text's end after its "{" (a brush
+        // without faces to them, where they then refuse the text for the entity's missing "}": read
+        // on so, such a "{" is the same brush whether the text ends there or a save closes it); after
+        // an empty brush, on as after them.
+        CTokenizer peek = ahead;
+        if (!peek.Next(first) || first.Is('('))
+            return true;
+        if (!first.Is('}'))
+            return false;
+        ahead = peek;
+    }
 }
 
 // Whether the compilers read on after a brush that they have ended, where the tokenizer stands: the
-// entity's next brush (a face or its "}" after its "{"), a key whose pairs they read on from, or the
-// entity's "}" and then the text's end or the next entity's "{" and its first brush, "}" or key (a
-// brush's "{" that they read as the next entity's: the faces of its brush are that entity's pairs).
+// entity's next brush (a face after its "{", or the text's end after it; after an empty brush, "{"
+// and "}", what follows it as after this one), a key whose pairs they read on from, or the entity's "}" and then the text's end or the next
+// entity read through (see CompilersReadEntity; a brush's "{" that they read as the next entity's:
+// the faces of its brush are that entity's pairs), or the text's end after that "{" (they refuse the
+// text there, for that entity's "}").
 static bool CompilersReadOnAfterBrush(const CTokenizer& tok)
 {
     CTokenizer ahead = tok;
     MapToken t;
-    if (!ahead.Next(t) || !t.CompilersRead())
-        return false;
-    if (t.Is('{')) {
+    for (;;) {
+        if (!ahead.Next(t) || !t.CompilersRead())
+            return false;
+        if (!t.Is('{'))
+            break;
         MapToken face;
-        return ahead.Next(face) && (face.Is('(') || face.Is('}'));
+        if (!ahead.Next(face))
+            return true;
+        if (!face.CompilersRead() || !(face.Is('(') || face.Is('}')))
+            return false;
+        if (face.Is('('))
+            return true;
     }
     if (!t.Is('}'))
         return CompilersReadPairs(ahead, t);
-    MapToken brace, first;
+    MapToken brace;
     if (!ahead.Next(brace))
         return true;
-    if (!brace.Is('{') || !ahead.Next(first) || !first.CompilersRead())
+    if (!brace.Is('{'))
         return false;
-    return first.Is('{') || first.Is('}') || CompilersReadPairs(ahead, first);
+    CTokenizer peek = ahead;
+    MapToken first;
+    return !peek.Next(first) || CompilersReadEntity(ahead, brace);
 }
 
 // Whether the compilers read a face whole through its token K, a quoted one that the tokenizer
@@ -266,7 +300,9 @@ static bool CompilersReadOnAfterBrush(const CTokenizer& tok)
 // into what follows the face, or the compilers refuse the text at it or soon after.
 static bool FaceReadsThrough(const CTokenizer& tok, const MapToken& quoted, int K)
 {
-    if (!quoted.CompilersRead())
+    // Where they refuse the text as it stands, they read none of it: the quote takes its word alone
+    // in every layout, as where its token runs over a line's end.
+    if (!quoted.CompilersRead() || tok.CompilersRefuseText())
         return false;
     CTokenizer ahead = tok;
     MapToken next;
@@ -346,6 +382,9 @@ struct Brush::FaceRead
     const bool stuck;   // a number stuck to the "(" is the face's first token
     bool nul = false;   // a NUL between two tokens, which the compilers would take for the text's end
     int readsThrough = 0; // 1: the compilers read the face whole through its quoted tokens; -1: not
+    // A point's number is no plain integer (a fraction, an exponent): rounded here, cut to its
+    // leading digits by the compilers, so its points as they read them may differ from these.
+    bool pointsRounded = false;
     char* lastEnd;      // the end of the face's last token so far
     int lastLine;
     short whole[3] = {0, 0, 0}; // the offsets and the rotation
@@ -369,7 +408,7 @@ bool Brush::ReadFaceToken(FaceRead& r, int K)
     // The number of the token read from p: a point's coordinate, or one of the five after the name.
     auto number = [&r, K](char* p) -> char* {
         if (K < FACE_NAME_TOKEN)
-            return ShortField(p, r.face.pt[K / 5][K % 5], r.fits);
+            return ShortField(p, r.face.pt[K / 5][K % 5], r.fits, &r.pointsRounded);
         else if (K < FACE_NAME_TOKEN + 4)
             return ShortField(p, r.whole[K - FACE_NAME_TOKEN - 1], r.fits);
         else
@@ -454,7 +493,7 @@ int Brush::ReadPlainPoints(FaceRead& r)
         }
         for (int a = 0; a < 3; ++a) {
             short& v = r.face.pt[point][a];
-            char* end = r.tok.NextNumber([&](char* p) { return ShortField(p, v, r.fits); });
+            char* end = r.tok.NextNumber([&](char* p) { return ShortField(p, v, r.fits, &r.pointsRounded); });
             if (!end)
                 return k;
             r.lastEnd = end;
@@ -494,7 +533,7 @@ int Brush::ReadPlainNumbers(FaceRead& r)
 // (or a comment) build the face with zeros for the missing ones. The tokenizer is left after the
 // face's last token.
 void Brush::ReadFaceLine(Face& face, CTokenizer& tok, const MapToken& open, const Face* pPrevious, bool& badNumber,
-                         bool& unreadable, bool& partial)
+                         bool& unreadable, bool& partial, bool& pointsRounded)
 {
     FaceRead r(face, tok, open, pPrevious);
     int k = r.damaged || r.stuck ? 0 : ReadPlainPoints(r);
@@ -508,6 +547,7 @@ void Brush::ReadFaceLine(Face& face, CTokenizer& tok, const MapToken& open, cons
         whole = ReadFaceToken(r, k);
         ++k;
     }
+    pointsRounded = r.pointsRounded;
     if (r.damaged || r.nul) {
         face.texture = GetEditorServices()->GetDefaultTexture();
         unreadable = true;
@@ -693,6 +733,85 @@ static int CompilersFace(CTokenizer& tok, int (&pts)[3][3])
     return 1;
 }
 
+// The body of an entity as the compilers read it, from after its "{" (the tokenizer is moved on):
+// false where they refuse the text before its "}".
+static bool CompilersReadEntityBody(CTokenizer& ahead)
+{
+    MapToken t, value;
+    for (;;) {
+        if (!ahead.Next(t) || !t.CompilersRead())
+            return false;
+        if (t.Is('}'))
+            return true;
+        if (!t.Is('{')) {
+            if (t.Length() >= 31 || !ahead.Next(value, false) || !value.CompilersRead())
+                return false;
+            continue;
+        }
+        std::vector<CompilerPlane> planes;
+        int pts[3][3];
+        for (;;) {
+            const int face = CompilersFace(ahead, pts);
+            if (face < 0)
+                return false;
+            if (face == 0)
+                break;
+            bool repeats = false;
+            for (const CompilerPlane& p : planes)
+                if ((repeats = OnCompilersPlane(pts, p)))
+                    break;
+            if (repeats)
+                continue;
+            CompilerPlane plane;
+            if (!CompilersPlane(pts, plane))
+                break;
+            planes.push_back(plane);
+        }
+    }
+}
+
+bool CompilersReadText(CTokenizer& fromStart)
+{
+    MapToken brace;
+    while (fromStart.Next(brace))
+        if (!brace.Is('{') || !CompilersReadEntityBody(fromStart))
+            return false;
+    return true;
+}
+
+bool CompilersReadEntity(const CTokenizer& tok, const MapToken& brace)
+{
+    bool answer = false;
+    if (tok.Remembered(brace.start, answer))
+        return answer;
+    // The entities from this one on, each read through, to the text's end or where the compilers
+    // refuse it: one answer for them all, remembered for each.
+    std::vector<const char*> entities;
+    CTokenizer ahead = tok;
+    for (const char* at = brace.start;;) {
+        entities.push_back(at);
+        MapToken next;
+        if (!CompilersReadEntityBody(ahead)) {
+            answer = false;
+            break;
+        }
+        if (!ahead.Next(next)) {
+            answer = true;
+            break;
+        }
+        if (!next.Is('{')) {
+            answer = false;
+            break;
+        }
+        if (tok.Remembered(next.start, answer))
+            break;
+        at = next.start;
+    }
+    for (const char* at : entities)
+        tok.Remember(at, answer);
+    return answer;
+}
+
 // What the read of a brush block gathers while it goes, for its checks and for the lines kept as
 // read.
 struct Brush::BlockRead
@@ -728,6 +847,7 @@ struct Brush::BlockRead
     int compilersLine = 0;
     std::vector<CompilerPlane> planes;
     int endedAt = -1;
+    bool lastRounded = false; // the face read last has a point number that is no plain integer
 };
 
 // Whether the compilers end the brush at the face just read, and read on after it: then the
@@ -739,20 +859,30 @@ struct Brush::BlockRead
 // is followed only from a face that may be so: one whose points, as read, lie on one line, or one
 // that cannot be read (its points may not be those read); it goes on from where it came to, and
 // ends where they refuse the text, or end or close the brush, or past the most faces a brush may
-// have.
+// have. A face whose points hold a fraction or an exponent may be so too: the compilers read each
+// number of a point as an integer (its leading digits), and their points may lie on one line where
+// the rounded ones do not.
 bool Brush::EndsWhereTheCompilersEndIt(CTokenizer& tok, BlockRead& read)
 {
     if (!read.followed || read.filled > MAX_FACES)
         return false;
     float normal[3];
-    if (read.unreadableFace < 0 && !read.badNumber && CompilersNormal(read.previous->pt, normal))
+    if (read.unreadableFace < 0 && !read.badNumber && !read.lastRounded && CompilersNormal(read.previous->pt, normal))
         return false;
+    // Where they refused the text before the brush, the brush is read as on lines of its own.
+    if (tok.CompilersRefusedBefore(read.compilersAt)) {
+        read.followed = false;
+        return false;
+    }
     int pts[3][3];
     CompilerPlane plane;
     CTokenizer theirs = tok;
     theirs.MoveAfter(const_cast<char*>(read.compilersAt), read.compilersLine);
     while (theirs.GetPosition() < tok.GetPosition()) {
-        if (CompilersFace(theirs, pts) <= 0 || read.planes.size() > MAX_FACES) {
+        const int face = CompilersFace(theirs, pts);
+        if (face <= 0 || read.planes.size() > MAX_FACES) {
+            if (face < 0)
+                tok.NoteCompilersRefuse(theirs.GetPosition());
             read.followed = false;
             return false;
         }
@@ -764,8 +894,11 @@ bool Brush::EndsWhereTheCompilersEndIt(CTokenizer& tok, BlockRead& read)
             continue;
         if (!CompilersPlane(pts, plane)) {
             read.followed = false;
-            if (!CompilersReadOnAfterBrush(theirs))
+            if (!CompilersReadOnAfterBrush(theirs)) {
+                // They end the brush here and refuse what follows.
+                tok.NoteCompilersRefuse(theirs.GetPosition());
                 return false;
+            }
             read.endedAt = static_cast<int>(read.filled) - 1;
             tok.MoveAfter(theirs.GetPosition(), theirs.GetLine());
             return true;
@@ -816,7 +949,7 @@ void Brush::ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read)
         read.previous = &m_faces[n - 1];
     }
     bool bad = false, unreadable = false, partial = false;
-    ReadFaceLine(*face, tok, open, read.previous, bad, unreadable, partial);
+    ReadFaceLine(*face, tok, open, read.previous, bad, unreadable, partial, read.lastRounded);
     if (partial)
         read.notes.partFaces.push_back(open.line);
     if (bad && !read.badNumber) {
@@ -873,6 +1006,9 @@ void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
     MapToken t;
     while (tok.Next(t)) {
         if (t.BeginsWith('}')) {
+            // Bytes stuck to it: the compilers take it for a face's "(" and refuse the text.
+            if (!t.Is('}'))
+                tok.NoteCompilersRefuse(t.start);
             if (!TakesBrace(tok, t, read)) {
                 tok.MoveTo(t);
                 return;

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 static const char kNoClassName[] = "(no classname defined)";
 
@@ -580,6 +581,53 @@ void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
     SizeFromClass(nullptr);
 }
 
+void Entity::ReadKeptBrushesAsSaved()
+{
+    CBlockList<KeptBrush> asSaved;
+    bool changed = false;
+    for (size_t i = 0; i < m_kept.size(); ++i) {
+        const KeptBrush& k = m_kept[i];
+        // The brush as the save writes it, and the entity's end after it: what the compilers read
+        // after the brush there is the next brush or that end, which they read on after alike.
+        CString text = "{\r\n  " + k.text + "\r\n}\r\n";
+        for (int c = 0; c < text.GetLength(); ++c)
+            if (text[c] == 0)
+                text.SetAt(c, ' ');
+        CTokenizer tok;
+        tok.Init(text.GetBuffer(text.GetLength()), static_cast<size_t>(text.GetLength()));
+        tok.CountLinesFrom(k.line - 1);
+        std::unique_ptr<Entity> again;
+        try {
+            again.reset(new Entity(tok, nullptr));
+        } catch (CMapFormatError&) {
+        } catch (CEntityReadError&) {
+        }
+        if (!again || again->m_brushes.GetCount() != 0 || again->m_kept.size() == 0 ||
+            (again->m_kept.size() == 1 && again->m_kept[0].text == k.text)) {
+            asSaved.push_back(k);
+            continue;
+        }
+        // Its pairs follow the entity's own, as the save writes them; the brushes that the save's
+        // reader reads of it (it ended at a face of points on one line, a "{" after it read as the
+        // next brush) stand in its place.
+        changed = true;
+        const int pairs = m_pairs.GetCount();
+        for (KeptPair p : again->m_keptPairs) {
+            p.before += pairs;
+            m_keptPairs.push_back(p);
+        }
+        while (!again->m_pairs.IsEmpty())
+            m_pairs.AddTail(again->m_pairs.RemoveHead());
+        for (size_t j = 0; j < again->m_kept.size(); ++j) {
+            KeptBrush read = again->m_kept[j];
+            read.before = k.before;
+            asSaved.push_back(read);
+        }
+    }
+    if (changed)
+        m_kept.swap(asSaved);
+}
+
 void Entity::AddReadPair(const MapToken& key, const MapToken& value)
 {
     bool lost = false;
@@ -647,6 +695,15 @@ struct Entity::BlockRead
     const char* gluedWord = nullptr;
     // The keys that stand before it begin pairs that complete their line (see PairsComplete).
     const char* pairsUntil = nullptr;
+    // The compilers refuse the text in the block already, where pairs that a word of a brush or of
+    // the entity's end begins do not complete (see BeginsPairs): a brush after it whose "{" has bytes
+    // stuck to it is read as on lines of its own, not as the pairs that they would read from it.
+    bool refused = false;
+    // The last run of lines of pairs looked along (see PairsRunToABrace): from the first token of
+    // its second line to the token where it ended, and whether the compilers read on there.
+    const char* runFrom = nullptr;
+    const char* runTo = nullptr;
+    bool runReadsOn = false;
 };
 
 void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch)
@@ -679,11 +736,41 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
     EndBlock(read);
 }
 
+// Whether a word that begins with "{" and has bytes stuck to it (the tokenizer stands after it) is
+// followed by a face, as the "{" of a brush would be.
+static bool OpensBrushBeforeFace(const CTokenizer& tok, const MapToken& word)
+{
+    if (word.end - word.start < 2)
+        return false;
+    CTokenizer ahead = tok;
+    MapToken open;
+    return ahead.Next(open) && open.Is('(') && FaceFollows(ahead);
+}
+
+// Whether the text ends at end (after the tokenizer's position): nothing but blanks and comments
+// after it.
+static bool TextEndsAt(const CTokenizer& tok, const char* end)
+{
+    CTokenizer ahead = tok;
+    ahead.SetPosition(const_cast<char*>(end));
+    MapToken next;
+    return !ahead.Peek(next);
+}
+
 // As the compilers read an entity: a "}" ends it, a "{" begins a brush, and any other token is a key
 // whose value is the next token on its line. Where they would refuse the text, the reader mends what
 // it can. False when the block ends.
-bool Entity::ReadItem(BlockRead& read, const MapToken& t)
+bool Entity::ReadItem(BlockRead& read, const MapToken& quotedOrNot)
 {
+    MapToken t = quotedOrNot;
+    // A double quote that the text never closes before a lone brace: a save closes the quote, and a
+    // brace in quotes is a brace to every reader, so the brace is read as one now, as the save will
+    // be read. The quote is not written back, and is told.
+    if (t.quoted && !t.closed && t.Length() == 1 && (*t.Text() == '}' || *t.Text() == '{')) {
+        CMapReadReport::Note(READ_NOT_READ, t.line);
+        t.start = const_cast<char*>(t.Text());
+        t.quoted = false;
+    }
     // The double quote left by a word of a brush taken alone: one damage with the quote that it
     // closes, passed over.
     if (read.tok.IsLeftQuote(t)) {
@@ -700,16 +787,25 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& t)
         ReadBrush(read, t, true);
         return true;
     }
-    // A brush whose first face's "(" is stuck to its "{" ("{(", a key to the compilers): where it does
-    // not read as pairs, it is read as that brush, whatever its layout.
-    if (!t.quoted && t.start[0] == '{' && t.start[1] == '(' && !BeginsPairs(read, t)) {
+    // A brush whose first face's "(" is stuck to its "{" ("{(", a key to the compilers), or whose "{"
+    // has other bytes stuck to it before its first face ("{x"): where it does not read as pairs, it is
+    // read as that brush, whatever its layout. (Kept as a word, "{x" would take the face's "(" for its
+    // value past a CR alone or on one line, and the face's numbers as pairs.) In a block that a "{x"
+    // opened, where the compilers refuse the text at that "{x", it is the brush in every layout.
+    // Where the compilers refused the text before, such words are read as on lines of their own,
+    // whatever the layout: they read no pairs of them.
+    // (Asked of such words alone: the first answer takes a look through the whole text.)
+    const bool stuckFace =
+        !t.quoted && t.start[0] == '{' && (t.start[1] == '(' || OpensBrushBeforeFace(read.tok, t));
+    const bool refused = (stuckFace || *t.start == '(' || *t.start == '}') && read.tok.CompilersRefusedBefore(t.start);
+    if (stuckFace && (refused || read.glued || !BeginsPairs(read, t))) {
         ReadBrush(read, t, true);
         return true;
     }
     // A word that begins with "(" or "}" and does not read as pairs is damage: face lines outside a
     // brush, or the entity's "}" with bytes stuck to it. A word that begins with "{" is a key as any
     // other, as the compilers read it.
-    if ((*t.start == '(' || *t.start == '}') && !BeginsPairs(read, t)) {
+    if ((*t.start == '(' || *t.start == '}') && (refused || !BeginsPairs(read, t))) {
         // A "(" stuck to the entity's "{" (or to a brush's "}") that no face follows is passed over, as
         // damage: read as a brush, it would take the lines after it, the entity's pairs among them;
         // kept as a word, it would be written back as a line of its own, which begins a brush.
@@ -737,6 +833,10 @@ static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
 // key that asks.
 bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
 {
+    // A brush whose "{" has bytes stuck to it, where the compilers refuse the text already (in the
+    // block, or in every layout for a quote that it never closes): its faces are read as its own.
+    if (!key.quoted && *key.start == '{' && (read.refused || read.tok.HoldsQuoteNeverClosed()))
+        return false;
     // (Any other key takes the next token on its line, which pairs that complete their line hold.)
     const bool stuck = key.start == read.gluedWord;
     if (stuck || read.glued) {
@@ -747,9 +847,16 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
     }
     if (read.pairsUntil && key.start < read.pairsUntil)
         return true;
+    // Pairs that run to the text's end leave the entity without its "}", where the compilers refuse
+    // the text: a brush's faces so are read as the brush, as on lines of their own. So are the faces
+    // after a brush's brace with bytes stuck to it ("{(", "{x") where the pairs that it begins on its
+    // line are followed by a line whose pairs do not complete.
     const char* end = nullptr;
-    if (!PairsComplete(read.tok, end))
+    if (!PairsComplete(read.tok, end) || TextEndsAt(read.tok, end) ||
+        (!key.quoted && *key.start == '{' && !PairsRunToABrace(read, end))) {
+        read.refused = true;
         return false;
+    }
     read.pairsUntil = end;
     // The faces of a brush that lost its "{" (or whose "{" has their first "(" stuck to it), which
     // the compilers read as pairs on a long line: what they take in is told.
@@ -757,6 +864,54 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
         FaceFollows(read.tok))
         CMapReadReport::Note(READ_FACES_AS_PAIRS, key.line);
     return true;
+}
+
+// Whether pairs that complete their line and end at end run on, line after line, as the compilers
+// read them, to a brace that they read on after: each line's pairs complete (see PairsComplete) up
+// to a "{" (it begins a brush) or a "}" (it ends the entity) where a key would stand. A line whose
+// pairs do not complete, or a "}" after which they cannot read on, is where they refuse the text.
+// A run of lines is looked along once: the run from any line of it on ends where it ended (each
+// line begins with a key).
+bool Entity::PairsRunToABrace(BlockRead& read, const char* end)
+{
+    CTokenizer ahead = read.tok;
+    const char* first = nullptr; // the first token of the run's second line
+    const char* at = end;        // the token that tells how the run ends
+    bool readsOn = false;
+    for (;;) {
+        ahead.SetPosition(const_cast<char*>(end));
+        MapToken t;
+        if (!ahead.Peek(t))
+            break; // the text's end, where the entity lacks its "}"
+        at = t.start;
+        if (t.start == end) {
+            readsOn = true; // a brace on the line, after which the compilers read on (see PairsComplete)
+            break;
+        }
+        if (read.runFrom && t.start >= read.runFrom && t.start <= read.runTo)
+            return read.runReadsOn;
+        if (!first)
+            first = t.start;
+        if (t.Is('{')) {
+            readsOn = true; // a brush
+            break;
+        }
+        ahead.MoveAfter(t.end, t.endLine);
+        if (t.Is('}')) {
+            // The entity's end: the text's end or the next entity's "{" follows it.
+            MapToken brace, key;
+            readsOn = !ahead.Next(brace) || (brace.Is('{') && (!ahead.Next(key) || !key.BeginsWith('(')));
+            break;
+        }
+        if (!PairsComplete(ahead, end) || TextEndsAt(ahead, end))
+            break;
+    }
+    if (first) {
+        read.runFrom = first;
+        read.runTo = at;
+        read.runReadsOn = readsOn;
+    }
+    return readsOn;
 }
 
 // Whether the word stuck to an entity's "{" (the tokenizer stands after it) is left over by the
@@ -797,6 +952,23 @@ static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
 {
     if (stuck ? LeftOverByPairs(tok) || !tok.PeekOnLine(value) : !tok.Next(value, false))
         return false;
+    // The double quote left by a word of a brush taken alone is passed over with the quote it
+    // closes (see ReadItem), not a value: kept as one, it would open a quote in the save.
+    if (tok.IsLeftQuote(value)) {
+        if (!stuck)
+            tok.MoveTo(value);
+        return false;
+    }
+    // Where the compilers refuse the text as it stands, a brace is a brush's or an entity's, as on
+    // lines of their own, whatever the layout, and so is a "{" with its first face's "(" stuck to it
+    // (read as that brush there, see ReadItem), and a face's "(": no value.
+    const bool brace = value.Is('{') || value.Is('}') || value.Is('(') ||
+                       (value.start[0] == '{' && value.start[1] == '(');
+    if (!value.quoted && brace && tok.CompilersRefuseText()) {
+        if (!stuck)
+            tok.MoveTo(value);
+        return false;
+    }
     if (stuck)
         tok.MoveAfter(value.end, value.endLine);
     if (glued && BeginsEntity(tok, value)) {
@@ -810,11 +982,18 @@ static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
 // value there is a word, kept as read and told.
 void Entity::ReadPair(BlockRead& read, const MapToken& key)
 {
+    // A key whose double quote the text never closes runs to its line's end (see MapToken::closed):
+    // it takes no value past a CR alone, nor a brace that it stops before.
     MapToken value;
-    if (!TakesValue(read.tok, key.start == read.gluedWord, read.glued, value)) {
+    if (!key.closed || !TakesValue(read.tok, key.start == read.gluedWord, read.glued, value)) {
+        read.tok.NoteCompilersRefuse(key.start);
         KeepKeyWithoutValue(read.tok, key);
         return;
     }
+    // A key or a value that the compilers do not read (too long for their room, a quote never
+    // closed): they refuse the text here.
+    if (!key.CompilersRead() || key.Length() >= 31 || !value.CompilersRead())
+        read.tok.NoteCompilersRefuse(key.start);
     AddReadPair(key, value);
 }
 

@@ -104,6 +104,10 @@ public:
     // are kept as text in their places, as a read without a batch keeps them, and the entity's
     // size comes from its class.
     void FinishRead(CBrushBatch& batch, const CTokenizer& tok);
+    // Each brush kept as its text is read again as the compilers read it in the entity's save (see
+    // Map::ParseMapText): where they end it at a face of points on one line and read what follows
+    // as pairs, so is it read now, as the save will be read when it is opened.
+    void ReadKeptBrushesAsSaved();
     // The build writes an entity through a copy; the copy writes the original's kept brushes.
     void CopyKeptBrushes(const Entity& other) { m_kept = other.m_kept; }
 
@@ -168,6 +172,7 @@ private:
     void ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch);
     bool ReadItem(BlockRead& read, const MapToken& t);
     bool BeginsPairs(BlockRead& read, const MapToken& key);
+    bool PairsRunToABrace(BlockRead& read, const char* end);
     void ReadPair(BlockRead& read, const MapToken& key);
     void ReadBrush(BlockRead& read, const MapToken& at, bool brace);
     void EndBrushText(BlockRead& read, CBrushBatch::Entry& text);

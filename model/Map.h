@@ -339,6 +339,9 @@ private:
     void CycleSelection(BOOL bUp, BOOL bKeep);
     void DeleteEntities();
     void ReportKeptBrushes();
+    bool HoldsKeptBrushes() const;
+    // Whether the compilers read the map's save whole (see CompilersReadText).
+    bool CompilersReadSave() const;
     void SelectObjects(CPtrList& things, BOOL redraw);
     // The project's WAD list as worldspawn's "wad" names it in a map file at the path (see
     // WadPair.h; null: the full paths); FALSE when the list is empty.

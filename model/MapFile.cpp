@@ -56,6 +56,7 @@ bool FindNextEntity(CTokenizer& tok)
         if (t.BeginsWith('{'))
             return true;
         CMapReadReport::Note(READ_INVALID_TOKEN, t.line, CString(t.start, static_cast<int>(t.end - t.start)));
+        tok.NoteCompilersRefuse(t.start); // "{ not found"
         // The line where it begins is passed over (the text's last line, without a line end, too), up
         // to an entity that begins on it: on one long line the entities after it are read.
         tok.MoveTo(t);
@@ -165,6 +166,13 @@ BOOL Map::ParseMapText(char* buffer, size_t length, LPCSTR name)
         batch.Finish();
         for (POSITION pos = m_entities.GetHeadPosition(); pos;)
             static_cast<Entity*>(m_entities.GetNext(pos))->FinishRead(batch, tok);
+        // A text that the compilers refuse is read as on lines of its own, its brushes that they
+        // would end at a face of points on one line kept whole. Where the reader mended what they
+        // refuse it at (a "{(", a quote never closed), they read its save: there such a brush is read
+        // as they read it, as the save will be read when it is opened.
+        if (tok.CompilersRefusedText() && HoldsKeptBrushes() && CompilersReadSave())
+            for (POSITION pos = m_entities.GetHeadPosition(); pos;)
+                static_cast<Entity*>(m_entities.GetNext(pos))->ReadKeptBrushesAsSaved();
     } catch (CMapFormatError& err) {
         batch.Abandon();
         DeleteContents();
@@ -197,6 +205,25 @@ BOOL Map::ParseMapText(char* buffer, size_t length, LPCSTR name)
         Report().Box(MB_OK, "The map file doesn't have a wad key in it.\n"
                             "The default wad for this project will be assumed.");
     return TRUE;
+}
+
+bool Map::HoldsKeptBrushes() const
+{
+    for (POSITION pos = m_entities.GetHeadPosition(); pos;)
+        if (static_cast<const Entity*>(m_entities.GetNext(pos))->GetKeptBrushCount() > 0)
+            return true;
+    return false;
+}
+
+bool Map::CompilersReadSave() const
+{
+    CString saved;
+    WriteEntities(saved);
+    CTokenizer tok;
+    tok.Init(saved.GetBuffer(saved.GetLength()), static_cast<size_t>(saved.GetLength()));
+    const bool read = CompilersReadText(tok);
+    saved.ReleaseBuffer();
+    return read;
 }
 
 // One box for every brush the open kept as text, with the first lines.

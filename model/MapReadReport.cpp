@@ -181,15 +181,17 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
         if (k.texts == 1)
             Report().Box(MB_OK,
                          "1 brush of %s is read as keys and values, as the map compilers read it (%s %s): its \"{\" "
-                         "is lost, or has its first face's \"(\" stuck to it, and its faces stand on one line with "
-                         "what comes before them (a map written on one line, or whose lines end with a CR alone).\n"
+                         "is lost, or has its first face's \"(\" stuck to it, or a face before them whose points lie "
+                         "on one line ended it, and its faces stand on one line with what comes before them (a map "
+                         "written on one line, or whose lines end with a CR alone).\n"
                          "The keys and values are written back when the map is saved; put its \"{\" back before its "
                          "first face (or part it from the \"(\") to read it as a brush.",
                          static_cast<LPCSTR>(name), plural, static_cast<LPCSTR>(lines));
         else
             Report().Box(MB_OK,
                          "%d brushes of %s are read as keys and values, as the map compilers read them (%s %s): a "
-                         "brush's \"{\" is lost, or has its first face's \"(\" stuck to it, where the faces stand "
+                         "brush's \"{\" is lost, or has its first face's \"(\" stuck to it, or a face before them "
+                         "whose points lie on one line ended it, where the faces stand "
                          "on one line with what comes before them (a map written on one line, or whose lines end "
                          "with a CR alone); where its \"}\" ends the entity that holds it, the brushes after it on "
                          "the line are read as entities of keys and values.\nThe keys and values are written back "

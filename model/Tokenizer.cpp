@@ -1,4 +1,5 @@
 #include "Tokenizer.h"
+#include "MapText.h"
 #include "Pool.h"
 #include "Services.h"
 #include "WadPair.h"
@@ -7,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <stdlib.h>
 #include <string>
@@ -17,6 +19,11 @@ struct CTokenizer::Shared
 {
     int holders = 1;
     unsigned long long looked = 0;
+    // The text that Init was given, and whether it holds a double quote that it never closes (-1:
+    // not looked for yet).
+    char* text = nullptr;
+    size_t length = 0;
+    int neverClosed = -1;
     // The line last looked along by PairsEnd, from the end of the key that asked (pairsFrom): the
     // places of its tokens from that key on (0 the key's, 1 its value's, ...) count by parity alone,
     // a key's and a value's. Its "{" and "}" tokens by their places, each with where it begins and
@@ -50,7 +57,65 @@ struct CTokenizer::Shared
     int lastPlace = 0;
     const char* asked = nullptr;
     int askedPlace = 0;
+    // See Remembered.
+    std::map<const char*, bool> remembered;
+    const char* refusedAt = nullptr; // see NoteCompilersRefuse
+    const BYTE* textStart = nullptr;
+    int refusedText = -1; // see CompilersRefuseText: unknown until asked
 };
+
+void CTokenizer::NoteCompilersRefuse(const char* at) const
+{
+    if (m_shared && (!m_shared->refusedAt || at < m_shared->refusedAt))
+        m_shared->refusedAt = at;
+}
+
+bool CTokenizer::CompilersRefusedBefore(const char* at) const
+{
+    return m_shared && ((m_shared->refusedAt && m_shared->refusedAt < at) || CompilersRefuseText());
+}
+
+bool CTokenizer::CompilersRefusedText() const
+{
+    return m_shared && m_shared->refusedText == 1;
+}
+
+bool CTokenizer::CompilersRefuseText() const
+{
+    if (!m_shared)
+        return false;
+    if (m_shared->refusedText < 0) {
+        // Their tokens, not the reader's: no word of a quote taken alone, a comment that runs to its
+        // LF (in a text without LF, to the text's end), and the text's end at its first NUL byte.
+        const BYTE* const start = m_shared->textStart;
+        CTokenizer fromStart = *this;
+        fromStart.m_leftQuote = nullptr;
+        fromStart.m_crOnly = false;
+        if (const void* nul = std::memchr(start, 0, static_cast<size_t>(m_end - start)))
+            fromStart.m_end = static_cast<BYTE*>(const_cast<void*>(nul));
+        fromStart.MoveAfter(const_cast<char*>(reinterpret_cast<const char*>(start)), 1);
+        m_shared->refusedText = CompilersReadText(fromStart) ? 0 : 1;
+    }
+    return m_shared->refusedText == 1;
+}
+
+bool CTokenizer::Remembered(const char* at, bool& answer) const
+{
+    if (!m_shared)
+        return false;
+    const auto it = m_shared->remembered.find(at);
+    if (it == m_shared->remembered.end())
+        return false;
+    answer = it->second;
+    return true;
+}
+
+void CTokenizer::Remember(const char* at, bool answer) const
+{
+    if (!m_shared)
+        return;
+    m_shared->remembered[at] = answer;
+}
 
 static std::atomic<unsigned long long> s_lookedAgain{0};
 
@@ -132,11 +197,14 @@ void CTokenizer::Init(char* buffer, size_t length)
 {
     Release();
     m_shared = new Shared;
+    m_shared->textStart = reinterpret_cast<BYTE*>(buffer);
     m_pos = reinterpret_cast<BYTE*>(buffer);
     m_end = m_pos + length;
     m_line = 1;
     m_crOnly = length > 0 && std::memchr(buffer, '\n', length) == nullptr;
     m_leftQuote = nullptr;
+    m_shared->text = buffer;
+    m_shared->length = length;
 }
 
 // The scans below go through local pointers: a byte read through the buffer may, for all the
@@ -198,12 +266,20 @@ const BYTE* CTokenizer::CommentEnd(const BYTE* p, int& lines) const
 }
 
 // Where a quoted token whose contents begin at p and which has no closing quote ends: at its
-// line's end (before the CR of a CR LF).
+// line's end (before the CR of a CR LF), or before the blanks of its line that a word beginning with
+// a brace follows (a brace of an entity or a brush, on a line that holds more than one).
 static const BYTE* UnclosedEnd(const BYTE* p, const BYTE* end)
 {
     const BYTE* e = NextLineEnd(p, end);
     if (e < end && *e == '\n' && e > p && e[-1] == '\r')
         --e;
+    for (const BYTE* q = p + 1; q < e; ++q) {
+        if ((*q != '{' && *q != '}') || !CTokenizer::IsSeparator(static_cast<char>(q[-1])))
+            continue;
+        while (q > p && CTokenizer::IsSeparator(static_cast<char>(q[-1])))
+            --q;
+        return q;
+    }
     return e;
 }
 
@@ -366,6 +442,33 @@ bool CTokenizer::HoldsOnlyWhiteSpaceAndComments() const
     return true;
 }
 
+bool CTokenizer::HoldsQuoteNeverClosed() const
+{
+    if (!m_shared)
+        return false;
+    Shared& shared = *m_shared;
+    if (shared.neverClosed < 0) {
+        // Only its last double quote can be one: the tokens up to it, from the text's start. The
+        // compilers read no further than a NUL byte.
+        const char* const nul = static_cast<const char*>(std::memchr(shared.text, 0, shared.length));
+        const char* last = nullptr;
+        for (const char* p = nul ? nul : shared.text + shared.length; p > shared.text && !last;)
+            if (*--p == '"')
+                last = p;
+        bool found = false;
+        if (last) {
+            CTokenizer plain;
+            plain.Init(shared.text, shared.length);
+            MapToken t;
+            while (!found && plain.Next(t) && t.start <= last)
+                found = t.quoted && !t.closed;
+            CountLook(static_cast<size_t>(plain.GetPosition() - shared.text));
+        }
+        shared.neverClosed = found ? 1 : 0;
+    }
+    return shared.neverClosed > 0;
+}
+
 CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, bool wordsAlone) const
 {
     // The block's tokens as Next gives them, and what each needs.
@@ -375,12 +478,39 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
     std::vector<Mend> mends;
     MapToken t;
     for (const BYTE* p = reinterpret_cast<const BYTE*>(start); p < e && Scan(p, 0, t, true, nullptr, &mends);) {
-        if (wordsAlone && t.quoted && !t.closed && t.end >= end) {
-            // Its closing quote (the mend that the scan gave it last) after its word.
+        if (wordsAlone && t.start == start && !t.quoted && t.start[0] == '{' && t.end - t.start > 1 &&
+            t.start[1] != '(') {
+            // A brush's "{" with bytes stuck to it ("{x") was read as the brush where the compilers
+            // refuse the text; with its first face on its line in the save (a text on one line, or
+            // whose lines end with a CR alone, which ends no line among the save's), they would read
+            // the word and the face as pairs, and so would the save's reader. The word ends its line.
+            const BYTE* q = reinterpret_cast<const BYTE*>(t.end);
+            while (q < e && (*q == ' ' || *q == '\t'))
+                ++q;
+            if (q < e && *q == '\r' && (q + 1 >= e || q[1] != '\n')) {
+                mends.push_back({q + 1, '\n'});
+            } else if (q < e && *q != '\r' && *q != '\n') {
+                mends.push_back({reinterpret_cast<const BYTE*>(t.end), '\r'});
+                mends.push_back({reinterpret_cast<const BYTE*>(t.end), '\n'});
+            }
+        }
+        // (A token that its line's end does not end stops before a brace, see UnclosedEnd.)
+        const bool unclosedStops =
+            !t.closed && (t.end >= end || (*t.end != '\r' && *t.end != '\n'));
+        if (wordsAlone && t.quoted && t.start < end && (t.closed ? t.end > end : unclosedStops)) {
+            // Its closing quote after its word: the mend that the scan gave a quote never closed, or
+            // one of its own for a word of the brush whose quote the double quote right after the
+            // block closes, which the entity's reader passes over (see TakeWordOfQuote; it is not
+            // written back): written as it stands, the quote would take the save's text after the
+            // brush up to its next double quote, the entity after it too.
             const BYTE* w = reinterpret_cast<const BYTE*>(t.start) + 1;
             while (w < e && !IsSeparator(static_cast<char>(*w)))
                 ++w;
-            mends.back().at = w;
+            MapToken next;
+            if (!t.closed)
+                mends.back().at = w;
+            else if (Scan(e, 0, next, true, nullptr, nullptr) && next.start == t.end - 1)
+                mends.push_back({w, '"'});
         }
         p = reinterpret_cast<const BYTE*>(t.end);
     }
@@ -483,12 +613,24 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
         // its faces stand on lines of their own.
         const BYTE* q = p;
         bool readOn = true, chain = false;
+        MapToken open;
         for (;;) {
             const BYTE* stop = q;
             const bool found = Scan(q, m_line, t, true, &stop, nullptr);
             q = found ? reinterpret_cast<const BYTE*>(t.end) : stop;
+            if (found && t.Is('{'))
+                open = t;
             if (!found || tells(t, readOn, chain))
                 break;
+        }
+        // A "(" after the next entity's "{" on a later line: the faces of a brush whose "{" the "}"
+        // took, which the compilers read as that entity's pairs, each line a key short when the face
+        // lines end with LF; with a CR alone among them they may pair up. They read on where they
+        // read that entity through.
+        if (chain) {
+            CTokenizer after = *this;
+            after.MoveAfter(open.end, open.endLine);
+            readOn = CompilersReadEntity(after, open);
         }
         line.braces[closing][closingAt].readOn = readOn;
         if (q > p)

@@ -26,7 +26,9 @@
 // - A text that holds no LF at all, whose lines all end with a CR alone, ends its comments at a CR:
 //   read as the compilers read it, its first comment would run to the end of the file.
 // - A double quote whose closing quote the text does not hold (the compilers stop there) ends its
-//   token at its line's end, so that the braces a save closes the text with are not taken into it.
+//   token at its line's end, so that the braces a save closes the text with are not taken into it;
+//   or before a word of that line that begins with a brace, so that on one long line (a map written
+//   on one line) it takes no more of the text than on lines of their own.
 //
 // The text is read to its length, not to a NUL byte. The byte after it must be there (a NUL): the
 // scans look one byte ahead.
@@ -37,7 +39,7 @@ struct MapToken
     int line = 0;          // the line it begins on
     int endLine = 0;       // the line it ends on (a quoted token may hold line ends)
     bool quoted = false;
-    bool closed = true; // false: a quoted token without its closing quote, cut at its line's end
+    bool closed = true; // false: a quoted token without its closing quote, cut at its line's end or a brace
 
     // Its bytes, without the quotes of a quoted one.
     const char* Text() const { return quoted ? start + 1 : start; }
@@ -250,7 +252,32 @@ public:
     // for the others: a long line of words is looked along once, not once for each word that asks.
     bool PairsEnd(const char*& end) const;
 
+    // One answer about the text at a place (a token's first byte), remembered for the tokenizer and
+    // its copies: a reader that asks the same question from many places looks for its answer once.
+    // Remembered is false when the answer at that place is not the one remembered.
+    bool Remembered(const char* at, bool& answer) const;
+    void Remember(const char* at, bool answer) const;
+
+    // Where the reader found that the compilers refuse the text (a key without its value, a token
+    // they do not read among an entity's pairs, a stray token between entities), the first such
+    // place, remembered for the tokenizer and its copies: after it no reading of theirs is followed
+    // over damage, for they read nothing there, whatever the text's layout. Nor anywhere in a text
+    // that they refuse as it stands (see CompilersRefuseText).
+    void NoteCompilersRefuse(const char* at) const;
+    bool CompilersRefusedBefore(const char* at) const;
+    // Whether the compilers refuse the whole text as it stands, its line ends and all (see
+    // CompilersReadText): then they read nothing of it, and it is read as on lines of its own, its
+    // damage passed over and kept as it is read wherever it stands, not as they would read it were
+    // the rest of the text whole. Looked for once, the first time a reader asks (a text without
+    // damage asks nothing); their tokens are framed as they frame them (a NUL byte ends the text, a
+    // comment runs to its LF).
+    bool CompilersRefuseText() const;
+    // Whether a reader has asked it, and the answer is that they refuse it.
+    bool CompilersRefusedText() const;
+
     int GetLine() const { return m_line; }
+    // The text's lines are counted from line on (a piece of a longer text).
+    void CountLinesFrom(int line) { m_line = line; }
     // Where the next scan starts (the first byte not yet consumed).
     char* GetPosition() const { return reinterpret_cast<char*>(m_pos); }
     // Moves within the line (a mark's own bytes passed over).
@@ -276,6 +303,10 @@ public:
     // Whether the whole text holds nothing but white space and comments (after a UTF-8
     // byte-order mark): an empty map, not a damaged one.
     bool HoldsOnlyWhiteSpaceAndComments() const;
+    // Whether the text holds a double quote that it never closes before a NUL byte, its tokens split
+    // from its start as the compilers split them: they refuse such a text in every layout ("EOF inside
+    // quoted token"). The text is looked along for it once, when first asked.
+    bool HoldsQuoteNeverClosed() const;
 
     // The text from start (a token's first byte) to end (a token's end), a block that the reader
     // keeps as the file has it, as a save must hold it so that it is read back as it was read. A
@@ -283,9 +314,13 @@ public:
     // mended: in a text that holds no LF, the CR that ends a comment gets an LF after it (a comment
     // runs to the LF); a double quote that the text never closes is closed where its token ends.
     // In a brush (wordsAlone), whose reader takes such a quote with its word alone, one whose token
-    // runs on to the block's end or past it (over the brush's "}") is closed after its word: closed
-    // at the block's end, it would be read back as a token holding that "}". Only texts that the
-    // compilers refuse hold either. mended (when given) tells whether anything was.
+    // runs on to the block's end or past it (over the brush's "}"), or stops before a brace of its line
+    // (the brush's "}"), is closed after its word: closed at the block's end, it would be read back as
+    // a token holding that "}", and closed before the brace, as one holding the words after its own.
+    // So is the quote of a word of the brush that the double quote right after the block closes: the
+    // entity's reader passes that one over, and the quote would take the save's text after the block
+    // up to its next double quote. Only texts that the compilers refuse hold either. mended (when
+    // given) tells whether anything was.
     CString KeptText(const char* start, const char* end, bool* mended = nullptr, bool wordsAlone = false) const;
 
     // Whether a byte separates tokens.

@@ -2,6 +2,7 @@
 // as they read, read errors told once per kind, formats not read refused.
 #include "BrushBatch.h"
 #include "DocumentFixture.h"
+#include "MapReadFixture.h"
 #include "MapText.h"
 #include "Texture.h"
 #include "Tokenizer.h"
@@ -19,22 +20,6 @@
 #include <sstream>
 
 namespace {
-
-// A source that holds every texture asked for, under the upper-case name a WAD gives it.
-class WadSpelling : public CTextureSource
-{
-public:
-    Texture* FindTexture(LPCSTR name) override
-    {
-        std::unique_ptr<Texture>& t = records[std::string(TextureKey(name))];
-        if (!t) {
-            t.reset(new Texture);
-            t->name = TextureKey(name);
-        }
-        return t.get();
-    }
-    std::map<std::string, std::unique_ptr<Texture>> records;
-};
 
 const char kWorld[] = "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"w.wad\"\r\n";
 
@@ -55,41 +40,6 @@ int CountLinesEqual(const std::string& text, const char* line)
     }
     return n;
 }
-
-class MapRead : public MapFileTest<WadSpelling>
-{
-protected:
-    // Saved with every question answered Yes but the one about invalid brushes.
-    std::string Save(LPCSTR name)
-    {
-        EXPECT_TRUE(map->OnSaveDocument(Path(name)));
-        return dir.ReadFile(name);
-    }
-    // Open, save, reopen, save: the two saves are the same file. Returns the first save.
-    std::string RoundTrips(const std::string& text)
-    {
-        EXPECT_TRUE(Open("in.map", text));
-        std::string first = Save("out1.map");
-        EXPECT_TRUE(map->OnOpenDocument(Path("out1.map")));
-        EXPECT_EQ(Save("out2.map"), first);
-        return first;
-    }
-    size_t BoxesWith(const char* part) const
-    {
-        size_t n = 0;
-        for (const auto& b : services->boxes)
-            n += b.text.find(part) != std::string::npos;
-        return n;
-    }
-    std::string AllBoxes() const
-    {
-        std::string all;
-        for (const auto& b : services->boxes)
-            all += b.text + "\n---\n";
-        return all;
-    }
-    Brush* FirstBrush() { return static_cast<Brush*>(map->GetWorldEntity()->GetBrushes().GetHead()); }
-};
 
 // A brush whose faces hold the values they were read with is written with its lines as read:
 // fractions, letter case and all; one that was changed is written as before.
@@ -714,22 +664,6 @@ TEST_F(MapRead, RealMapsCutOffKeepWhatWasRead)
 
 namespace {
 
-// The text with every line end (LF, CR LF or a CR alone) made the one given.
-std::string WithLineEnds(const std::string& text, const char* end)
-{
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' || text[i] == '\n') {
-            out += end;
-            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
-}
-
 // The bytes of one of the real maps; false when the folder of real maps does not hold it.
 bool RealMapText(LPCSTR name, std::string& text, CString& path)
 {
@@ -757,75 +691,6 @@ bool RealMapOrSaySkipped(LPCSTR name, std::string& text)
     std::cout << "  skipped: " << (LPCSTR)path << " is not there\n";
     return false;
 }
-
-// What an open of a map gave, to set one open beside another.
-struct OpenedMap
-{
-    int entities = 0, brushes = 0, kept = 0;
-    std::vector<std::string> boxes;
-    std::string saved; // with its line ends made LF
-
-    bool operator==(const OpenedMap& o) const
-    {
-        return entities == o.entities && brushes == o.brushes && kept == o.kept && boxes == o.boxes &&
-               saved == o.saved;
-    }
-};
-
-std::ostream& operator<<(std::ostream& out, const OpenedMap& m)
-{
-    return out << m.entities << " entities, " << m.brushes << " brushes, " << m.kept << " kept, " << m.boxes.size()
-               << " boxes";
-}
-
-class MapReadBytes : public MapRead
-{
-protected:
-    OpenedMap OpenAndSave(const std::string& text)
-    {
-        services->boxes.clear();
-        OpenedMap m;
-        EXPECT_TRUE(Open("in.map", text));
-        for (const auto& b : services->boxes)
-            m.boxes.push_back(b.text);
-        m.entities = map->GetEntities().GetCount();
-        for (POSITION pos = map->GetEntities().GetHeadPosition(); pos;) {
-            const Entity* e = static_cast<const Entity*>(map->GetEntities().GetNext(pos));
-            m.brushes += e->GetBrushCount();
-            m.kept += e->GetKeptBrushCount();
-        }
-        m.saved = WithLineEnds(Save("out.map"), "\n");
-        return m;
-    }
-    // Each damaged map (what it is, its text) is built with id's qbsp, opened and saved; the save
-    // read again and saved is the same, and where qbsp builds the original it builds the save with
-    // the same brushes, entities and entity lump. How many originals qbsp built.
-    size_t SweepAgainstQbsp(const CString& maps, const std::vector<std::pair<std::string, std::string>>& variants);
-    // Opens a text of the room, the boxes of the open before it cleared: it must give the world and
-    // the player start after it.
-    ::testing::AssertionResult OpensAsTheRoom(const std::string& text)
-    {
-        services->boxes.clear();
-        if (!Open("quake\\id1\\maps\\room.map", text))
-            return ::testing::AssertionFailure() << "not opened\n" << AllBoxes();
-        if (map->GetEntities().GetCount() != 2)
-            return ::testing::AssertionFailure() << map->GetEntities().GetCount() << " entities\n" << AllBoxes();
-        if (CString(EntityAt(1)->ValueForKey("classname")) != "info_player_start")
-            return ::testing::AssertionFailure() << "the second entity is no player start\n" << AllBoxes();
-        return ::testing::AssertionSuccess();
-    }
-    // The save, opened as the room's next map and saved, is the same again.
-    void ExpectTheSaveSavedAgainAlike(const std::string& saved)
-    {
-        ASSERT_TRUE(Open("quake\\id1\\maps\\again.map", saved));
-        EXPECT_EQ(Save("quake\\id1\\maps\\again.map"), saved);
-    }
-    Entity* EntityAt(int i)
-    {
-        POSITION pos = map->GetEntities().FindIndex(i);
-        return pos ? static_cast<Entity*>(map->GetEntities().GetAt(pos)) : nullptr;
-    }
-};
 
 // A point entity without an origin: no class of the project is looked for.
 const char kLight[] = "{\r\n\"classname\" \"light\"\r\n\"light\" \"200\"\r\n}\r\n";
@@ -1039,181 +904,10 @@ TEST_F(MapReadBytes, ANulByteIsReadNotTakenForTheEnd)
     EXPECT_STREQ(map->GetWorldEntity()->ValueForKey("message"), "ab");
 }
 
-// A closed room of six walls of flat_01_a (lq_dev.wad) around a player start, as id's qbsp builds
-// it; the rest of the first face line of the first wall (after its points) is given.
-std::string Room(const std::string& firstFaceRest)
-{
-    auto wall = [](int x0, int y0, int z0, int x1, int y1, int z1, const std::string& first) {
-        char points[6][80];
-        std::snprintf(points[0], 80, "( %d %d %d ) ( %d %d %d ) ( %d %d %d )", x0, y0, z0, x0, y1, z0, x0, y0, z1);
-        std::snprintf(points[1], 80, "( %d %d %d ) ( %d %d %d ) ( %d %d %d )", x1, y0, z0, x1, y0, z1, x1, y1, z0);
-        std::snprintf(points[2], 80, "( %d %d %d ) ( %d %d %d ) ( %d %d %d )", x0, y0, z0, x0, y0, z1, x1, y0, z0);
-        std::snprintf(points[3], 80, "( %d %d %d ) ( %d %d %d ) ( %d %d %d )", x0, y1, z0, x1, y1, z0, x0, y1, z1);
-        std::snprintf(points[4], 80, "( %d %d %d ) ( %d %d %d ) ( %d %d %d )", x0, y0, z0, x1, y0, z0, x0, y1, z0);
-        std::snprintf(points[5], 80, "( %d %d %d ) ( %d %d %d ) ( %d %d %d )", x0, y0, z1, x0, y1, z1, x1, y0, z1);
-        std::string text = "{\r\n";
-        for (int i = 0; i < 6; ++i)
-            text += std::string(points[i]) + " " + (i == 0 && !first.empty() ? first : "flat_01_a 0 0 0 1 1") + "\r\n";
-        return text + "}\r\n";
-    };
-    return "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"lq_dev.wad\"\r\n" +
-           wall(-256, -256, -272, 256, 256, -256, firstFaceRest) + wall(-256, -256, 256, 256, 256, 272, "") +
-           wall(-272, -256, -256, -256, 256, 256, "") + wall(256, -256, -256, 272, 256, 256, "") +
-           wall(-256, -272, -256, 256, -256, 256, "") + wall(-256, 256, -256, 256, 272, 256, "") +
-           "}\r\n{\r\n\"classname\" \"info_player_start\"\r\n\"origin\" \"0 0 0\"\r\n}\r\n";
-}
-
 // The text with the first place of from replaced by to.
 std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {
     return text.replace(text.find(from), from.size(), to);
-}
-
-// id's qbsp started on a map in its folder, its output going to a log of its own.
-struct QbspRun
-{
-    PROCESS_INFORMATION pi = {};
-    CString log;
-    bool started = false;
-};
-
-QbspRun StartQbsp(const CString& folder, LPCSTR name)
-{
-    static int runs = 0;
-    QbspRun run;
-    run.log.Format("%s\\qbsp%d.log", static_cast<LPCSTR>(folder), ++runs);
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    HANDLE out = ::CreateFileA(run.log, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS, 0,
-                               nullptr);
-    if (out == INVALID_HANDLE_VALUE)
-        return run;
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
-    si.dwFlags = STARTF_USESTDHANDLES;
-    si.hStdOutput = si.hStdError = out;
-    CString command = "\"" + CString(shareddata::MapCompilers().c_str()) + "\\qbsp.exe\" " + name;
-    run.started = ::CreateProcessA(nullptr, command.GetBuffer(0), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                   folder, &si, &run.pi) != FALSE;
-    ::CloseHandle(out);
-    return run;
-}
-
-// Waits for the run: the exit code (-1 when it did not run or end), the output.
-int FinishQbsp(QbspRun& run, std::string& output)
-{
-    output.clear();
-    if (!run.started)
-        return -1;
-    // The bound only keeps a broken compiler from hanging the test.
-    DWORD code = static_cast<DWORD>(-1);
-    if (::WaitForSingleObject(run.pi.hProcess, 120000) == WAIT_OBJECT_0)
-        ::GetExitCodeProcess(run.pi.hProcess, &code);
-    ::CloseHandle(run.pi.hThread);
-    ::CloseHandle(run.pi.hProcess);
-    std::ifstream in(static_cast<LPCSTR>(run.log), std::ios::binary);
-    output.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return static_cast<int>(code);
-}
-
-// Runs id's qbsp on a map in its folder: the exit code (-1 when it did not run or end), the output.
-// A run that fails is run once more, as RunQbspOnEach does (see there): under a heavily loaded Wine a
-// run now and then fails to start.
-int RunQbsp(const CString& folder, LPCSTR name, std::string& output)
-{
-    for (int attempt = 0;; ++attempt) {
-        QbspRun run = StartQbsp(folder, name);
-        const int code = FinishQbsp(run, output);
-        if (code == 0 || attempt == 1)
-            return code;
-    }
-}
-
-// Runs qbsp on each of the maps of a folder, a few at a time: the exit codes and outputs.
-void RunQbspOnEachOnce(const CString& folder, const std::vector<std::string>& names, std::vector<int>& codes,
-                       std::vector<std::string>& outputs)
-{
-    codes.assign(names.size(), -1);
-    outputs.assign(names.size(), std::string());
-    // One run for each processor: more would starve the test programs that run beside this one
-    // and wait on programs of their own. The next run starts as soon as one ends.
-    SYSTEM_INFO info = {};
-    ::GetSystemInfo(&info);
-    const size_t slots = std::max<size_t>(1, std::min<size_t>(8, info.dwNumberOfProcessors));
-    std::vector<QbspRun> running;
-    std::vector<size_t> which;
-    size_t next = 0;
-    while (next < names.size() || !running.empty()) {
-        while (next < names.size() && running.size() < slots) {
-            running.push_back(StartQbsp(folder, names[next].c_str()));
-            which.push_back(next++);
-        }
-        std::vector<HANDLE> handles;
-        for (const QbspRun& r : running)
-            if (r.started)
-                handles.push_back(r.pi.hProcess);
-        size_t done = 0; // a run that did not start ends at once
-        while (done < running.size() && running[done].started)
-            ++done;
-        if (done == running.size()) {
-            // The bound only keeps a broken compiler from hanging the test (FinishQbsp waits again).
-            const DWORD r = ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, 120000);
-            done = r < WAIT_OBJECT_0 + handles.size() ? r - WAIT_OBJECT_0 : 0;
-        }
-        codes[which[done]] = FinishQbsp(running[done], outputs[which[done]]);
-        running.erase(running.begin() + static_cast<std::ptrdiff_t>(done));
-        which.erase(which.begin() + static_cast<std::ptrdiff_t>(done));
-    }
-}
-
-// The same, with every run that fails run once more: under a heavily loaded Wine a run now and
-// then fails to start or ends at once, where the same run builds the next time. qbsp reads the same
-// file alike on every run, so a map that it refuses is refused twice.
-void RunQbspOnEach(const CString& folder, const std::vector<std::string>& names, std::vector<int>& codes,
-                   std::vector<std::string>& outputs)
-{
-    RunQbspOnEachOnce(folder, names, codes, outputs);
-    std::vector<std::string> again;
-    std::vector<size_t> which;
-    for (size_t i = 0; i < names.size(); ++i)
-        if (codes[i] != 0) {
-            again.push_back(names[i]);
-            which.push_back(i);
-        }
-    std::vector<int> secondCodes;
-    std::vector<std::string> secondOutputs;
-    RunQbspOnEachOnce(folder, again, secondCodes, secondOutputs);
-    for (size_t k = 0; k < again.size(); ++k) {
-        if (secondCodes[k] == 0)
-            std::cout << "  qbsp ended with " << codes[which[k]] << " on " << again[k] << ", then built it\n";
-        codes[which[k]] = secondCodes[k];
-        outputs[which[k]] = secondOutputs[k];
-    }
-}
-
-std::string QbspLacking()
-{
-    return shareddata::LackingMapCompilers() + shareddata::Lacking(shareddata::Path("wads\\lq_dev.wad"));
-}
-
-// What a test that reads its rooms without qbsp, where qbsp is lacking, says it leaves out.
-std::string QbspLackingSaid()
-{
-    const std::string lacking = QbspLacking();
-    if (!lacking.empty())
-        std::cout << "  qbsp skipped: " << lacking << "\n";
-    return lacking;
-}
-
-// Makes the folder of a temporary directory in which id's qbsp builds a room (it finds its game
-// folder from a "quake" folder in the map's path) with the room's WAD, where there is one.
-CString QbspMapsFolder(const CString& dir)
-{
-    const CString maps = dir + "\\quake\\id1\\maps";
-    ::CreateDirectoryA(dir + "\\quake", nullptr);
-    ::CreateDirectoryA(dir + "\\quake\\id1", nullptr);
-    ::CreateDirectoryA(maps, nullptr);
-    ::CopyFileA(shareddata::Path("wads\\lq_dev.wad").c_str(), dir + "\\quake\\id1\\lq_dev.wad", FALSE);
-    return maps;
 }
 
 // A face line whose numbers after the texture name hold a NUL byte, a CR alone, a control byte, a
@@ -1315,40 +1009,6 @@ TEST_F(MapReadBytes, ABraceEndingADamagedFaceLineEndsItsBrush)
     }
 }
 
-// The number that id's qbsp tells of what it loaded (a line "    6 brushes"), or -1.
-int QbspCount(const std::string& output, const char* what)
-{
-    std::istringstream in(output);
-    std::string line;
-    while (std::getline(in, line)) {
-        int n = 0;
-        char word[32] = "";
-        if (std::sscanf(line.c_str(), "%d %31s", &n, word) == 2 && std::strcmp(word, what) == 0 &&
-            line.find(" read") == std::string::npos)
-            return n;
-    }
-    return -1;
-}
-
-// The entities of a map as id's qbsp read them: the text it writes into the entity lump of the .bsp
-// (every pair of every entity that has one, with the brush models' "model" keys). Empty when there
-// is no .bsp.
-std::string EntityLump(const CString& bsp)
-{
-    std::ifstream in(static_cast<LPCSTR>(bsp), std::ios::binary);
-    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() < 12)
-        return std::string();
-    // The header: a version, then fifteen lumps of an offset and a length; the first is the entities'.
-    int32_t offset = 0, length = 0;
-    std::memcpy(&offset, data.data() + 4, 4);
-    std::memcpy(&length, data.data() + 8, 4);
-    if (offset < 0 || length < 0 || static_cast<size_t>(offset) + static_cast<size_t>(length) > data.size())
-        return std::string();
-    std::string lump = data.substr(static_cast<size_t>(offset), static_cast<size_t>(length));
-    return lump.substr(0, lump.find('\0'));
-}
-
 // The map's save builds with id's qbsp as the map does: with its brushes and its entities, and the
 // same pairs in every entity.
 void ExpectTheSaveBuildsAsTheMap(const CString& maps, LPCSTR map, LPCSTR saved)
@@ -1372,49 +1032,6 @@ void ExpectTheSaveBuildsAsTheRoom(const CString& maps, const std::string& lackin
 {
     if (lacking.empty())
         ExpectTheSaveBuildsAsTheMap(maps, "room.map", "saved.map");
-}
-
-size_t MapReadBytes::SweepAgainstQbsp(const CString& maps,
-                                      const std::vector<std::pair<std::string, std::string>>& variants)
-{
-    // The originals, built all together: qbsp's start under Wine takes longer than its build.
-    std::vector<std::string> names;
-    for (size_t i = 0; i < variants.size(); ++i) {
-        names.push_back("room" + std::to_string(i) + ".map");
-        std::ofstream out(std::string(static_cast<LPCSTR>(maps)) + "\\" + names.back(), std::ios::binary);
-        out << variants[i].second;
-    }
-    std::vector<int> codes;
-    std::vector<std::string> outputs;
-    RunQbspOnEach(maps, names, codes, outputs);
-    std::vector<size_t> built;
-    std::vector<std::string> originals, saves;
-    for (size_t i = 0; i < variants.size(); ++i) {
-        SCOPED_TRACE(variants[i].first);
-        EXPECT_TRUE(Open(("quake\\id1\\maps\\" + names[i]).c_str(), variants[i].second));
-        const std::string save = "saved" + std::to_string(i) + ".map";
-        const std::string saved = Save(("quake\\id1\\maps\\" + save).c_str());
-        // The save read again and saved is the same, whether qbsp builds the original or not.
-        EXPECT_TRUE(map->OnOpenDocument(Path(("quake\\id1\\maps\\" + save).c_str())));
-        EXPECT_EQ(Save("quake\\id1\\maps\\again.map"), saved);
-        if (codes[i] != 0)
-            continue; // qbsp refuses the original: nothing to keep as it read it
-        EXPECT_GT(QbspCount(outputs[i], "brushes"), 0) << outputs[i];
-        built.push_back(i);
-        originals.push_back(outputs[i]);
-        saves.push_back(save);
-    }
-    RunQbspOnEach(maps, saves, codes, outputs);
-    for (size_t k = 0; k < built.size(); ++k) {
-        SCOPED_TRACE(variants[built[k]].first);
-        EXPECT_EQ(codes[k], 0) << outputs[k];
-        EXPECT_EQ(QbspCount(outputs[k], "brushes"), QbspCount(originals[k], "brushes")) << outputs[k];
-        EXPECT_EQ(QbspCount(outputs[k], "entities"), QbspCount(originals[k], "entities")) << outputs[k];
-        const std::string lump = EntityLump(maps + "\\room" + std::to_string(built[k]).c_str() + ".bsp");
-        EXPECT_FALSE(lump.empty());
-        EXPECT_EQ(EntityLump(maps + "\\" + saves[k].substr(0, saves[k].size() - 4).c_str() + ".bsp"), lump);
-    }
-    return built.size();
 }
 
 // The map text with its face line at pos (the texture name on; "flat_01_a 0 0 0 1 1") damaged: in
@@ -1921,23 +1538,6 @@ TEST_F(MapReadBytes, AnEntityWithoutItsClosingBraceEndsWhereTheNextBegins)
     }
 }
 
-// The text with its line ends in turn CR LF, LF and a CR alone; a comment's line ends with an LF, as
-// a comment whose line a CR alone ended would run on over the next line, for id's qbsp as for the
-// editor.
-std::string WithMixedLineEnds(const std::string& text)
-{
-    const char* const ends[] = {"\r\n", "\n", "\r"};
-    std::string out;
-    size_t line = 0;
-    for (size_t from = 0; from < text.size();) {
-        const size_t end = text.find("\r\n", from);
-        const std::string l = text.substr(from, end - from);
-        out += l + (l.find("//") != std::string::npos ? "\n" : ends[line++ % 3]);
-        from = end + 2;
-    }
-    return out;
-}
-
 // The text in CR LF, LF, CR-alone and mixed line ends, each with its name; with a comment, not with
 // CR alone: qbsp's comment then runs to the text's end.
 std::vector<std::pair<std::string, std::string>> LineEndFormsQbspReadsAlike(const std::string& text)
@@ -2184,14 +1784,6 @@ TEST_F(MapReadBytes, ABraceWordBetweenEntitiesIsToldWhateverTheLineEnds)
     }
 }
 
-// The text with every CR LF made a blank: on one line.
-std::string OnOneLine(std::string text)
-{
-    for (size_t at; (at = text.find("\r\n")) != std::string::npos;)
-        text.replace(at, 2, " ");
-    return text;
-}
-
 // A word stuck to an entity's "{" ("{x", which id's qbsp refuses) takes its value on its line alone,
 // whatever ends the line: without one there it is kept as read and told with its line, and the
 // entity's pairs read as they stand, in CR LF, LF, CR-alone and mixed line ends alike (past a CR
@@ -2303,25 +1895,6 @@ TEST_F(MapReadBytes, ABrushKeptAsTextEndsWithItsOwnTokensInEveryLayout)
             ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
         }
     }
-}
-
-// The layouts that a damaged text is read in beside its own lines (CR LF): LF, a CR alone, mixed line
-// ends and one line, each with its name.
-std::vector<std::pair<std::string, std::string>> DamagedLayouts(const std::string& text)
-{
-    return {{"LF", WithLineEnds(text, "\n")},
-            {"CR alone", WithLineEnds(text, "\r")},
-            {"mixed", WithMixedLineEnds(text)},
-            {"one line", OnOneLine(text)}};
-}
-
-// The classes of a map's entities, in their order.
-std::vector<std::string> ClassesOf(Map* map)
-{
-    std::vector<std::string> classes;
-    for (POSITION pos = map->GetEntities().GetHeadPosition(); pos;)
-        classes.push_back(static_cast<Entity*>(map->GetEntities().GetNext(pos))->ValueForKey("classname"));
-    return classes;
 }
 
 // A word that a double quote begins on a face line takes no more than that word where the face does
@@ -2451,8 +2024,24 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // line with a quote before its scale that a line of its own after the wall closes; such a face with
 // a quote before its name that the next entity's first quote closes (the compilers read the face
 // through that entity's pairs, then its last value and "}" as a pair of the world and the next
-// entity's "{" as a brush's, where they refuse the text). (On one line, the
-// faces that an entity's "{(" begins are pairs, as the compilers read them without the damage.)
+// entity's "{" as a brush's, where they refuse the text); a quote before a point of a brush's first
+// face that a quote after the brush's "}" closes (the save closes it after its word, the closing
+// quote not written back). The compilers refuse each of them in every layout: on one line too, the
+// faces that an entity's "{(" begins are the brush they are with its lines. And a world whose wall's
+// first face has fraction points on one line, as qbsp's integers, with "}x" ending it: qbsp reads it
+// with a CR alone and on one line, and refuses it at that face's next line otherwise; with mixed line
+// ends too the wall is kept whole, as on lines (the save of a wall kept up to that face, and the next
+// one's faces read as a brush, read back with one brush less); a face of points on one line ending a
+// brush, then a "{" that the text ends after (straight after it, after a pair: the compilers read it
+// as a brush without its end, and so does the save that closes it; after a "}", which the compilers
+// take for the entity's end and a text read as on its lines for the brush's: so it is in every
+// layout, the "{" after it a brush); the last value's quote never closed, an entity after it (on
+// one line the quote takes no brace); a line of a double quote alone, never closed, before a wall's
+// brush (it takes no value past a CR alone); a door's brush
+// whose "{" has a word stuck to it (on a line of its own; with the door's first face on its line,
+// whose pairs the next line's do not continue; in a block that "{x" opens; with a quote never closed
+// in the next entity; after a brush whose "{" has its first "(" stuck to it), and one whose "{" has
+// its first "(" stuck to it and whose "}" has a word stuck to it: each the door's brush, not pairs.
 TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
 {
     QbspMapsFolder(dir.Path());
@@ -2473,44 +2062,92 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
         std::string text;
         std::vector<std::string> classes;
         int brushes, kept;
-        bool oneLineAsPairs; // on one line the compilers read a brush's faces as pairs without the damage
         bool mended = false; // the kept brush is written with a quote that the text never closes closed
     } cases[] = {
         {"a quote never closed before the last face's texture name", room + unclosed,
-         {"worldspawn", "info_player_start", "func_door"}, 6, 1, false, true},
+         {"worldspawn", "info_player_start", "func_door"}, 6, 1, true},
         {"{x opening a light and }x ending it",
          room + "{x \"classname\" \"light\" }x { \"classname\" \"info_null\" }\r\n",
-         {"worldspawn", "info_player_start", "light", "info_null"}, 6, 0, false},
+         {"worldspawn", "info_player_start", "light", "info_null"}, 6, 0},
         {"an entity's { with its first face's ( stuck to it", room + faceLines + "{\r\n\"classname\" \"info_null\"\r\n}\r\n",
-         {"worldspawn", "info_player_start", "", "info_null"}, 7, 0, true},
+         {"worldspawn", "info_player_start", "", "info_null"}, 7, 0},
         {"the first wall without its { and a quote before an offset",
-         Replaced(Room("flat_01_a 0 \"0 0 1 1"), firstWall, firstWall.substr(3)) + light, roomClasses, 5, 1, false},
+         Replaced(Room("flat_01_a 0 \"0 0 1 1"), firstWall, firstWall.substr(3)) + light, roomClasses, 5, 1},
         {"the first wall with its ( stuck to its { and a quote before the name",
-         Replaced(Room("\"flat_01_a 0 0 0 1 1"), firstWall, "{" + firstWall.substr(3)) + light, roomClasses, 5, 1,
-         false},
-        {"a quote before a face's x offset", Room("flat_01_a \"0 0 0 1 1") + light, roomClasses, 5, 1, false},
+         Replaced(Room("\"flat_01_a 0 0 0 1 1"), firstWall, "{" + firstWall.substr(3)) + light, roomClasses, 5, 1},
+        {"a quote before a face's x offset", Room("flat_01_a \"0 0 0 1 1") + light, roomClasses, 5, 1},
         {"a face word \"T before a door with two pairs before its brush",
          Replaced(world, "( -256 -272 -256 ) ( 256 -272 -256 ) ( -256 -256 -256 ) flat_01_a",
                   "( -256 -272 -256 ) ( 256 -272 -256 ) ( -256 -256 -256 ) \"T") +
              door + start + light,
-         {"worldspawn", "func_door", "info_player_start", "light"}, 6, 1, false},
+         {"worldspawn", "func_door", "info_player_start", "light"}, 6, 1},
         {"}x ending a wall, the next wall without its {",
-         Replaced(room, "}\r\n{\r\n( 256 -256 -256 )", "}x\r\n( 256 -256 -256 )") + light, roomClasses, 6, 0, false},
+         Replaced(room, "}\r\n{\r\n( 256 -256 -256 )", "}x\r\n( 256 -256 -256 )") + light, roomClasses, 6, 0},
         {"a quote before a texture name that a quote three walls on closes",
          Replaced(Room("\"flat_01_a 0 0 0 1 1"), "( 256 -256 256 ) flat_01_a 0", "( 256 -256 256 ) flat_01_a \"0") +
              light,
-         roomClasses, 4, 2, false},
+         roomClasses, 4, 2},
         {"points on one line, a quote before the scale closed on a line of its own after the wall",
          ReplacedLast(Replaced(room, "( -256 256 -256 ) ( -256 256 256 ) ( 256 256 -256 ) flat_01_a 0 0 0 1 1",
                                "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) flat_01_a 0 0 0 1 \"1"),
                       "}\r\n}\r\n", "}\r\n\"\r\n}\r\n") +
              light,
-         roomClasses, 5, 1, false},
+         roomClasses, 5, 1},
         {"points on one line, a quote before the name that the next entity's first quote closes",
          Replaced(world, "( -256 256 256 ) ( -256 272 256 ) ( 256 256 256 ) flat_01_a",
                   "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) \"flat_01_a") +
              "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n\"light\" \"300\"\r\n}\r\n" + start,
-         {"worldspawn", "light", "info_player_start"}, 5, 1, false},
+         {"worldspawn", "light", "info_player_start"}, 5, 1},
+        {"a quote before a point of a brush's first face, closed after the brush's }",
+         "{\r\n{\r\n( \"256 -272 -256 ) ( 256 -272 256 ) ( 256 -256 -256 ) flat_01_a 0 0 0 1 1\r\n"
+         "( -256 -272 256 ) ( -256 -256 256 ) ( 256 -272 256 ) flat_01_a 0 0 0 1 1\r\n}\"\r\n}\r\n",
+         {""}, 0, 1},
+        {"a face of fraction points first in the world's wall, }x ending it",
+         "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"lq_dev.wad\"\r\n{\r\n"
+         "( 0 0 0 ) ( 0.9 0 0 ) ( 0 1 0 ) flat_01_a 0 0 0 1 1\r\n"
+         "( -256 256 -272 ) ( 256 256 -272 ) ( -256 256 -256 ) flat_01_a 0 0 0 1 1\r\n"
+         "( -256 -256 -272 ) ( 256 -256 -272 ) ( -256 256 -272 ) flat_01_a 0 0 0 1 1\r\n"
+         "( -256 -256 -256 ) ( -256 256 -256 ) ( 256 -256 -256 ) flat_01_a 0 0 0 1 1\r\n}x\r\n}\r\n",
+         {"worldspawn"}, 0, 1},
+        {"a brush ended at a face of points on one line, then { and the text's end",
+         room + "{\r\n{\r\n( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) flat_01_a 0 0 0 1 1\r\n{\r\n",
+         {"worldspawn", "info_player_start", ""}, 6, 2},
+        {"a brush ended at a face of points on one line, a pair, then { and the text's end",
+         room + "{\r\n{\r\n( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) flat_01_a 0 0 0 1 1\r\n\"k\" \"v\"\r\n{\r\n",
+         {"worldspawn", "info_player_start", ""}, 6, 2},
+        {"a brush ended at a face of points on one line, then } and { and the text's end",
+         room + "{\r\n{\r\n( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 ) flat_01_a 0 0 0 1 1\r\n}\r\n{\r\n",
+         {"worldspawn", "info_player_start", ""}, 6, 2},
+        {"the last value's quote never closed, an entity after it",
+         room + "{\r\n\"classname\" \"light\r\n}\r\n{\r\n}\r\n", {"worldspawn", "info_player_start", "light", ""}, 6,
+         0},
+        {"a line of a double quote alone, never closed, before a wall's brush",
+         room + "{\r\n\"classname\" \"func_wall\"\r\n\"\r\n" + BoxText(-64, 0, "flat_01_a") + "}\r\n",
+         {"worldspawn", "info_player_start", "func_wall"}, 7, 0},
+        {"a door's brush whose { has a word stuck to it, the door ended by }x",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n", "{x\r\n") +
+             "}x\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 7, 0},
+        {"a door's brush whose { has a word stuck to it and its first face on its line, the door ended by }x",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n", "{x ") +
+             "}x\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 7, 0},
+        {"{x opening a door whose brush's { has a word stuck to it",
+         room + "{x\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n", "{x\r\n") +
+             "}\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 7, 0},
+        {"a door's brush whose { has a word stuck to it, the next entity's value's quote never closed",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n", "{x\r\n") +
+             "}\r\n{\r\n\"classname\" \"light\r\n}\r\n",
+         {"worldspawn", "info_player_start", "func_door", "light"}, 7, 0},
+        {"a door's brush whose { has its first ( stuck to it, the door's next brush's { a word",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" + Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n(", "{(") +
+             Replaced(BoxText(0, 64, "flat_01_a"), "{\r\n", "{x\r\n") + "}\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 8, 0},
+        {"a door's brush whose { has its first ( stuck to it and whose } has a word stuck to it",
+         room + "{\r\n\"classname\" \"func_door\"\r\n" +
+             Replaced(Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n(", "{("), "}\r\n", "}x\r\n") + "}\r\n",
+         {"worldspawn", "info_player_start", "func_door"}, 7, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2520,9 +2157,8 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
         for (const auto& form : forms) {
             SCOPED_TRACE(form.first);
             const OpenedMap m = OpenAndSave(form.second);
-            const bool pairs = c.oneLineAsPairs && form.first == "one line";
             EXPECT_EQ(ClassesOf(map), c.classes) << AllBoxes();
-            EXPECT_EQ(m.brushes, c.brushes - (pairs ? 1 : 0)) << AllBoxes();
+            EXPECT_EQ(m.brushes, c.brushes) << AllBoxes();
             EXPECT_EQ(m.kept, c.kept) << AllBoxes();
             if (c.mended) {
                 EXPECT_EQ(BoxesWith("written back unchanged"), 0u) << AllBoxes();
@@ -2599,6 +2235,147 @@ TEST_F(MapReadBytes, ATextQbspBuildsWithAFaceOfPointsOnOneLineSavesAsItBuilds)
                 saved = Save("quake\\id1\\maps\\saved.map");
             }
             ExpectTheSaveSavedAgainAlike(saved);
+        }
+    }
+    if (QbspLackingSaid().empty()) {
+        EXPECT_EQ(SweepAgainstQbsp(maps, variants), variants.size());
+    }
+}
+
+// Texts with a face whose points lie on one line, as id's qbsp reads them, in CR LF, LF, CR alone,
+// mixed line ends and on one line; each save saved again gives the same bytes. Where qbsp builds a
+// text its save builds alike: points with a fraction or an exponent, which qbsp cuts to integers that
+// lie on one line (it ends the brush there; the rounded points do not). A door of a real map so
+// damaged with mixed line ends, as given, with a CR alone and on one line, reads as qbsp reads it: the
+// faces after such a face as pairs, over the CRs alone of their lines, and the entity after them (qbsp
+// reads it so, then fails on the brush of no face that it keeps). Where qbsp refuses a text in every
+// layout, every layout reads the entities of the CR LF form's classes, with its brushes built and
+// kept: a quote before the
+// scale of a wall's last face that the line after the wall's "}" closes, before an entity whose "{"
+// the world's lost "}" leaves in the world (the first save lost that entity's pairs on the second),
+// after 130 blanks or before a light of unquoted keys; "{" CR "\"}" (a lone brace behind a quote never
+// closed); "{ ( 0 \"1 1 } \"0 0"; a door whose last face's quoted texture runs into the light after it,
+// and with "{ }" after that light; such a face mid-brush whose quote the next face closes; "}x" after
+// an ordinary face, the next wall without its "{" (the boxes tell no faces read as pairs where qbsp
+// stops at that word); a wall's first face of fraction points before three faces, "}x" ending the
+// next wall (with a CR alone qbsp refuses the text at that word, and the save of the first wall read
+// up to the face read back as one brush fewer); a wall's first face of points on one line before one
+// face, and the next wall's "{" with its first "(" stuck to it: qbsp refuses the text at that word,
+// which the save writes as the brush's "{", and it reads the save's first wall up to the face and its
+// last face and "}" as pairs, as the text is read where it is so with a CR alone and on one line.
+TEST_F(MapReadBytes, FacesOfPointsOnOneLineReadAsQbspReadsThemAndSaveOnceForAll)
+{
+    const CString maps = QbspMapsFolder(dir.Path());
+    const std::string room = Room(""), light = "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n}\r\n";
+    const size_t worldEnd = room.find("}\r\n{\r\n\"classname\" \"info_player_start\"");
+    const std::string world = room.substr(0, worldEnd + 3), start = room.substr(worldEnd + 3);
+    const std::string flat = "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) ";
+    // The world without its "}", its last wall's last face of points on one line with a quote before
+    // its scale.
+    std::string openWorld =
+        ReplacedLast(world, "( -256 256 256 ) ( -256 272 256 ) ( 256 256 256 ) flat_01_a 0 0 0 1 1",
+                     flat + "flat_01_a 0 0 0 1 \"1");
+    openWorld.erase(openWorld.size() - 3);
+    const std::string keyed = "{\r\n\"k\" \"v\"\r\n" + BoxText(0, 64, "flat_01_a") + "}\r\n";
+    const std::string fraction = "{\r\n{\r\n( -256 256 -256 ) ( 256 256 -256 ) ( -256 272 -256 ) flat_01_a 0 0 0 1 1\r\n"
+                                 "( 1 2 3 ) ( 4 5 6 ) ( 1.6 2 3 ) flat_01_a 0 0 0 1 1\r\n}\r\n{\r\n\"origin\" \"0 0 0\"\r\n"
+                                 "{\r\n( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) flat_01_a 0 0 0 1 1\r\n}\r\n}\r\n";
+    const std::string door = "{\r\n\"classname\" \"func_door\"\r\n" +
+                             ReplacedLast(BoxText(-64, 0, "flat_01_a"), "( -64 64 0 ) ( 0 64 0 ) ( 0 64 64 ) flat_01_a",
+                                          flat + "\"flat_01_a") +
+                             "}\r\n";
+    const std::string light3 = Replaced(light, "}", "\"light\" \"300\"\r\n}");
+    const size_t firstWallEnd = room.find("}\r\n", room.find("{\r\n( -256 -256 -272 )"));
+    // The first wall's third face of points on one line, its name's quote closed on the fourth face.
+    const size_t third = room.find("( -256 -256 -272 ) ( -256 -256 -256 )");
+    std::string midQuote = room;
+    midQuote.replace(third, room.find("\r\n", third) - third, flat + "\"flat_01_a 0 0 0 1 1");
+    midQuote.replace(midQuote.find("flat_01_a", midQuote.find("\r\n", third)), 9, "flat_01_a\"");
+    const std::vector<std::string> worldStart = {"worldspawn", "info_player_start"};
+    const struct
+    {
+        const char* what;
+        std::string text; // with CR LF, or in the layout given (its CR LF form is read too)
+        bool refused;     // qbsp refuses it in every layout
+        std::vector<std::string> classes; // where qbsp refuses it: the CR LF form's, with its brushes
+        int brushes, kept;
+        // With a CR alone and on one line a wall's faces after a face of points on one line are pairs,
+        // as qbsp reads the save (where their lines end with CR LF, qbsp refuses the save there).
+        bool pairsAsSaved = false;
+    } cases[] = {
+        {"a fraction", fraction, false, {}, 0, 0},
+        {"an exponent", Replaced(fraction, "1.6 2 3", "1e1 2 3"), false, {}, 0, 0},
+        {"a fraction below one", Replaced(fraction, "( 1 2 3 ) ( 4 5 6 ) ( 1.6 2 3 )", "( 0 2 3 ) ( 4 5 6 ) ( 0.9 2 3 )"),
+         false, {}, 0, 0},
+        {"a door with mixed line ends",
+         "{\r\n{\r( 0 64 0 ) ( 64 64 0 ) ( 0 64 0 ) flat_01_a 0 0 0 1 1\r\n( 0 0 0 ) ( 64 0 0 ) ( 0 64 0 ) flat_01_a 0 0 0 1 1\r"
+         "( 0 0 64 ) ( 0 64 64 ) ( 64 0 64 ) flat_01_a 0 0 0 1 1\r}\r\n{\n( -32 -32 -32 ) ( -32 0 -32 ) ( -32 -32 0 ) "
+         "flat_01_a 0 0 0 1 1\r{\r}\r",
+         false, {}, 0, 0},
+        {"a quote closed after the wall's }, an entity left in the world", openWorld + "\" \"x\" \"y\"\r\n" + keyed + start,
+         true, {"worldspawn", "", "info_player_start"}, 6, 1},
+        {"the same after 130 blanks", openWorld + std::string(130, ' ') + "\" \"x\" \"y\"\r\n" + keyed + start, true,
+         {"worldspawn", "", "info_player_start"}, 6, 1},
+        {"the same before a light of unquoted keys",
+         openWorld + "\" \"x\" \"y\"\r\n{\r\nclassname light\r\nlight 300\r\n}\r\n" + start, true, worldStart, 5, 2},
+        {"{ CR \"}", room + "{\r\n\"}\r\n", true, {"worldspawn", "info_player_start", ""}, 6, 0},
+        {"{ ( 0 \"1 1 } \"0 0", room + "{ ( 0 \"1 1 } \"0 0\r\n", true, {"worldspawn", "info_player_start", ""}, 6, 1},
+        {"a door's quoted texture running into a light", world + door + light3, true,
+         {"worldspawn", "func_door", "light"}, 6, 1},
+        {"the same with { } after the light", world + door + light3 + "{ }\r\n" + light, true,
+         {"worldspawn", "func_door", "light", "", "light"}, 6, 1},
+        {"mid-brush, a quote that the next face closes", midQuote + light, true,
+         {"worldspawn", "info_player_start", "light"}, 5, 1},
+        {"}x after an ordinary face, the next wall without its {",
+         room.substr(0, firstWallEnd) + "}x\r\n" + room.substr(firstWallEnd + 6), true, worldStart, 6, 0},
+        {"a wall's first face of fraction points, }x ending the next wall",
+         "{\r\n{\r\n( 1 2 3 ) ( 4 5 6 ) ( 1.6 2 3 ) flat_01_a 0 0 0 1 1\r\n"
+         "( -256 256 -272 ) ( 256 256 -272 ) ( -256 256 -256 ) flat_01_a 0 0 0 1 1\r\n"
+         "( -256 -256 -272 ) ( 256 -256 -272 ) ( -256 256 -272 ) flat_01_a 0 0 0 1 1\r\n"
+         "( -256 -256 -256 ) ( -256 256 -256 ) ( 256 -256 -256 ) flat_01_a 0 0 0 1 1\r\n}\r\n"
+         "{\r\n( -272 -256 256 ) ( -272 256 256 ) ( -256 -256 256 ) flat_01_a 0 0 0 1 1\r\n}x\r\n}\r\n",
+         true, {""}, 0, 2},
+        {"a wall's first face of points on one line, the next wall's { with its first ( stuck to it",
+         "{\r\n{\r\n" + flat + "flat_01_a 0 0 0 1 1\r\n"
+         "( -256 -256 -256 ) ( -256 256 -256 ) ( 256 -256 -256 ) flat_01_a 0 0 0 1 1\r\n}\r\n{" +
+             BoxText(256, 272, "flat_01_a").substr(3) + "}\r\n",
+         true, {""}, 1, 1, true},
+    };
+    std::vector<std::pair<std::string, std::string>> variants;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string lines = WithLineEnds(c.text, "\r\n");
+        std::vector<std::pair<std::string, std::string>> forms = {{"CR LF", lines}};
+        for (const auto& form : DamagedLayouts(lines))
+            forms.push_back(form);
+        if (c.text != lines)
+            forms.push_back({"as given", c.text});
+        size_t asPairs = 0; // the CR LF form's boxes that say the compilers read faces as pairs
+        for (const auto& form : forms) {
+            SCOPED_TRACE(form.first);
+            const OpenedMap m = OpenAndSave(form.second);
+            if (c.refused) {
+                EXPECT_EQ(ClassesOf(map), c.classes) << AllBoxes();
+                EXPECT_EQ(m.brushes, c.brushes) << AllBoxes();
+                EXPECT_EQ(m.kept, c.kept) << AllBoxes();
+                if (&form == &forms[0])
+                    asPairs = BoxesWith("as the map compilers read");
+                const bool asSaved = c.pairsAsSaved && (form.first == "CR alone" || form.first == "one line");
+                EXPECT_EQ(BoxesWith("as the map compilers read"), asPairs + (asSaved ? 1 : 0)) << AllBoxes();
+            }
+            services->boxes.clear();
+            ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
+            if (c.refused)
+                continue;
+            if (c.text == lines) {
+                variants.push_back({std::string(c.what) + ", " + form.first, form.second});
+            } else if (form.first == "CR alone" || form.first == "one line" || form.first == "as given") {
+                // qbsp reads the door so (its brush of no face, which ends its build), with the world's
+                // brush kept as its text up to that face and the rest read as pairs, and the entity after.
+                EXPECT_EQ(m.entities, 2) << AllBoxes();
+                EXPECT_EQ(m.kept, 1) << AllBoxes();
+                EXPECT_EQ(PairsOf(map->GetWorldEntity()).size() + KeptPairsOf(map->GetWorldEntity()).size(), 21u);
+            }
         }
     }
     if (QbspLackingSaid().empty()) {

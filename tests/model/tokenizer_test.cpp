@@ -48,8 +48,11 @@ TEST(Tokenizer, TokensAreSplitAsTheCompilersSplitThem)
         {std::string("\"k\0y\"", 5), {{std::string("k\0y", 3), 1}}},
         {"  // only a comment", {}},
         {"x\r\n{ }", {{"x", 1}, {"{", 2}, {"}", 2}}},
-        // A quote the text never closes ends its token at its line's end (before a CR LF's CR).
+        // A quote the text never closes ends its token at its line's end (before a CR LF's CR), or
+        // before the blanks of that line after which a word begins with a brace.
         {"\"open\r\n}\n", {{"open", 1}, {"}", 2}}},
+        {"\"a b } }x {c\n", {{"a b", 1}, {"}", 1}, {"}x", 1}, {"{c", 1}}},
+        {"\"}a {", {{"}a", 1}, {"{", 1}}},
         {"{\n(\"", {{"{", 1}, {"(\"", 2}}},
     };
     for (const auto& c : cases) {
@@ -377,9 +380,9 @@ TEST(Tokenizer, WhatIsPassedOverEndsWithTheLine)
 }
 
 // A kept block's text is its tokens' span as Next frames them: a quote the text never closes is
-// closed where its token ends (in a brush, after its word where that token runs on over the brush's
-// end), and in a text without LF a comment's CR gets an LF after it; what lies past the block is not
-// mended.
+// closed where its token ends (in a brush, after its word where that token stops before the brush's
+// "}" or runs on over the brush's end), and in a text without LF a comment's CR gets an LF after it;
+// what lies past the block is not mended.
 TEST(Tokenizer, KeptTextMendsWhatTheBlocksTokensNeed)
 {
     const struct
@@ -391,8 +394,9 @@ TEST(Tokenizer, KeptTextMendsWhatTheBlocksTokensNeed)
         {"{\r// c\r}\r", "{\r// c\r}", "{\r// c\r\n}"},
         {"{\n// c\r}\n}", "{\n// c\r}\n}", "{\n// c\r}\n}"},
         {"{ a } \"b", "{ a }", "{ a }"},
-        // A quote whose token runs to the block's end or past it: in a brush, closed after its word.
-        {"{ ( \"x 0 }\n}\n", "{ ( \"x 0 }", "{ ( \"x 0 }\""},
+        // A quote whose token stops before a "}" of its line is closed there; in a brush, one whose
+        // token stops before the brush's "}" or runs to the block's end or past it, after its word.
+        {"{ ( \"x 0 }\n}\n", "{ ( \"x 0 }", "{ ( \"x 0\" }"},
         {"{ ( \"x 0 }\n}\n", "{ ( \"x 0 }", "{ ( \"x\" 0 }", true},
         {"{ ( \" 0 } }", "{ ( \" 0 }", "{ ( \"\" 0 }", true},
         {"{\n( \"x 0\n}\n", "{\n( \"x 0\n}", "{\n( \"x 0\"\n}", true},
@@ -441,7 +445,8 @@ TEST(Tokenizer, PairsFromAKeyEndWhereTheCompilersEndThem)
         {"a b } { ( c d } { e f }", {{1, "} { ( c d } { e f }"}}},
         {"a b } { ( c d } }", {{1, "} { ( c d } }"}}},
         {"a b } { ( c d", {{1, nullptr}}},
-        {"a b }\n{ ( c d } }", {{1, nullptr}}},
+        {"a b }\n{ ( c d } }", {{1, "}\n{ ( c d } }"}}},
+        {"a b }\n{ ( c d\n}", {{1, nullptr}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

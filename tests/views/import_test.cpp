@@ -193,8 +193,8 @@ TEST_F(ImportTest, DamagedTextReadsAsOnLinesWhateverEndsThem)
     // before its scale that the line after the box's "}" closes, a pair after it (which id's qbsp
     // builds: it ends the box at that face).
     const std::string first = BoxText(0, 0, 0, 64, 64, 64), second = BoxText(128, 0, 0, 192, 64, 64);
-    auto oneLineWorld = [&light](std::string text) {
-        text = "{\n\"classname\" \"worldspawn\"\n" + text + "}\n" + light;
+    auto oneLineWorld = [&light](std::string text, const std::string& after = std::string()) {
+        text = "{\n\"classname\" \"worldspawn\"\n" + text + "}\n" + (after.empty() ? light : after);
         std::replace(text.begin(), text.end(), '\n', ' ');
         return text;
     };
@@ -202,6 +202,13 @@ TEST_F(ImportTest, DamagedTextReadsAsOnLinesWhateverEndsThem)
     quotedX.replace(quotedX.find("WALL 0"), 6, "WALL \"0");
     std::string flatFace = first;
     flatFace.replace(flatFace.rfind("\n(") + 1, std::string::npos, "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) WALL 0 0 0 1 \"1\n}\n\" \"x\" \"y\"\n");
+    // The same face with a point of fractions that id's qbsp cuts to those integers; a face of points
+    // on one line with a quote before its name that the light's first quote closes.
+    std::string fractionFace = flatFace;
+    fractionFace.replace(fractionFace.rfind("( 1 2 3 )"), 9, "( 1.6 2 3 )");
+    std::string quotedName = first;
+    quotedName.replace(quotedName.rfind("\n(") + 1, std::string::npos, "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) \"WALL 0 0 0 1 1\n}\n");
+    const std::string light3 = "{\n\"classname\" \"light\"\n\"origin\" \"32 32 32\"\n\"light\" \"300\"\n}\n";
     const struct
     {
         const char* what;
@@ -225,6 +232,10 @@ TEST_F(ImportTest, DamagedTextReadsAsOnLinesWhateverEndsThem)
          oneLineWorld(first.substr(0, first.size() - 2) + "}x\n" + second.substr(2)), 2, "Kept as read:\nline 1: x"},
         {"a world on one line, a brush ended at a face of points on one line", oneLineWorld(flatFace + second), 1,
          "An error occured while creating the brush"},
+        {"a world on one line, a brush ended at a face whose points lie on one line as integers",
+         oneLineWorld(fractionFace + second), 1, "An error occured while creating the brush"},
+        {"a world on one line, a face of points on one line with a quote before its name, a light of three pairs",
+         oneLineWorld(second + quotedName, light3), 1, "An error occured while creating the brush"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,831 @@
+// Damaged map texts made from fixed seeds, read and saved by the editor and judged by how id's qbsp
+// reads them: a text that qbsp reads saves into one that it reads alike, every save saved again is
+// the same, and a text that qbsp refuses in every layout reads in each as with CR LF.
+#include "MapReadFixture.h"
+#include "QbspReading.h"
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+// Numbers from a seed, the same on every run and every system.
+class Seeded
+{
+public:
+    explicit Seeded(uint32_t seed) : m_state(seed * 2654435761u + 0x9E3779B9u)
+    {
+        if (m_state == 0)
+            m_state = 1;
+        for (int i = 0; i < 4; ++i)
+            Next();
+    }
+    uint32_t Next()
+    {
+        m_state ^= m_state << 13;
+        m_state ^= m_state >> 17;
+        m_state ^= m_state << 5;
+        return m_state;
+    }
+    int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
+    bool Chance(int percent) { return Below(100) < percent; }
+
+private:
+    uint32_t m_state;
+};
+
+enum class LineKind
+{
+    Pair,
+    EntityOpen,
+    EntityClose,
+    BrushOpen,
+    BrushClose,
+    Face,
+    Other
+};
+
+struct TextLine
+{
+    std::string text;
+    LineKind kind;
+    int brush;  // the brush of a face or brace line, -1 elsewhere
+    int entity; // the entity it stands in
+    std::string original; // the text before the damages; none for a line they put in
+    bool inserted;
+    unsigned damages = 0; // the kinds of damage that changed it, a bit each
+    int id = -1;          // its own, in the text it stands in
+
+    // A line that a damage puts in after another, in its entity.
+    static TextLine After(const TextLine& line, const std::string& text, LineKind kind)
+    {
+        return {text, kind, -1, line.entity, std::string(), true};
+    }
+    bool Damaged() const { return inserted || text != original; }
+};
+
+// The kinds of damage, each with its name.
+enum DamageKind
+{
+    POINTS_ON_ONE_LINE,
+    QUOTE,
+    LONG_TOKEN,
+    GLUED,
+    PAIR_AFTER_BRUSH,
+    UNQUOTED_KEY,
+    DAMAGE_KINDS
+};
+
+const char* const kDamageNames[DAMAGE_KINDS] = {"points on one line", "a quote closed later", "a long token",
+                                                 "a glued brace",      "a pair after a brush", "an unquoted key"};
+
+// The world of the room (six walls), a door with one brush, a light and the player start, in CR LF
+// lines. Brushes 0 to 5 are the walls, 6 the door's.
+std::vector<TextLine> BaseLines()
+{
+    const std::string room = Room("");
+    const size_t worldEnd = room.find("}\r\n{\r\n\"classname\" \"info_player_start\"") + 3;
+    const std::string text = room.substr(0, worldEnd) +
+                             "{\r\n\"classname\" \"func_door\"\r\n\"speed\" \"100\"\r\n" +
+                             BoxText(-64, 0, "flat_01_a") + "}\r\n" +
+                             "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n\"light\" \"300\"\r\n}\r\n" +
+                             room.substr(worldEnd);
+    std::vector<TextLine> lines;
+    int depth = 0, brushes = 0, entities = 0;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = text.find("\r\n", at);
+        const std::string l = text.substr(at, end - at);
+        at = end + 2;
+        TextLine line{l, LineKind::Other, -1, -1, l, false};
+        line.id = static_cast<int>(lines.size());
+        if (l == "{") {
+            line.kind = depth++ == 0 ? LineKind::EntityOpen : LineKind::BrushOpen;
+        } else if (l == "}") {
+            line.kind = --depth == 0 ? LineKind::EntityClose : LineKind::BrushClose;
+        } else if (l[0] == '"') {
+            line.kind = LineKind::Pair;
+        } else if (l[0] == '(') {
+            line.kind = LineKind::Face;
+        }
+        if (line.kind == LineKind::BrushOpen)
+            ++brushes;
+        if (line.kind == LineKind::EntityOpen)
+            ++entities;
+        line.entity = entities - 1;
+        if (depth == 2 || line.kind == LineKind::BrushClose)
+            line.brush = brushes - 1;
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+const int kBrushes = 7;
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+std::string Joined(const std::vector<std::string>& words)
+{
+    std::string out;
+    for (const std::string& w : words)
+        out += (out.empty() ? "" : " ") + w;
+    return out;
+}
+
+// A text being damaged: its lines, what was done to it, the kinds of damage.
+struct Damaging
+{
+    std::vector<TextLine> lines;
+    std::vector<std::string> done;
+    std::set<int> kinds;
+    int focus; // the brush that most damages go to
+    int nextId;
+
+    std::string Text() const
+    {
+        std::string out;
+        for (const TextLine& l : lines)
+            out += l.text + "\r\n";
+        return out;
+    }
+    // The lines of a kind that pass the test, of the focus brush most of the time where it has some.
+    size_t Pick(Seeded& r, LineKind kind, bool (*fits)(const std::string&) = nullptr, bool focused = true) const
+    {
+        std::vector<size_t> all, inFocus;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].kind != kind || (fits && !fits(lines[i].text)))
+                continue;
+            all.push_back(i);
+            if (lines[i].brush == focus)
+                inFocus.push_back(i);
+        }
+        const std::vector<size_t>& from = focused && !inFocus.empty() && r.Chance(70) ? inFocus : all;
+        return from.empty() ? std::string::npos : from[static_cast<size_t>(r.Below(static_cast<int>(from.size())))];
+    }
+    size_t NextOfKind(size_t after, LineKind kind) const
+    {
+        for (size_t i = after + 1; i < lines.size(); ++i)
+            if (lines[i].kind == kind)
+                return i;
+        return std::string::npos;
+    }
+    std::string Where(size_t line) const
+    {
+        const TextLine& l = lines[line];
+        return l.brush >= 0 ? "line " + std::to_string(line + 1) + " (brush " + std::to_string(l.brush) + ")"
+                            : "line " + std::to_string(line + 1);
+    }
+};
+
+// Where the three points of a face end: after its third ")"; npos when it has no three.
+size_t PointsEnd(const std::string& face)
+{
+    size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        at = face.find(')', at);
+        if (at == std::string::npos)
+            return at;
+        ++at;
+    }
+    return at;
+}
+
+bool HasPoints(const std::string& face)
+{
+    return PointsEnd(face) != std::string::npos;
+}
+
+bool HasAllWords(const std::string& face)
+{
+    return Words(face).size() >= 21;
+}
+
+// A face whose three points lie on one line as qbsp reads them (integers, a fraction or an
+// exponent cut off), or lie so as numbers but not as qbsp's integers, or lie on the plane of the
+// brush's first face.
+void PointsOnOneLine(Damaging& d, Seeded& r)
+{
+    const size_t at = d.Pick(r, LineKind::Face, HasPoints);
+    if (at == std::string::npos)
+        return;
+    static const char* const forms[] = {
+        "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 )",     "( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 )",   "( 1 2 3 ) ( 4 5 6 ) ( 1.6 2 3 )",
+        "( 0 0 0 ) ( 0.9 0 0 ) ( 0 1 0 )",   "( 1e1 0 0 ) ( 1 1 0 ) ( 1 2 0 )", "( 0 0 0 ) ( 1 1.9 0 ) ( 2 3.8 0 )",
+        nullptr, // the first point of the brush's first face, thrice
+    };
+    const int form = r.Below(7);
+    std::string points = forms[form] ? forms[form] : "";
+    if (!forms[form]) {
+        size_t first = at;
+        while (first > 0 && d.lines[first - 1].kind == LineKind::Face)
+            --first;
+        const std::vector<std::string> w = Words(d.lines[first].text);
+        if (w.size() >= 5 && w[0] == "(" && w[4] == ")") {
+            const std::string point = Joined({w.begin(), w.begin() + 5});
+            points = point + " " + point + " " + point;
+        } else {
+            points = forms[0];
+        }
+    }
+    std::string& t = d.lines[at].text;
+    t = points + t.substr(PointsEnd(t));
+    d.done.push_back("points " + points + " on " + d.Where(at));
+}
+
+// A double quote before a word of a face (or a value that lost its closing quote), closed in the
+// same face, at the brush's "}", in the next brush or by the next entity's first quote.
+void QuoteClosedLater(Damaging& d, Seeded& r)
+{
+    if (r.Chance(20)) {
+        const size_t at = d.Pick(r, LineKind::Pair, [](const std::string& l) { return l.back() == '"'; }, false);
+        if (at == std::string::npos)
+            return;
+        d.lines[at].text.pop_back();
+        d.done.push_back("the value's closing quote lost on " + d.Where(at));
+        return;
+    }
+    const size_t at = d.Pick(r, LineKind::Face, HasAllWords);
+    if (at == std::string::npos)
+        return;
+    std::vector<std::string> words = Words(d.lines[at].text);
+    static const int places[] = {1, 15, 16, 19, 20}; // a point's number, the name, an offset, the scales
+    const int open = places[r.Below(5)];
+    words[static_cast<size_t>(open)] = "\"" + words[static_cast<size_t>(open)];
+    std::string said = "a quote before word " + std::to_string(open + 1) + " of " + d.Where(at);
+    int close = r.Below(4);
+    if (close == 0 && open == 20)
+        close = 3;
+    if (close == 0) {
+        const int w = open + 1 + r.Below(20 - open);
+        words[static_cast<size_t>(w)] += "\"";
+        said += ", closed after its word " + std::to_string(w + 1);
+    }
+    d.lines[at].text = Joined(words);
+    if (close == 1) {
+        const size_t brace = d.NextOfKind(at, LineKind::BrushClose);
+        if (brace != std::string::npos) {
+            const int form = r.Below(3);
+            if (form == 0)
+                d.lines[brace].text = "\"" + d.lines[brace].text;
+            else if (form == 1)
+                d.lines[brace].text += "\"";
+            else
+                d.lines.insert(d.lines.begin() + static_cast<std::ptrdiff_t>(brace) + 1,
+                               TextLine::After(d.lines[brace], "\"", LineKind::Other));
+            said += form == 0 ? ", closed before the brush's }" : form == 1 ? ", closed after the brush's }"
+                                                                            : ", closed on a line after the brush's }";
+        }
+    } else if (close == 2) {
+        const size_t brace = d.NextOfKind(at, LineKind::BrushOpen);
+        if (brace != std::string::npos) {
+            if (r.Chance(30) || brace + 1 >= d.lines.size()) {
+                d.lines[brace].text = "\"" + d.lines[brace].text;
+                said += ", closed before the next brush's {";
+            } else {
+                std::vector<std::string> next = Words(d.lines[brace + 1].text);
+                if (!next.empty()) {
+                    const size_t w = static_cast<size_t>(r.Below(static_cast<int>(next.size())));
+                    next[w] = r.Chance(50) ? "\"" + next[w] : next[w] + "\"";
+                    d.lines[brace + 1].text = Joined(next);
+                    said += ", closed at word " + std::to_string(w + 1) + " of the next brush's first line";
+                }
+            }
+        }
+    } else if (close == 3) {
+        said += ", closed by the next quote after it";
+    }
+    d.done.push_back(said);
+}
+
+// A quoted value or a texture name (quoted or not) of 126 to 128 bytes: qbsp's tokens hold 127.
+void LongToken(Damaging& d, Seeded& r)
+{
+    const size_t n = 126 + static_cast<size_t>(r.Below(3));
+    if (r.Chance(50)) {
+        const size_t at = d.Pick(r, LineKind::Pair, [](const std::string& l) { return l[0] == '"'; }, false);
+        if (at == std::string::npos)
+            return;
+        std::string value;
+        while (value.size() < n)
+            value += "a long value ";
+        value.resize(n);
+        std::string& t = d.lines[at].text;
+        t = t.substr(0, t.find('"', 1) + 1) + " \"" + value + "\"";
+        d.done.push_back("a value of " + std::to_string(n) + " bytes on " + d.Where(at));
+    } else {
+        const size_t at = d.Pick(r, LineKind::Face, HasAllWords);
+        if (at == std::string::npos)
+            return;
+        std::vector<std::string> words = Words(d.lines[at].text);
+        std::string name = "flat_01_a";
+        while (name.size() < n)
+            name += "_x";
+        name.resize(n);
+        const bool quoted = r.Chance(60);
+        words[15] = quoted ? "\"" + name + "\"" : name;
+        d.lines[at].text = Joined(words);
+        d.done.push_back(std::string(quoted ? "a quoted" : "an unquoted") + " texture name of " + std::to_string(n) +
+                         " bytes on " + d.Where(at));
+    }
+}
+
+// "{x" for an entity's or a brush's "{", "}x" for a "}", or a brush's "{" with its first face's "("
+// stuck to it.
+void GluedBrace(Damaging& d, Seeded& r)
+{
+    const int form = r.Below(3);
+    if (form == 2) {
+        const size_t at = d.Pick(r, LineKind::BrushOpen, [](const std::string& l) { return l == "{"; });
+        if (at == std::string::npos || at + 1 >= d.lines.size() || d.lines[at + 1].kind != LineKind::Face)
+            return;
+        d.lines[at].text += d.lines[at + 1].text;
+        d.lines[at + 1].text.clear();
+        d.lines[at + 1].kind = LineKind::Other;
+        d.done.push_back("{( on " + d.Where(at));
+        return;
+    }
+    const bool brush = r.Chance(50);
+    const LineKind kind = form == 0 ? (brush ? LineKind::BrushOpen : LineKind::EntityOpen)
+                                    : (brush ? LineKind::BrushClose : LineKind::EntityClose);
+    const size_t at = d.Pick(r, kind, nullptr, brush);
+    if (at == std::string::npos)
+        return;
+    std::string& t = d.lines[at].text;
+    const size_t brace = t.find(form == 0 ? '{' : '}');
+    if (brace == std::string::npos)
+        return;
+    t.insert(brace + 1, "x");
+    d.done.push_back(std::string(form == 0 ? "{x" : "}x") + " on " + d.Where(at));
+}
+
+// A pair after a brush of the world or the door, on a line of its own or on the line of its "}".
+void PairAfterBrush(Damaging& d, Seeded& r)
+{
+    const size_t at = d.Pick(r, LineKind::BrushClose);
+    if (at == std::string::npos)
+        return;
+    static const char* const pairs[] = {"\"message\" \"hi\"", "\"_x\" \"1\"", "k v"};
+    const std::string pair = pairs[r.Below(3)];
+    if (r.Chance(30)) {
+        d.lines[at].text += " " + pair;
+        d.done.push_back("the pair " + pair + " after the } of " + d.Where(at));
+    } else {
+        d.lines.insert(d.lines.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                       TextLine::After(d.lines[at], pair, LineKind::Pair));
+        d.done.push_back("the pair " + pair + " on a line after " + d.Where(at));
+    }
+}
+
+// A key without its quotes, and now and then its value too.
+void UnquotedKey(Damaging& d, Seeded& r)
+{
+    const size_t at = d.Pick(r, LineKind::Pair, [](const std::string& l) {
+        return l[0] == '"' && l.find('"', 1) != std::string::npos;
+    }, false);
+    if (at == std::string::npos)
+        return;
+    std::string& t = d.lines[at].text;
+    const size_t close = t.find('"', 1);
+    t = t.substr(1, close - 1) + t.substr(close + 1);
+    std::string said = "an unquoted key on " + d.Where(at);
+    const size_t v0 = t.find('"'), v1 = v0 == std::string::npos ? v0 : t.find('"', v0 + 1);
+    if (v1 != std::string::npos && v1 == t.size() - 1 && t.find(' ', v0) == std::string::npos && r.Chance(40)) {
+        t = t.substr(0, v0) + t.substr(v0 + 1, v1 - v0 - 1);
+        said += ", its value too";
+    }
+    d.done.push_back(said);
+}
+
+// The damaged text of a seed: two or three damages, most of them in one brush and around it.
+Damaging DamagedText(uint32_t seed)
+{
+    static const std::vector<TextLine> base = BaseLines();
+    Seeded r(seed);
+    Damaging d{base, {}, {}, 0, static_cast<int>(base.size())};
+    d.focus = r.Below(kBrushes);
+    const int n = 2 + r.Below(2);
+    for (int i = 0; i < n; ++i) {
+        const int kind = r.Below(DAMAGE_KINDS);
+        const size_t before = d.done.size();
+        const std::vector<TextLine> was = d.lines;
+        switch (kind) {
+        case POINTS_ON_ONE_LINE: PointsOnOneLine(d, r); break;
+        case QUOTE: QuoteClosedLater(d, r); break;
+        case LONG_TOKEN: LongToken(d, r); break;
+        case GLUED: GluedBrace(d, r); break;
+        case PAIR_AFTER_BRUSH: PairAfterBrush(d, r); break;
+        default: UnquotedKey(d, r); break;
+        }
+        if (d.done.size() > before)
+            d.kinds.insert(kind);
+        // The lines it changed or put in: those it put in have no text before it.
+        std::map<int, std::string> textBefore;
+        for (const TextLine& l : was)
+            textBefore[l.id] = l.text;
+        for (TextLine& l : d.lines) {
+            if (l.id < 0)
+                l.id = d.nextId++;
+            else if (textBefore[l.id] == l.text)
+                continue;
+            l.damages |= 1u << kind;
+        }
+    }
+    return d;
+}
+
+// The five layouts of a text: its own CR LF lines first.
+std::vector<std::pair<std::string, std::string>> Layouts(const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> forms = {{"CR LF", text}};
+    for (const auto& form : DamagedLayouts(text))
+        forms.push_back(form);
+    return forms;
+}
+
+std::string Said(const Damaging& d)
+{
+    std::string out;
+    for (const std::string& s : d.done)
+        out += (out.empty() ? "" : "; ") + s;
+    return out;
+}
+
+// The qbsp message of a run that refused its map: the line after its error banner.
+std::string QbspError(const std::string& output)
+{
+    const std::string banner = "************ ERROR ************";
+    const size_t at = output.find(banner);
+    if (at == std::string::npos)
+        return std::string();
+    const size_t from = output.find_first_not_of("\r\n", at + banner.size());
+    if (from == std::string::npos)
+        return std::string();
+    const size_t end = output.find_first_of("\r\n", from);
+    return output.substr(from, end == std::string::npos ? std::string::npos : end - from);
+}
+
+// One failure of the judge: what failed, where and the text.
+struct Failure
+{
+    std::string kind;
+    uint32_t seed;
+    std::string layout, damages, text, what;
+};
+
+std::ostream& operator<<(std::ostream& out, const Failure& f)
+{
+    return out << "  [" << f.kind << "] seed " << f.seed << ", " << f.layout << ": " << f.what
+               << "\n    damages: " << f.damages << "\n    text: " << Escaped(f.text) << "\n";
+}
+
+// The texts of the layouts of the lines, CR LF first.
+std::vector<std::pair<std::string, std::string>> LayoutsOf(const std::vector<TextLine>& lines)
+{
+    std::string text;
+    for (const TextLine& l : lines)
+        text += l.text + "\r\n";
+    return Layouts(text);
+}
+
+class MapSweep : public MapReadBytes
+{
+protected:
+    // What the editor's open of a text gave, and its save, through the open's and the save's own
+    // reading and writing (in memory: the files add nothing to them).
+    struct Read
+    {
+        bool opened = false;
+        int entities = 0, brushes = 0, kept = 0;
+        std::vector<std::string> classes;
+        std::string saved;
+
+        bool SameCounts(const Read& o) const
+        {
+            return entities == o.entities && brushes == o.brushes && kept == o.kept;
+        }
+        std::string Counts() const
+        {
+            std::string out = std::to_string(entities) + " entities (";
+            for (size_t i = 0; i < classes.size(); ++i)
+                out += (i ? " " : "") + (classes[i].empty() ? std::string("-") : classes[i]);
+            return out + "), " + std::to_string(brushes) + " brushes built, " + std::to_string(kept) + " kept";
+        }
+    };
+
+    Read OpenAndSaveInMemory(const std::string& text)
+    {
+        Read r;
+        r.opened = map->ParseMapText(text.data(), static_cast<int>(text.size())) != FALSE;
+        services->boxes.clear();
+        if (!r.opened)
+            return r;
+        r.entities = map->GetEntities().GetCount();
+        for (POSITION pos = map->GetEntities().GetHeadPosition(); pos;) {
+            const Entity* e = static_cast<const Entity*>(map->GetEntities().GetNext(pos));
+            r.brushes += e->GetBrushCount();
+            r.kept += e->GetKeptBrushCount();
+        }
+        r.classes = ClassesOf(map);
+        CString out;
+        map->WriteEntities(out);
+        r.saved.assign(static_cast<LPCSTR>(out), static_cast<size_t>(out.GetLength()));
+        return r;
+    }
+
+    // How a text fares in its layouts, judged by qbsp's reading of each.
+    struct Judged
+    {
+        int built = 0, refused = 0; // layouts that qbsp reads, refuses
+        bool refusedEverywhere = false;
+        std::vector<Failure> failures;
+    };
+
+    // The judge of a text, its lines in CR LF, in its five layouts:
+    // - the save opened and saved again gives the same bytes and the same counts (entities, brushes
+    //   built and kept);
+    // - where qbsp reads the layout, it reads the save alike: the same entities, pairs in order, and
+    //   brushes with the same faces;
+    // - where qbsp refuses the text in every layout, each layout reads with the entities, classes and
+    //   brushes (built and kept) of the CR LF text (on one line, its entities and brushes).
+    Judged Judge(uint32_t seed, const std::string& damages, const std::vector<TextLine>& lines)
+    {
+        Judged j;
+        const auto layouts = LayoutsOf(lines);
+        std::vector<Read> reads;
+        bool everywhere = true;
+        for (const auto& layout : layouts) {
+            auto fail = [&](const std::string& kind, const std::string& what) {
+                j.failures.push_back({kind + " (" + layout.first + ")", seed, layout.first, damages, layout.second, what});
+            };
+            const Read read = OpenAndSaveInMemory(layout.second);
+            reads.push_back(read);
+            const QbspReading qbsp = ReadAsQbsp(layout.second);
+            everywhere = everywhere && qbsp.refused;
+            ++(qbsp.refused ? j.refused : j.built);
+            if (!read.opened) {
+                fail("the text is not opened", qbsp.refused ? "qbsp refuses it: " + qbsp.error : "qbsp reads it");
+                continue;
+            }
+            const Read again = OpenAndSaveInMemory(read.saved);
+            if (!again.opened)
+                fail("the save is not opened", read.Counts());
+            else if (again.saved != read.saved)
+                fail("the save saved again differs",
+                     "saved again: " + Escaped(again.saved) + "\n    first save: " + Escaped(read.saved));
+            else if (!again.SameCounts(read))
+                fail("the save reads with other counts", read.Counts() + ", the save " + again.Counts());
+            if (qbsp.refused)
+                continue;
+            const QbspReading ofSave = ReadAsQbsp(read.saved);
+            const std::string differ = QbspDifference(qbsp, ofSave);
+            if (differ.empty())
+                continue;
+            fail(ofSave.refused                                         ? "qbsp refuses the save"
+                 : differ.find(" entities against") != std::string::npos ? "qbsp reads other entities from the save"
+                 : differ.find(": pairs") != std::string::npos            ? "qbsp reads other pairs from the save"
+                                                                          : "qbsp reads other brushes from the save",
+                 differ + "\n    save: " + Escaped(read.saved));
+        }
+        j.refusedEverywhere = everywhere;
+        if (!everywhere)
+            return j;
+        for (size_t i = 1; i < reads.size(); ++i) {
+            const Read& r = reads[i];
+            const Read& crlf = reads[0];
+            // On one line no line end ends a quote that lost its closing quote: it runs to the next
+            // quote, which words each value holds follows the text, and the classes with them. What
+            // the damage may not do there is hide or make up an entity or a brush.
+            const bool sameClasses = r.classes == crlf.classes || layouts[i].first == "one line";
+            if (!r.opened || !crlf.opened || (r.SameCounts(crlf) && sameClasses))
+                continue;
+            const char* what = r.entities != crlf.entities || !sameClasses ? "other entities"
+                               : r.brushes != crlf.brushes                              ? "other brushes built"
+                                                                                        : "other brushes kept";
+            j.failures.push_back({std::string("a text qbsp refuses everywhere reads with ") + what + " than CR LF (" +
+                                      layouts[i].first + ")",
+                                  seed, layouts[i].first, damages, layouts[i].second,
+                                  r.Counts() + " against " + crlf.Counts() + " with CR LF"});
+        }
+        return j;
+    }
+
+    // The failure made small, as long as the judge still finds a failure of its kind: whole
+    // entities and brushes taken out, damaged lines put back as they were, then single lines of pairs
+    // and faces taken out. The text keeps its braces but where a damage changed them.
+    Failure Smallest(const Failure& f, std::vector<TextLine> lines)
+    {
+        Failure best = f;
+        auto keeps = [&](const std::vector<TextLine>& fewer) {
+            if (fewer.empty())
+                return false;
+            for (const Failure& g : Judge(f.seed, f.damages, fewer).failures)
+                if (g.kind == f.kind) {
+                    best = g;
+                    return true;
+                }
+            return false;
+        };
+        for (bool changed = true; changed;) {
+            changed = false;
+            auto without = [&](const std::function<bool(const TextLine&)>& taken) {
+                std::vector<TextLine> fewer;
+                for (const TextLine& l : lines)
+                    if (!taken(l))
+                        fewer.push_back(l);
+                if (fewer.size() < lines.size() && keeps(fewer)) {
+                    lines = fewer;
+                    changed = true;
+                }
+            };
+            int entities = 0;
+            for (const TextLine& l : lines)
+                entities = std::max(entities, l.entity + 1);
+            for (int e = 0; e < entities; ++e)
+                without([e](const TextLine& l) { return l.entity == e; });
+            for (int b = 0; b < kBrushes; ++b)
+                without([b](const TextLine& l) { return l.brush == b; });
+            for (size_t i = 0; i < lines.size(); ++i) {
+                if (!lines[i].inserted && lines[i].text == lines[i].original)
+                    continue;
+                std::vector<TextLine> undone = lines;
+                if (undone[i].inserted)
+                    undone.erase(undone.begin() + static_cast<std::ptrdiff_t>(i));
+                else
+                    undone[i].text = undone[i].original;
+                if (keeps(undone)) {
+                    lines = undone;
+                    changed = true;
+                }
+            }
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const TextLine& l = lines[i];
+                if ((l.kind != LineKind::Pair && l.kind != LineKind::Face) || l.inserted || l.text != l.original)
+                    continue;
+                std::vector<TextLine> fewer = lines;
+                fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+                if (keeps(fewer)) {
+                    lines = fewer;
+                    changed = true;
+                    --i;
+                }
+            }
+        }
+        unsigned left = 0;
+        for (const TextLine& l : lines)
+            left |= l.Damaged() ? l.damages : 0u;
+        std::string kinds;
+        for (int k = 0; k < DAMAGE_KINDS; ++k)
+            if (left & (1u << k))
+                kinds += std::string(kinds.empty() ? "" : ", ") + kDamageNames[k];
+        best.damages = f.damages + "; made small, with " + (kinds.empty() ? std::string("no damage") : kinds);
+        return best;
+    }
+};
+
+// The seeds of the sweep: fixed, so that a failure repeats.
+const uint32_t kFirstSeed = 1;
+const uint32_t kSeeds = 4000;
+
+// Every seeded text in its five layouts, opened and saved by the editor, judged by qbsp's reading
+// (see MapSweep::Judge). The summary tells the texts, the layouts that qbsp reads and refuses and the
+// failures by kind; a failure tells its seed, layout, damages and text, each kind with its text made
+// as small as it goes.
+TEST_F(MapSweep, DamagedTextsSaveAsQbspReadsThem)
+{
+    int built = 0, refused = 0, refusedEverywhere = 0;
+    std::vector<Failure> failures;
+    std::map<std::string, int> byKind;
+    std::map<std::string, std::pair<Failure, std::vector<TextLine>>> shortest;
+    for (uint32_t seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed) {
+        const Damaging d = DamagedText(seed);
+        const Judged j = Judge(seed, Said(d), d.lines);
+        built += j.built;
+        refused += j.refused;
+        refusedEverywhere += j.refusedEverywhere;
+        for (const Failure& f : j.failures) {
+            ++byKind[f.kind];
+            auto it = shortest.find(f.kind);
+            if (it == shortest.end() || f.text.size() < it->second.first.text.size())
+                shortest[f.kind] = {f, d.lines};
+            failures.push_back(f);
+        }
+    }
+    std::cout << "  " << kSeeds << " texts (seeds " << kFirstSeed << " to " << kFirstSeed + kSeeds - 1 << ") in "
+              << 5 * kSeeds << " layouts: qbsp reads " << built << ", refuses " << refused << "; "
+              << refusedEverywhere << " texts refused in every layout\n";
+    std::cout << "  " << failures.size() << " failures";
+    for (const auto& k : byKind)
+        std::cout << "\n    " << k.second << " " << k.first;
+    std::cout << "\n";
+    if (!failures.empty()) {
+        std::cout << "  The first failures:\n";
+        for (size_t i = 0; i < failures.size() && i < 3; ++i)
+            std::cout << failures[i];
+        std::cout << "  Each kind, made small:\n";
+        for (const auto& k : shortest)
+            std::cout << Smallest(k.second.first, k.second.second);
+    }
+    EXPECT_EQ(failures.size(), 0u);
+}
+
+// The model of qbsp's reading set against the real qbsp: a fixed sample of the seeded texts, every
+// layout and every kind of damage and pair of kinds among them where qbsp reads the text and where
+// it refuses it, and every message it refuses with. qbsp refuses where the model does, with the
+// same message; where it reads the text it tells the model's counts of brushes and entities, and
+// where it builds it, the entity lump holds the model's entities and pairs. (A text that qbsp reads
+// with a brush of no face is left out: qbsp's build fails on it with a fault, which under Wine waits
+// on the debugger.) Skipped without the compilers or the WAD.
+TEST_F(MapSweep, TheModelOfQbspsReadingIsQbsps)
+{
+    const std::string lacking = QbspLacking();
+    if (!lacking.empty())
+        GTEST_SKIP() << lacking;
+    struct Sample
+    {
+        uint32_t seed;
+        std::string layout, text;
+        QbspReading model;
+    };
+    std::vector<Sample> sample;
+    std::set<std::string> covered;
+    const size_t most = 48;
+    for (uint32_t seed = kFirstSeed; seed < kFirstSeed + kSeeds && sample.size() < most; ++seed) {
+        const Damaging d = DamagedText(seed);
+        for (const auto& layout : LayoutsOf(d.lines)) {
+            QbspReading model = ReadAsQbsp(layout.second);
+            bool faceless = false;
+            for (const QbspEntity& e : model.entities)
+                for (const QbspBrush& b : e.brushes)
+                    faceless = faceless || b.faces.empty();
+            if (faceless || sample.size() >= most)
+                continue;
+            const std::string verdict = model.refused ? "refused" : "read";
+            std::vector<std::string> kinds = {"layout " + layout.first + ", " + verdict};
+            if (model.refused) {
+                // Messages apart from the line numbers in them.
+                std::string message = model.error;
+                message.erase(std::remove_if(message.begin(), message.end(),
+                                             [](char c) { return c >= '0' && c <= '9'; }),
+                              message.end());
+                kinds.push_back(message);
+            }
+            for (int kind : d.kinds) {
+                kinds.push_back(std::string(kDamageNames[kind]) + ", " + verdict);
+                for (int other : d.kinds)
+                    if (other > kind)
+                        kinds.push_back(std::string(kDamageNames[kind]) + " and " + kDamageNames[other] + ", " +
+                                        verdict);
+            }
+            const size_t before = covered.size();
+            covered.insert(kinds.begin(), kinds.end());
+            if (covered.size() > before)
+                sample.push_back({seed, layout.first, layout.second, std::move(model)});
+        }
+    }
+    const CString maps = QbspMapsFolder(dir.Path());
+    std::vector<std::string> names;
+    for (size_t i = 0; i < sample.size(); ++i) {
+        names.push_back("sweep" + std::to_string(i) + ".map");
+        std::ofstream out(std::string(static_cast<LPCSTR>(maps)) + "\\" + names.back(), std::ios::binary);
+        out << sample[i].text;
+    }
+    std::vector<int> codes;
+    std::vector<std::string> outputs;
+    RunQbspOnEach(maps, names, codes, outputs);
+    int refused = 0, lumps = 0;
+    for (size_t i = 0; i < sample.size(); ++i) {
+        const Sample& s = sample[i];
+        SCOPED_TRACE("seed " + std::to_string(s.seed) + ", " + s.layout + ": " + Escaped(s.text));
+        const int brushes = QbspCount(outputs[i], "brushes");
+        if (s.model.refused) {
+            ++refused;
+            EXPECT_EQ(brushes, -1) << outputs[i];
+            EXPECT_EQ(QbspError(outputs[i]), s.model.error) << outputs[i];
+            continue;
+        }
+        EXPECT_EQ(brushes, s.model.BrushCount()) << outputs[i];
+        EXPECT_EQ(QbspCount(outputs[i], "entities"), static_cast<int>(s.model.entities.size())) << outputs[i];
+        if (codes[i] != 0)
+            continue; // read, but not built: no entity lump
+        ++lumps;
+        EXPECT_EQ(EntityLump(maps + "\\sweep" + std::to_string(i).c_str() + ".bsp"), s.model.EntityLump());
+    }
+    std::cout << "  " << sample.size() << " texts run through qbsp: " << refused << " refused, "
+              << sample.size() - refused << " read, " << lumps << " built and their entity lumps compared; "
+              << covered.size() << " kinds of verdict covered\n";
+    EXPECT_GT(lumps, 0);
+}
+
+} // namespace
