@@ -260,10 +260,10 @@ static bool CompilersReadPairs(const CTokenizer& tok, const MapToken& key)
 
 // Whether the compilers read on after a brush that they have ended, where the tokenizer stands: the
 // entity's next brush (a face after its "{", or the text's end after it; after an empty brush, "{"
-// and "}", what follows it as after this one), a key whose pairs they read on from, or the entity's "}" and then the text's end or the next
-// entity read through (see CompilersReadEntity; a brush's "{" that they read as the next entity's:
-// the faces of its brush are that entity's pairs), or the text's end after that "{" (they refuse the
-// text there, for that entity's "}").
+// and "}", what follows it as after this one), a key whose pairs they read on from, or the entity's
+// "}" and then the text's end or the next entity read through (see CompilersReadEntity; a brush's
+// "{" that they read as the next entity's: the faces of its brush are that entity's pairs), or the
+// text's end after that "{" (they refuse the text there, for that entity's "}").
 static bool CompilersReadOnAfterBrush(const CTokenizer& tok)
 {
     CTokenizer ahead = tok;

@@ -585,31 +585,32 @@ void Entity::ReadKeptBrushesAsSaved()
 {
     CBlockList<KeptBrush> asSaved;
     bool changed = false;
+    int added = 0; // brushes built of kept ones so far: the later kept brushes stand after them too
     for (size_t i = 0; i < m_kept.size(); ++i) {
         const KeptBrush& k = m_kept[i];
         // The brush as the save writes it, and the entity's end after it: what the compilers read
-        // after the brush there is the next brush or that end, which they read on after alike.
+        // after the brush there is the next brush or that end, which they read on after alike. (One
+        // that holds a NUL byte stays as it was read: that is where the compilers stop reading.)
         CString text = "{\r\n  " + k.text + "\r\n}\r\n";
-        for (int c = 0; c < text.GetLength(); ++c)
-            if (text[c] == 0)
-                text.SetAt(c, ' ');
         CTokenizer tok;
         tok.Init(text.GetBuffer(text.GetLength()), static_cast<size_t>(text.GetLength()));
         tok.CountLinesFrom(k.line - 1);
         std::unique_ptr<Entity> again;
         try {
-            again.reset(new Entity(tok, nullptr));
+            if (!HoldsNulByte(k.text))
+                again.reset(new Entity(tok, nullptr));
         } catch (CMapFormatError&) {
         } catch (CEntityReadError&) {
         }
-        if (!again || again->m_brushes.GetCount() != 0 || again->m_kept.size() == 0 ||
-            (again->m_kept.size() == 1 && again->m_kept[0].text == k.text)) {
-            asSaved.push_back(k);
+        if (!again || (again->m_brushes.IsEmpty() && again->m_kept.size() == 1 && again->m_kept[0].text == k.text)) {
+            KeptBrush same = k;
+            same.before += added;
+            asSaved.push_back(same);
             continue;
         }
-        // Its pairs follow the entity's own, as the save writes them; the brushes that the save's
-        // reader reads of it (it ended at a face of points on one line, a "{" after it read as the
-        // next brush) stand in its place.
+        // What the save's reader reads of it stands in its place: the brushes it reads (it ended at a
+        // face of points on one line, and read the next brush whole), built or kept, and the pairs
+        // after such a face, which follow the entity's own as the save writes them.
         changed = true;
         const int pairs = m_pairs.GetCount();
         for (KeptPair p : again->m_keptPairs) {
@@ -618,10 +619,21 @@ void Entity::ReadKeptBrushesAsSaved()
         }
         while (!again->m_pairs.IsEmpty())
             m_pairs.AddTail(again->m_pairs.RemoveHead());
+        const int at = k.before + added;
         for (size_t j = 0; j < again->m_kept.size(); ++j) {
             KeptBrush read = again->m_kept[j];
-            read.before = k.before;
+            read.before += at;
             asSaved.push_back(read);
+        }
+        POSITION before = m_brushes.FindIndex(at);
+        while (!again->m_brushes.IsEmpty()) {
+            Brush* b = static_cast<Brush*>(again->m_brushes.RemoveHead());
+            b->SetOwner(this);
+            if (before)
+                m_brushes.InsertBefore(before, b);
+            else
+                m_brushes.AddTail(b);
+            ++added;
         }
     }
     if (changed)

@@ -469,6 +469,20 @@ bool CTokenizer::HoldsQuoteNeverClosed() const
     return shared.neverClosed > 0;
 }
 
+// Whether the quoted token's closing quote is the token that follows a block ending at e (next, the
+// first token after it), or the one after a word stuck to the block's brace (the "x" of "}x", which
+// the entity's reader takes after the brush): the double quote that the reader leaves where a
+// brush's word takes the quote alone, and passes over there (see TakeWordOfQuote).
+bool CTokenizer::ClosedRightAfter(const BYTE* e, const MapToken& next, const MapToken& quoted) const
+{
+    if (next.start == quoted.end - 1)
+        return true;
+    MapToken after;
+    return reinterpret_cast<const BYTE*>(next.start) == e && !next.quoted &&
+           Scan(reinterpret_cast<const BYTE*>(next.end), 0, after, true, nullptr, nullptr) &&
+           after.start == quoted.end - 1;
+}
+
 CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, bool wordsAlone) const
 {
     // The block's tokens as Next gives them, and what each needs.
@@ -509,7 +523,7 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
             MapToken next;
             if (!t.closed)
                 mends.back().at = w;
-            else if (Scan(e, 0, next, true, nullptr, nullptr) && next.start == t.end - 1)
+            else if (Scan(e, 0, next, true, nullptr, nullptr) && ClosedRightAfter(e, next, t))
                 mends.push_back({w, '"'});
         }
         p = reinterpret_cast<const BYTE*>(t.end);

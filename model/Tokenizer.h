@@ -357,6 +357,7 @@ private:
             CountLook(static_cast<size_t>(m_pos - p));
     }
     bool NextScanned(MapToken& token, bool crossLine);
+    bool ClosedRightAfter(const BYTE* e, const MapToken& next, const MapToken& quoted) const;
     // A byte that a kept block's text gets before at (see KeptText).
     struct Mend
     {

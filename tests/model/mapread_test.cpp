@@ -2042,6 +2042,14 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // whose pairs the next line's do not continue; in a block that "{x" opens; with a quote never closed
 // in the next entity; after a brush whose "{" has its first "(" stuck to it), and one whose "{" has
 // its first "(" stuck to it and whose "}" has a word stuck to it: each the door's brush, not pairs.
+// And where a quote or a glued brace has the compilers refuse the text in every layout: a brush
+// opened by "{x" with a quote never closed before a scale, or before its first number (on one line
+// and past a CR alone the "{x" would take the face's "(" for its value); a quote before a key that a
+// line after the entity's "}" closes, and a key without its value after it, before an entity or a
+// brush whose "{" has its first "(" stuck to it (the brace is no value there); a face of exponent
+// points whose quote before its scale a line after the brush's "}" closes (the quote takes its word
+// alone in every layout); a quote before a brush's first number that a line after its "}x" closes
+// (the save closes it after its word, and the double quote left after "x" is no value).
 TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
 {
     QbspMapsFolder(dir.Path());
@@ -2148,6 +2156,29 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
          room + "{\r\n\"classname\" \"func_door\"\r\n" +
              Replaced(Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n(", "{("), "}\r\n", "}x\r\n") + "}\r\n",
          {"worldspawn", "info_player_start", "func_door"}, 7, 0},
+        {"a brush opened by {x, a quote never closed before the scale of a face mid-brush",
+         "{\r\n" +
+             Replaced(Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n", "{x\r\n"), "( 0 0 64 ) flat_01_a 0 0 0 1 1",
+                      "( 0 0 64 ) flat_01_a 0 0 0 1 \"1") +
+             "}\r\n",
+         {""}, 0, 1},
+        {"a brush opened by {x, a quote never closed before its first number",
+         "{\r\n{x\r\n( \"-256 256 -256 ) ( -256 272 -256 ) ( -256 256 256 ) flat_01_a 0 0 0 1 1\r\n}\r\n}\r\n", {""}, 0,
+         1},
+        {"a quote before a key that a line after the entity's } closes, a key without its value there",
+         "{\r\n\"{\r\n}\r\n}\r\n{\r\n\"light\" \"300\"\r\n}\r\n{\r\nclassname info_player_start\r\n}\r\n",
+         {"", "info_player_start"}, 0, 0},
+        {"a face of exponent points with a quote before its scale that a line after the brush's } closes",
+         "{\r\n{\r\n( 1e1 0 0 ) ( 1 1 0 ) ( 1 2 0 ) flat_01_a 0 0 0 \"1 1\r\n}\r\n\"\r\n" +
+             BoxText(0, 64, "flat_01_a") + "}\r\n",
+         {""}, 1, 1},
+        {"such a quote before a key, a key without its value before a brush whose { has its first ( stuck to it",
+         "{\r\n\"{\r\n}\r\n}\r\n{\r\n\"speed\" \"100\"\r\n{( -64 0 64 ) ( -64 64 64 ) ( 0 64 64 ) flat_01_a 0 0 0 1 1\r\n" +
+             BoxText(-64, 0, "flat_01_a").substr(3) + "}\r\n",
+         {""}, 1, 0},
+        {"a quote before a brush's first number that a line after its }x closes",
+         "{\r\n{\r\n( \"-256 -272 256 ) ( -256 -256 256 ) ( 256 -272 256 ) flat_01_a 0 0 0 1 1\r\n}x\r\n\"\r\n}\r\n", {""},
+         0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
