@@ -123,7 +123,8 @@ static inline bool EndsPlainNumber(char c)
 
 // The fields with the text position passed by value and returned (null when no number stands
 // there), so that the reader keeps it in a register across a line's numbers. general (when given)
-// is set for a number that is not a plain integer of at most four digits.
+// is set for a number with a fraction or an exponent, which the compilers cut to its leading digits
+// where the reader rounds it (a plain integer of five digits or more reads alike to both).
 static inline char* ShortField(char* p, short& value, bool& fits, bool* general = nullptr)
 {
     int whole;
@@ -133,8 +134,15 @@ static inline char* ShortField(char* p, short& value, bool& fits, bool* general 
         value = static_cast<short>(negative ? -whole : whole);
         return end;
     }
-    if (general)
-        *general = true;
+    if (general) {
+        const char* d = p;
+        if (*d == '-' || *d == '+')
+            ++d;
+        while (*d >= '0' && *d <= '9')
+            ++d;
+        if (*d == '.' || *d == 'e' || *d == 'E')
+            *general = true;
+    }
     char* q = p;
     return ReadShortFieldGeneral(q, value, fits) ? q : nullptr;
 }

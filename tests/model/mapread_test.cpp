@@ -2551,6 +2551,27 @@ TEST_F(MapReadBytes, DamagedTextIsLookedAtAFewTimesAtMostWhateverItsLines)
     }
 }
 
+// A map without damage is read once: the reader follows the compilers' own reading of a face (they
+// cut each number of a point to its leading digits) only where their points may differ from its own,
+// a fraction or an exponent among them, not wherever a number has five digits or more: a world of
+// brushes far from the origin is looked at again hardly at all, on lines and on one line.
+TEST_F(MapReadBytes, AMapWithoutDamageFarFromTheOriginIsReadOnce)
+{
+    std::string world = kWorld;
+    for (int i = 0; i < 100; ++i)
+        world += BoxBrush(10000 + 80 * i, 10064 + 80 * i);
+    world += "}\r\n";
+    for (const auto& form : {std::make_pair("lines", world), std::make_pair("one line", OnOneLine(world))}) {
+        SCOPED_TRACE(form.first);
+        const unsigned long long before = CTokenizer::LookedAgain();
+        const OpenedMap m = OpenAndSave(form.second);
+        const double again = static_cast<double>(CTokenizer::LookedAgain() - before) / form.second.size();
+        EXPECT_LT(again, 0.1);
+        EXPECT_EQ(m.brushes, 100) << AllBoxes();
+        EXPECT_EQ(m.kept, 0) << AllBoxes();
+    }
+}
+
 // A damaged text that holds a brush that cannot be built every few bytes takes from the heap about
 // what a text of its size takes, not a block for each such brush, nor room that grows with each
 // face line it reads: a light of "(x }" pairs (brushes of a word or two, each kept as its text) on
