@@ -672,6 +672,21 @@ private:
     CEntityEditorDlg& m_editor;
 };
 
+// The asking services stand in for the recording ones while a case runs, the map active; the
+// recording ones come back when it ends, however it ends.
+struct AskingWhileTheCaseRuns
+{
+    CEditorAskingServices asking;
+    CRecordingServices* recording;
+    AskingWhileTheCaseRuns(CEntityEditorDlg& editor, CRecordingServices* services, Map* map)
+        : asking(editor), recording(services)
+    {
+        SetEditorServices(&asking);
+        asking.SetActiveMap(map);
+    }
+    ~AskingWhileTheCaseRuns() { SetEditorServices(recording); }
+};
+
 // The grid's own commands that change cells, driven by keys in the shown editor, are edits as
 // typing is: the cell shows the change, Apply and Undo come on, a selection change asks first
 // (Cancel keeps the selection and the map's entity as they were, OK applies the change into the
@@ -681,14 +696,8 @@ TEST_F(EntityGridTest, GridCommandsThatChangeCellsAreEdits)
 {
     // The case writes the clipboard, judges what it holds and keeps it held: the tests' turn at it.
     afxtest::ClipboardTurn turn;
-    CEditorAskingServices asking(*editor);
-    SetEditorServices(&asking);
-    struct Restore
-    {
-        CRecordingServices* services;
-        ~Restore() { SetEditorServices(services); }
-    } restore{services};
-    asking.SetActiveMap(map);
+    AskingWhileTheCaseRuns whileRunning(*editor, services, map);
+    CEditorAskingServices& asking = whileRunning.asking;
     editor->SetWindowPos(nullptr, 100, 100, 600, 400, SWP_NOZORDER);
     editor->ShowWindow(SW_SHOW);
     ASSERT_TRUE(afxtest::Activate(editor.get()));
@@ -894,14 +903,8 @@ TEST_F(EntityGridTest, GridCommandsThatChangeCellsAreEdits)
 TEST_F(EntityGridTest, GridCommandsWhoseStepsChangeNoCellAreNoEdit)
 {
     afxtest::ClipboardTurn turn; // the case writes the clipboard and pastes what it wrote
-    CEditorAskingServices asking(*editor);
-    SetEditorServices(&asking);
-    struct Restore
-    {
-        CRecordingServices* services;
-        ~Restore() { SetEditorServices(services); }
-    } restore{services};
-    asking.SetActiveMap(map);
+    AskingWhileTheCaseRuns whileRunning(*editor, services, map);
+    CEditorAskingServices& asking = whileRunning.asking;
     const struct
     {
         const char* what;
