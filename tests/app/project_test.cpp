@@ -1377,6 +1377,75 @@ std::vector<std::string> BoxesFrom(size_t first)
 
 } // namespace
 
+// The Entity Editor holds an edit of a map's light when another map's window is made active: the
+// question about it comes first. OK applies the edit into its own map, and the editor then shows the
+// other map; Cancel, and an Apply the editor refused, bring the first window back with the edit held.
+// The other map is never touched.
+TEST_F(ProjectFixture, SwitchingToAnotherMapsWindowAsksAboutTheUnappliedEditAndKeepsItOnCancel)
+{
+    ASSERT_TRUE(m_frame->OpenProject(m_project));
+    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
+    CMDIChildWnd* frames[2] = {};
+    Map* maps[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const CString path = m_root + (i ? "\\b.map" : "\\a.map");
+        WriteFile(path, kLitCubeMap);
+        ASSERT_TRUE(m_frame->OpenMap(path, VIEW_XY));
+        frames[i] = m_frame->MDIGetActive();
+        maps[i] = ActiveMap(m_frame);
+        ASSERT_TRUE(frames[i] && maps[i]);
+    }
+    Entity* other = static_cast<Entity*>(maps[1]->GetEntities().GetTail());
+    maps[1]->SelectObject(other, TRUE);
+    for (const EditAnswer& a : kEditAnswers) {
+        SCOPED_TRACE(a.what);
+        m_frame->MDIActivate(frames[0]);
+        afxtest::PumpMessages();
+        ASSERT_EQ(frames[0], m_frame->MDIGetActive());
+        Entity* light = HoldLightEdit(maps[0], editor, a.row);
+        for (Map* m : maps)
+            m->SetModifiedFlag(FALSE);
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        for (INT_PTR answer : a.answers)
+            AfxSeamAnswer(answer);
+
+        m_frame->MDIActivate(frames[1]);
+        // Until the first window is back, the other map's commands leave the edit alone.
+        if (a.kept)
+            frames[1]->SendMessage(WM_COMMAND, ID_MAP_DELETE);
+        afxtest::PumpMessages();
+
+        EXPECT_EQ(a.boxes, BoxesFrom(0));
+        EXPECT_EQ(2, maps[1]->GetEntities().GetCount());
+        EXPECT_TRUE(other->IsSelected());
+        EXPECT_EQ(kLitLight, PairsText(other));
+        EXPECT_FALSE(maps[1]->IsModified());
+        if (a.kept) {
+            EXPECT_EQ(frames[0], m_frame->MDIGetActive());
+            EXPECT_EQ(maps[0], GetEditorServices()->GetActiveMap());
+            EXPECT_EQ(light, editor->GetEditedEntity());
+            EXPECT_TRUE(editor->HasUnappliedChanges());
+            EXPECT_EQ("", std::string(editor->m_keyValuePage.GetGrid()->GetCellText(a.row, 2)));
+            EXPECT_EQ(kLitLight, PairsText(light));
+            EXPECT_FALSE(maps[0]->IsModified());
+            editor->SendMessage(WM_COMMAND, IDCANCEL);
+        } else {
+            EXPECT_EQ(frames[1], m_frame->MDIGetActive());
+            EXPECT_FALSE(editor->HasUnappliedChanges());
+            EXPECT_EQ(maps[1]->GetCurrentEntity(), editor->GetEditedEntity());
+            EXPECT_EQ("classname=light;origin=32 32 96;", PairsText(light));
+            EXPECT_TRUE(maps[0]->IsModified());
+        }
+    }
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    for (Map* m : maps)
+        m->OnCloseDocument();
+}
+
 // A map whose light the Entity Editor holds an edit of is closed (its window, File > Close, the
 // editor's exit), or saved with its untextured brushes selected on the way: the question about the
 // edit comes first. Cancel, and an Apply the editor refused, stop the close or the save: the map stays
