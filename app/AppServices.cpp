@@ -98,6 +98,13 @@ BOOL CAppServices::ApplyEntityChanges()
     return pEditor ? pEditor->Apply() : TRUE;
 }
 
+Map* CAppServices::GetEntityEditorMap()
+{
+    CEntityEditorDlg* pEditor = Editor();
+    Entity* pEntity = pEditor ? pEditor->GetEditedEntity() : nullptr;
+    return pEntity ? pEntity->GetMap() : nullptr;
+}
+
 void CAppServices::UpdateEntityOrigin(LPCSTR origin)
 {
     if (CEntityEditorDlg* pEditor = Editor())

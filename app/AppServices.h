@@ -43,6 +43,7 @@ public:
     COLORREF GetEntityColor(LPCSTR className) override;
     BOOL HasUnappliedEntityChanges() override;
     BOOL ApplyEntityChanges() override;
+    Map* GetEntityEditorMap() override;
     void UpdateEntityOrigin(LPCSTR origin) override;
     void SetCurrentEntity(Entity* pEntity) override;
     // The Entity Editor and the Texture Adjustment window let go of what they show of the map.

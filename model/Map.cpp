@@ -321,6 +321,11 @@ BOOL Map::ApplyPendingEntityEdits()
     CEditorServices* services = GetEditorServices();
     if (!services->HasUnappliedEntityChanges())
         return TRUE;
+    // The edits of another map's entity are not this map's to apply (that map's window is being
+    // brought back to them): the operation stops.
+    Map* owner = services->GetEntityEditorMap();
+    if (owner && owner != this)
+        return FALSE;
     if (Report().Box(MB_OKCANCEL, kUnappliedQuestion) == IDCANCEL)
         return FALSE;
     // An Apply that the editor refused (it has said why) leaves the edits held: the operation stops

@@ -232,6 +232,10 @@ public:
     void DeleteContents() override;
     // The services are told first (MapClosing), then the framework's close.
     void OnCloseDocument() override;
+    // The Entity Editor's unapplied edits of the map are applied (or the close refused) before a
+    // window of the map closes, and before the question whether to save it: the save holds them.
+    BOOL CanCloseFrame(CFrameWnd* pFrame) override;
+    BOOL SaveModified() override;
     // Reads a whole map text, the length bytes of a writable buffer that ends in two NUL bytes
     // after them (a NUL byte inside the text is read as a separator, not as its end); the read
     // messages name the text by the name (the file's path). False when the text cannot be read;

@@ -266,6 +266,23 @@ void Map::CycleSelectionDown(BOOL bKeep) { CycleSelection(FALSE, bKeep); }
 // ---------------------------------------------------------------------------
 // File commands
 
+// A window that closes may leave the editor to another map's window (its edits then lost), and the
+// last one closes the map: the question about the edits comes first, and Cancel (or an Apply the
+// editor refused) keeps the window and the edits.
+BOOL Map::CanCloseFrame(CFrameWnd* pFrame)
+{
+    if (GetEditorServices()->GetEntityEditorMap() == this && !ApplyPendingEntityEdits())
+        return FALSE;
+    return CDocument::CanCloseFrame(pFrame);
+}
+
+BOOL Map::SaveModified()
+{
+    if (GetEditorServices()->GetEntityEditorMap() == this && !ApplyPendingEntityEdits())
+        return FALSE;
+    return CDocument::SaveModified();
+}
+
 void Map::OnFileClose()
 {
     // The framework's save-if-modified question decides; the map then closes.

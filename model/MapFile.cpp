@@ -628,11 +628,12 @@ BOOL Map::CheckBeforeSave(LPCSTR lpszPathName)
                 untextured.AddTail(b);
         }
     }
-    // Selects the brushes for the user in place of the old selection.
+    // Selects the brushes for the user in place of the old selection; FALSE when the question
+    // about the Entity Editor's edits was cancelled (or its Apply refused): the save stops.
     auto selectFound = [this](CPtrList& found) {
         // The brushes found show their entity in the Entity Editor, even where nothing was selected.
         if (!ApplyPendingEntityEdits() || !DeselectAll())
-            return;
+            return FALSE;
         for (POSITION pos = found.GetHeadPosition(); pos;) {
             SThing* t = static_cast<SThing*>(found.GetNext(pos));
             t->SetSelected(true);
@@ -643,6 +644,7 @@ BOOL Map::CheckBeforeSave(LPCSTR lpszPathName)
         UpdateCurrentEntity();
         GetEditorServices()->UpdateSelectionIndicator();
         SelectionChangedRedraw(TRUE);
+        return TRUE;
     };
     if (!invalid.IsEmpty()) {
         if (Report().Box(MB_YESNO, "Some brushes were found in the map which are invalid.\n"
@@ -656,7 +658,7 @@ BOOL Map::CheckBeforeSave(LPCSTR lpszPathName)
         Report().Box(MB_YESNO, "Some brushes were found in the map that have an undefined texture\n"
                                "on at least one face.  Would you like me to select those brushes\n"
                                "for you now?") == IDYES)
-        selectFound(untextured);
+        return selectFound(untextured);
     return TRUE;
 }
 

@@ -45,6 +45,8 @@ public:
     // Applies the edits: FALSE when the editor refused them (its own checks, the map's), which it
     // then still holds for the user to mend.
     virtual BOOL ApplyEntityChanges() = 0;
+    // The map of the entity the Entity Editor shows (its edits belong to that map), or null.
+    virtual Map* GetEntityEditorMap() { return nullptr; }
     virtual void UpdateEntityOrigin(LPCSTR origin) = 0;
 
     // The Entity Editor shows the entity (none clears it).

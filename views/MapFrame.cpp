@@ -437,22 +437,41 @@ void CMapFrame::RestoreComboEntries()
             ::SendMessageA(h, CB_SETCURSEL, m_comboIndex[kOrder[i]], 0);
 }
 
+void CMapFrame::LeaveEntityEdits(Map* pMap, CWnd* pActivateWnd)
+{
+    CViewServices* services = GetViewServices();
+    if (!pMap || services->GetEntityEditorMap() != pMap || !services->HasUnappliedEntityChanges())
+        return;
+    // Another window of the same map leaves the editor as it is: nothing to ask.
+    for (POSITION pos = pMap->GetFirstViewPosition(); pos;) {
+        CView* pView = pMap->GetNextView(pos);
+        if (pView && pActivateWnd && pView->GetParentFrame() == pActivateWnd)
+            return;
+    }
+    // The window of another map is active already and cannot be refused: on Cancel, or an Apply
+    // the editor refused, this window comes back to the edits once the switch is over.
+    if (!pMap->ApplyPendingEntityEdits())
+        ::PostMessageA(::GetParent(m_hWnd), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
+}
+
 void CMapFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)
 {
     SECMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
     CViewServices* services = GetViewServices();
-    if (!bActivate || pActivateWnd != this) {
-        services->ApplyEntityChanges();
-        return;
-    }
     Map* pMap = static_cast<Map*>(GetActiveDocument());
     if (!pMap) {
         if (CMapXYView* pXY = GetXYView())
             pMap = pXY->GetMap();
     }
+    if (!bActivate || pActivateWnd != this) {
+        LeaveEntityEdits(pMap, pActivateWnd);
+        return;
+    }
     if (pMap && services->GetCachedActiveMap() != pMap) {
         services->SetActiveMap(pMap);
-        services->SetCurrentEntity(pMap->GetCurrentEntity());
+        // Edits still held belong to the map whose window is coming back: the editor keeps them.
+        if (!services->HasUnappliedEntityChanges())
+            services->SetCurrentEntity(pMap->GetCurrentEntity());
     }
     RestoreComboEntries();
 }

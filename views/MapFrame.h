@@ -7,6 +7,7 @@
 
 class CMapXYView;
 class CMapZView;
+class Map;
 
 // A splitter whose bar cannot be dragged: the columns follow the frame's size alone.
 class CMapSplitter : public CSplitterWnd
@@ -100,6 +101,9 @@ public:
     void OnSize(UINT nType, int cx, int cy);
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+    // The map's window gives way to another: the Entity Editor's edits of the map are applied
+    // when the other window shows another map.
+    void LeaveEntityEdits(Map* pMap, CWnd* pActivateWnd);
     void OnMButtonUp(UINT nFlags, CPoint point);
 
     void OnSelChangeSnapAngle() { OnComboChanged(1060); }

@@ -1320,4 +1320,218 @@ TEST_F(ProjectFixture, TheUnappliedEditsQuestionsCancelAndARefusedApplyKeepTheSe
     }
 }
 
+namespace {
+
+const std::string kUnappliedQuestion = "The current entity had been changed, without being applied.\n\n"
+                                       "Press OK to apply the changes and continue.\n"
+                                       "Press Cancel to cancel the operation.";
+// A cube and a light of three rows: classname, origin, light.
+const std::string kLitCubeMap =
+    std::string(shelltest::CubeMap()) + "{\n\"classname\" \"light\"\n\"origin\" \"32 32 96\"\n\"light\" \"200\"\n}\n";
+const char* const kLitLight = "classname=light;origin=32 32 96;light=200;";
+
+// How the question about an edit of the light is answered, and the boxes that come of it: Cancel;
+// OK with the Apply refused (the class's value deleted: its row is invalid, no class is left); OK
+// with the Apply made (the light's value deleted: the row is dropped).
+struct EditAnswer
+{
+    const char* what;
+    ROWCOL row; // the row whose value the edit deletes
+    std::vector<INT_PTR> answers;
+    std::vector<std::string> boxes;
+    bool kept; // the edit stays held, the operation stopped
+};
+const EditAnswer kEditAnswers[] = {
+    {"Cancel", 3, {IDCANCEL}, {kUnappliedQuestion}, true},
+    {"OK, the Apply refused",
+     1,
+     {IDOK, IDOK, IDOK},
+     {kUnappliedQuestion, "The Key/Value pair on row 1 is invalid, it will be ignored.",
+      "A correct entity is not selected.\nSelect one with a red box."},
+     true},
+    {"OK", 3, {IDOK, IDOK}, {kUnappliedQuestion, "The Key/Value pair on row 3 is invalid, it will be ignored."}, false},
+};
+
+// The map's light selected and shown in the Entity Editor, the value of the row deleted in its grid as
+// the key deletes it: the editor holds the edit.
+Entity* HoldLightEdit(Map* map, CEntityEditorDlg* editor, ROWCOL row)
+{
+    Entity* light = SelectLight(map);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    EXPECT_EQ(light, editor->GetEditedEntity());
+    EXPECT_TRUE(grid->PlaceCurrentCell(row, 2));
+    shelltest::PressKey(grid->m_hWnd, VK_DELETE);
+    EXPECT_TRUE(editor->HasUnappliedChanges());
+    return light;
+}
+
+// The texts of the boxes shown, from the index on.
+std::vector<std::string> BoxesFrom(size_t first)
+{
+    std::vector<std::string> boxes;
+    const auto calls = shelltest::Calls();
+    for (size_t i = first; i < calls.size(); ++i)
+        boxes.push_back(std::string(calls[i].text));
+    return boxes;
+}
+
+} // namespace
+
+// The Entity Editor holds an edit of a map's light when another map's window is made active: the
+// question about it comes first. OK applies the edit into its own map, and the editor then shows the
+// other map; Cancel, and an Apply the editor refused, bring the first window back with the edit held.
+// The other map is never touched.
+TEST_F(ProjectFixture, SwitchingToAnotherMapsWindowAsksAboutTheUnappliedEditAndKeepsItOnCancel)
+{
+    ASSERT_TRUE(m_frame->OpenProject(m_project));
+    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
+    CMDIChildWnd* frames[2] = {};
+    Map* maps[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const CString path = m_root + (i ? "\\b.map" : "\\a.map");
+        WriteFile(path, kLitCubeMap);
+        ASSERT_TRUE(m_frame->OpenMap(path, VIEW_XY));
+        frames[i] = m_frame->MDIGetActive();
+        maps[i] = ActiveMap(m_frame);
+        ASSERT_TRUE(frames[i] && maps[i]);
+    }
+    Entity* other = static_cast<Entity*>(maps[1]->GetEntities().GetTail());
+    maps[1]->SelectObject(other, TRUE);
+    for (const EditAnswer& a : kEditAnswers) {
+        SCOPED_TRACE(a.what);
+        m_frame->MDIActivate(frames[0]);
+        afxtest::PumpMessages();
+        ASSERT_EQ(frames[0], m_frame->MDIGetActive());
+        Entity* light = HoldLightEdit(maps[0], editor, a.row);
+        for (Map* m : maps)
+            m->SetModifiedFlag(FALSE);
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        for (INT_PTR answer : a.answers)
+            AfxSeamAnswer(answer);
+
+        m_frame->MDIActivate(frames[1]);
+        // Until the first window is back, the other map's commands leave the edit alone.
+        if (a.kept)
+            frames[1]->SendMessage(WM_COMMAND, ID_MAP_DELETE);
+        afxtest::PumpMessages();
+
+        EXPECT_EQ(a.boxes, BoxesFrom(0));
+        EXPECT_EQ(2, maps[1]->GetEntities().GetCount());
+        EXPECT_TRUE(other->IsSelected());
+        EXPECT_EQ(kLitLight, PairsText(other));
+        EXPECT_FALSE(maps[1]->IsModified());
+        if (a.kept) {
+            EXPECT_EQ(frames[0], m_frame->MDIGetActive());
+            EXPECT_EQ(maps[0], GetEditorServices()->GetActiveMap());
+            EXPECT_EQ(light, editor->GetEditedEntity());
+            EXPECT_TRUE(editor->HasUnappliedChanges());
+            EXPECT_EQ("", std::string(editor->m_keyValuePage.GetGrid()->GetCellText(a.row, 2)));
+            EXPECT_EQ(kLitLight, PairsText(light));
+            EXPECT_FALSE(maps[0]->IsModified());
+            editor->SendMessage(WM_COMMAND, IDCANCEL);
+        } else {
+            EXPECT_EQ(frames[1], m_frame->MDIGetActive());
+            EXPECT_FALSE(editor->HasUnappliedChanges());
+            EXPECT_EQ(maps[1]->GetCurrentEntity(), editor->GetEditedEntity());
+            EXPECT_EQ("classname=light;origin=32 32 96;", PairsText(light));
+            EXPECT_TRUE(maps[0]->IsModified());
+        }
+    }
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    for (Map* m : maps)
+        m->OnCloseDocument();
+}
+
+// A map whose light the Entity Editor holds an edit of is closed (its window, File > Close, the
+// editor's exit), or saved with its untextured brushes selected on the way: the question about the
+// edit comes first. Cancel, and an Apply the editor refused, stop the close or the save: the map stays
+// open with the light as it was and the edit held, the file as it was. OK applies the edit before
+// the map's own save question, and the file saved holds it.
+TEST_F(ProjectFixture, ClosingOrSavingAMapAsksAboutTheUnappliedEditFirstAndStopsOnCancel)
+{
+    ASSERT_TRUE(m_frame->OpenProject(m_project));
+    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
+    const CString path = m_root + "\\held.map";
+    enum Act { CLOSE_WINDOW, FILE_CLOSE, SAVE, EXIT };
+    const struct
+    {
+        const char* what;
+        Act act;
+        std::vector<INT_PTR> before; // the answers to the boxes before the question
+        std::vector<INT_PTR> after;  // and after it, once the edit is applied
+    } acts[] = {
+        {"the window closed", CLOSE_WINDOW, {}, {IDYES, IDYES, IDNO}}, // saved, no player start, no selection
+        {"File > Close", FILE_CLOSE, {}, {IDYES, IDYES, IDNO}},
+        {"Save, the untextured brushes selected", SAVE, {IDYES, IDYES}, {}}, // no player start, select them
+        {"the exit", EXIT, {}, {IDYES, IDYES, IDNO}},
+    };
+    for (const EditAnswer& a : kEditAnswers) {
+        for (const auto& act : acts) {
+            SCOPED_TRACE(std::string(act.what) + ", " + a.what);
+            WriteFile(path, kLitCubeMap);
+            ASSERT_TRUE(m_frame->OpenMap(path, VIEW_XY));
+            CMDIChildWnd* window = m_frame->MDIGetActive();
+            Map* map = ActiveMap(m_frame);
+            ASSERT_TRUE(window && map);
+            Entity* light = HoldLightEdit(map, editor, a.row);
+            map->SetModifiedFlag(TRUE);
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            for (INT_PTR answer : act.before)
+                AfxSeamAnswer(answer);
+            for (INT_PTR answer : a.answers)
+                AfxSeamAnswer(answer);
+            if (!a.kept)
+                for (INT_PTR answer : act.after)
+                    AfxSeamAnswer(answer);
+
+            switch (act.act) {
+            case CLOSE_WINDOW: window->SendMessage(WM_CLOSE); break;
+            case FILE_CLOSE: m_frame->SendMessage(WM_COMMAND, ID_MAP_FILE_CLOSE); break;
+            case SAVE: m_frame->SendMessage(WM_COMMAND, ID_MAP_FILE_SAVE); break;
+            case EXIT: m_app.m_pMainWnd->SendMessage(WM_CLOSE); break;
+            }
+            afxtest::PumpMessages();
+
+            EXPECT_EQ(0, AfxSeamPendingSteps());
+            std::vector<std::string> edit = BoxesFrom(act.before.size());
+            edit.resize(std::min(edit.size(), a.boxes.size()));
+            EXPECT_EQ(a.boxes, edit);
+            if (a.kept) {
+                EXPECT_EQ(kLitCubeMap, ReadBytes(path));
+                ASSERT_EQ(1, m_app.GetOpenDocumentCount());
+                EXPECT_EQ(map, ActiveMap(m_frame));
+                EXPECT_TRUE(map->IsModified());
+                EXPECT_EQ(light, editor->GetEditedEntity());
+                EXPECT_TRUE(editor->HasUnappliedChanges());
+                EXPECT_TRUE(light->IsSelected());
+                EXPECT_EQ(1, map->GetSelectionCount());
+                EXPECT_EQ(kLitLight, PairsText(light));
+                editor->SendMessage(WM_COMMAND, IDCANCEL);
+            } else {
+                const std::string saved = ReadBytes(path);
+                EXPECT_NE(std::string::npos, saved.find("\"classname\" \"light\"")) << saved;
+                EXPECT_EQ(std::string::npos, saved.find("\"light\" \"200\"")) << saved;
+                EXPECT_EQ(act.act == SAVE ? 1 : 0, m_app.GetOpenDocumentCount());
+                if (act.act == EXIT) {
+                    afxtest::DrainQuit();
+                    EXPECT_EQ(nullptr, m_app.m_pMainWnd);
+                    return; // the last case: the editor is gone
+                }
+            }
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            if (m_app.GetOpenDocumentCount() != 0)
+                map->OnCloseDocument();
+            afxtest::PumpMessages();
+        }
+    }
+}
+
 } // namespace

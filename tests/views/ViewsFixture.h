@@ -38,6 +38,7 @@ public:
     int applied = 0;
     BOOL unapplied = FALSE;   // the Entity Editor holds changes not applied
     BOOL refuseApply = FALSE; // and refuses to apply them, keeping them
+    Map* editorMap = nullptr; // the map of the entity the Entity Editor shows
     std::deque<int> answers;  // the next boxes' answers; OK when none is left
     std::vector<Entity*> currentEntities;
     std::map<std::string, CPen*> classPens; // the Entity Editor's pens, by class
@@ -69,6 +70,7 @@ public:
         return TRUE;
     }
     BOOL HasUnappliedEntityChanges() override { return unapplied; }
+    Map* GetEntityEditorMap() override { return editorMap; }
     void SetCurrentEntity(Entity* pEntity) override { currentEntities.push_back(pEntity); }
     bool HasStatus(const char* text) const
     {

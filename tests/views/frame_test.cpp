@@ -281,12 +281,19 @@ TEST_F(WindowTest, EachWindowKeepsItsComboEntries)
     EXPECT_EQ(Selected(1075), 2);
     EXPECT_EQ(Selected(1058), 4);
     EXPECT_EQ(Selected(1060), 3); // a new window shows 22.5, the angle its view uses
+    // The Entity Editor holds an edit of B's entity: B's deactivation asks about it and applies it.
     int applied = services->applied;
+    const size_t boxes = services->boxes.size();
+    services->unapplied = TRUE;
+    services->editorMap = pB->GetXYView()->GetMap();
     m_pMain->MDIActivate(pA);
     afxtest::PumpMessages();
+    services->editorMap = nullptr;
     EXPECT_EQ(Selected(1075), 5);
     EXPECT_EQ(Selected(1058), 2);
+    EXPECT_EQ(boxes + 1, services->boxes.size());
     EXPECT_GT(services->applied, applied); // B's deactivation applied the Entity Editor's edits
+    EXPECT_FALSE(services->unapplied);
     EXPECT_EQ(services->GetCachedActiveMap(), pA->GetXYView()->GetMap());
     EXPECT_EQ(services->currentEntities.back(), pA->GetXYView()->GetMap()->GetCurrentEntity());
 
