@@ -964,19 +964,14 @@ static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
 {
     if (stuck ? LeftOverByPairs(tok) || !tok.PeekOnLine(value) : !tok.Next(value, false))
         return false;
-    // The double quote left by a word of a brush taken alone is passed over with the quote it
-    // closes (see ReadItem), not a value: kept as one, it would open a quote in the save.
-    if (tok.IsLeftQuote(value)) {
-        if (!stuck)
-            tok.MoveTo(value);
-        return false;
-    }
-    // Where the compilers refuse the text as it stands, a brace is a brush's or an entity's, as on
-    // lines of their own, whatever the layout, and so is a "{" with its first face's "(" stuck to it
-    // (read as that brush there, see ReadItem), and a face's "(": no value.
+    // No value: the double quote left by a word of a brush taken alone, which is passed over with the
+    // quote it closes (see ReadItem; kept as a value, it would open a quote in the save); and, where
+    // the compilers refuse the text as it stands, a brace, a "{" with its first face's "(" stuck to it
+    // (read as that brush there, see ReadItem) or a face's "(": a brush's or an entity's, as on lines
+    // of their own, whatever the layout.
     const bool brace = value.Is('{') || value.Is('}') || value.Is('(') ||
                        (value.start[0] == '{' && value.start[1] == '(');
-    if (!value.quoted && brace && tok.CompilersRefuseText()) {
+    if (tok.IsLeftQuote(value) || (!value.quoted && brace && tok.CompilersRefuseText())) {
         if (!stuck)
             tok.MoveTo(value);
         return false;

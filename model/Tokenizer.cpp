@@ -60,7 +60,6 @@ struct CTokenizer::Shared
     // See Remembered.
     std::map<const char*, bool> remembered;
     const char* refusedAt = nullptr; // see NoteCompilersRefuse
-    const BYTE* textStart = nullptr;
     int refusedText = -1; // see CompilersRefuseText: unknown until asked
 };
 
@@ -87,7 +86,7 @@ bool CTokenizer::CompilersRefuseText() const
     if (m_shared->refusedText < 0) {
         // Their tokens, not the reader's: no word of a quote taken alone, a comment that runs to its
         // LF (in a text without LF, to the text's end), and the text's end at its first NUL byte.
-        const BYTE* const start = m_shared->textStart;
+        const BYTE* const start = reinterpret_cast<const BYTE*>(m_shared->text);
         CTokenizer fromStart = *this;
         fromStart.m_leftQuote = nullptr;
         fromStart.m_crOnly = false;
@@ -197,7 +196,6 @@ void CTokenizer::Init(char* buffer, size_t length)
 {
     Release();
     m_shared = new Shared;
-    m_shared->textStart = reinterpret_cast<BYTE*>(buffer);
     m_pos = reinterpret_cast<BYTE*>(buffer);
     m_end = m_pos + length;
     m_line = 1;
