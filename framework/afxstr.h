@@ -2,6 +2,7 @@
 #pragma once
 #include <windows.h>
 #include <string>
+#include <utility>
 #include <cstdarg>
 
 class CString
@@ -14,6 +15,7 @@ public:
     CString(LPCSTR pch, int nLength);
     CString(char ch, int nRepeat = 1);
     explicit CString(const std::string& s) : m_s(s) {}
+    explicit CString(std::string&& s) : m_s(std::move(s)) {}
 
     CString& operator=(const CString&) = default;
     CString& operator=(CString&&) noexcept = default;

@@ -213,13 +213,19 @@ static constexpr bool ClosesPoint(int k)
 // stand, every other token a number or a name, whatever its bytes. With crossLines, on the
 // compilers' line and each "(" past the line's end, as they look for them, each token one that
 // they read (see MapToken::CompilersRead); without, all before the line's end (LF or a CR alone).
+// Where the compilers refuse the text as it stands, it is read as on lines of its own: a CR alone
+// ends the compilers' line too.
 static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
 {
     MapToken t;
+    int line = ahead.GetLine();
     for (int k = from; k < FACE_TOKENS; ++k) {
         if (crossLines ? !ahead.Next(t, OpensPoint(k)) || !t.CompilersRead()
                        : !ahead.PeekOnLine(t) || t.endLine != t.line)
             return false;
+        if (crossLines && !OpensPoint(k) && t.line != line && ahead.CompilersRefuseText())
+            return false;
+        line = t.endLine;
         if (!crossLines)
             ahead.MoveAfter(t.end, t.endLine);
         if ((OpensPoint(k) && !t.Is('(')) || (ClosesPoint(k) && !t.Is(')')))

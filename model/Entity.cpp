@@ -506,7 +506,7 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int k
     // is missing), not a face line that cannot be read.
     kept.passedOver =
         passedOver && kind != CBrushGeometryError::BAD_NUMBER && kind != CBrushGeometryError::UNREADABLE_FACE;
-    kept.text = tok.KeptText(read.text, read.text + read.length, &kept.mended, true);
+    kept.text = tok.KeptText(read.text, read.text + read.length, &kept.mended, true, &kept.linesEnded);
     // Face lines without their "{" that end before what follows them (the "}" of their entity, with an
     // entity after it, or the next entity's "{") are written back where they stood: the entity's own
     // "}" follows them, as in the file. Any other brush that lacks a brace gets it, so that the braces
@@ -579,6 +579,15 @@ void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
         m_kept.swap(kept);
     }
     SizeFromClass(nullptr);
+}
+
+bool Entity::EndKeptBrushLines()
+{
+    bool ended = false;
+    for (KeptBrush& k : m_kept)
+        if (CTokenizer::EndKeptBrushLines(k.text))
+            ended = k.linesEnded = true;
+    return ended;
 }
 
 void Entity::ReadKeptBrushesAsSaved()

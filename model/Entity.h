@@ -96,6 +96,9 @@ public:
         bool fromPoints = true; // its points fail it; otherwise a number or faces that enclose no volume
         bool passedOver = false; // text among its faces was passed over: the faces read fail it
         bool mended = false;    // its text was mended to be read back as it was read (CTokenizer::KeptText)
+        // Its text was given line ends where the file has none (a CR alone, or a map on one line), as
+        // the text is read where the compilers refuse it.
+        bool linesEnded = false;
         int bracesAdded = 0;    // the braces of it that the file lacks (0 to 2), which its text is written with
     };
     int GetKeptBrushCount() const { return static_cast<int>(m_kept.size()); }
@@ -108,6 +111,9 @@ public:
     // Map::ParseMapText): where they end it at a face of points on one line and read what follows
     // as pairs, so is it read now, as the save will be read when it is opened.
     void ReadKeptBrushesAsSaved();
+    // Each brush kept as its text that stands on one line with the rest of the map is written on
+    // lines of its own, as it was read (see CTokenizer::EndKeptBrushLines); false when none is.
+    bool EndKeptBrushLines();
     // The build writes an entity through a copy; the copy writes the original's kept brushes.
     void CopyKeptBrushes(const Entity& other) { m_kept = other.m_kept; }
 

@@ -98,7 +98,7 @@ bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace)
     CTokenizer next = tok;
     next.MoveAfter(brace.end, brace.endLine);
     MapToken first;
-    return next.Next(first) && !first.BeginsWith('(') && !first.BeginsWith('}');
+    return next.Next(first) && !first.BeginsWith('}');
 }
 
 bool OpensEntity(const CTokenizer& tok, const MapToken& word)
@@ -169,10 +169,17 @@ BOOL Map::ParseMapText(char* buffer, size_t length, LPCSTR name)
         // A text that the compilers refuse is read as on lines of its own, its brushes that they
         // would end at a face of points on one line kept whole. Where the reader mended what they
         // refuse it at (a "{(", a quote never closed), they read its save: there such a brush is read
-        // as they read it, as the save will be read when it is opened.
-        if (tok.CompilersRefusedText() && HoldsKeptBrushes() && CompilersReadSave())
+        // as they read it, as the save will be read when it is opened. A kept brush on one line with
+        // the rest of the map (they would read its words along that line) is written first on lines
+        // of its own, as it was read: then the question is asked again.
+        if (tok.CompilersRefusedText() && HoldsKeptBrushes() && CompilersReadSave()) {
+            bool ended = false;
             for (POSITION pos = m_entities.GetHeadPosition(); pos;)
-                static_cast<Entity*>(m_entities.GetNext(pos))->ReadKeptBrushesAsSaved();
+                ended = static_cast<Entity*>(m_entities.GetNext(pos))->EndKeptBrushLines() || ended;
+            if (!ended || CompilersReadSave())
+                for (POSITION pos = m_entities.GetHeadPosition(); pos;)
+                    static_cast<Entity*>(m_entities.GetNext(pos))->ReadKeptBrushesAsSaved();
+        }
     } catch (CMapFormatError& err) {
         batch.Abandon();
         DeleteContents();
@@ -232,7 +239,7 @@ void Map::ReportKeptBrushes()
     int count = 0;
     bool fromPoints = true;
     int passedOver = 0; // the faces read fail it, text among them passed over
-    bool nul = false, mended = false;
+    bool nul = false, mended = false, linesEnded = false;
     int closed = 0; // written with a brace that the file lacks
     int braces = 0;
     std::vector<int> lines;
@@ -243,6 +250,7 @@ void Map::ReportKeptBrushes()
             fromPoints = fromPoints && k.fromPoints && !k.passedOver;
             passedOver += k.passedOver ? 1 : 0;
             mended = mended || k.mended;
+            linesEnded = linesEnded || k.linesEnded;
             nul = nul || HoldsNulByte(k.text);
             closed += k.bracesAdded ? 1 : 0;
             braces += k.bracesAdded;
@@ -262,6 +270,10 @@ void Map::ReportKeptBrushes()
         changes += "\nA double quote that the file never closes is closed where its line ends (after its word where "
                    "the line runs on past the brush), and a comment that ends with a CR alone gets a line feed after "
                    "it, so that the saved map reads back as this one.";
+    if (linesEnded)
+        changes += "\nA line of such a brush that ends with a CR alone gets a line feed after it, and such a brush that "
+                   "stands on one line with the rest of the map is written with each face and its \"}\" on a line of "
+                   "their own, so that the saved map reads back as this one.";
     // What the save writes: the text as read, and a brace that the file lacks where it lacks one.
     CString written;
     if (closed == 0 && !changes.IsEmpty())

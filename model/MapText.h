@@ -130,9 +130,10 @@ bool PairsComplete(const CTokenizer& tok, const char*& end);
 // read it, and begins nothing.
 bool BeginsEntity(const CTokenizer& tok, const MapToken& brace);
 // Whether a "{" (bare or in quotes) begins the next entity past a stray word between entities: the
-// compilers begin an entity with any "{" there, and its first token is a key (in quotes or without)
-// or a brush's "{". One whose first token begins a face is the "{" of a brush that its entity's "}"
-// came before; an empty block, or one that the text ends in, is passed over with the word.
+// compilers begin an entity with any "{" there, and its first token is a key (in quotes or without),
+// a brush's "{" or a face's "(" (the "{" of a brush that its entity's "}" came before, which begins a
+// block where it begins a line: on one long line, what follows the word reads as on lines). An empty
+// block, or one that the text ends in, is passed over with the word.
 bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace);
 // Whether a word that begins with "{" and has bytes stuck to it ("{x") opens an entity where a stray
 // word between entities is passed over: a key in quotes with its value follows it, as after an

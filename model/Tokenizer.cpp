@@ -481,7 +481,19 @@ bool CTokenizer::ClosedRightAfter(const BYTE* e, const MapToken& next, const Map
            after.start == quoted.end - 1;
 }
 
-CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, bool wordsAlone) const
+static bool EndLinesAtLoneCr(CString& text);
+
+// Whether a CR that no LF follows stands between start and end.
+static bool HoldsLoneCr(const char* start, const char* end)
+{
+    for (const char* p = start; (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p))));) {
+        if (++p == end || *p != '\n')
+            return true;
+    }
+    return false;
+}
+
+CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, bool wordsAlone, bool* linesEnded) const
 {
     // The block's tokens as Next gives them, and what each needs.
     const BYTE* const e = reinterpret_cast<const BYTE*>(end);
@@ -536,12 +548,118 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
         out += m.byte;
         copied = at;
     }
-    if (copied == start)
-        return CString(start, static_cast<int>(end - start));
-    out += CString(copied, static_cast<int>(end - copied));
-    if (mended)
-        *mended = true;
+    if (copied == start) {
+        out = CString(start, static_cast<int>(end - start));
+    } else {
+        out += CString(copied, static_cast<int>(end - copied));
+        if (mended)
+            *mended = true;
+    }
+    // Where the compilers refuse the text as it stands, it is read as on lines of its own: a CR alone
+    // between a brush's tokens ends a line as an LF does. In the save, whose lines end with CR LF, it
+    // would end none, and the compilers and the save's reader would read the brush's words and faces
+    // along one line, as pairs. Such a CR gets its LF (looked for in the text as the save holds it,
+    // its quotes closed where they are mended).
+    if (wordsAlone && HoldsLoneCr(start, end) && CompilersRefuseText() && EndLinesAtLoneCr(out) && linesEnded)
+        *linesEnded = true;
     return out;
+}
+
+// Calls lf(i) for each CR alone between the tokens of a kept text (none in a quoted token or a
+// comment), i the byte after it.
+template <class Lf>
+static void ForEachLoneCr(const char* s, int n, Lf lf)
+{
+    bool atTokenStart = true;
+    for (int i = 0; i < n; ++i) {
+        const char c = s[i];
+        if (atTokenStart && c == '"') {
+            const char* close = static_cast<const char*>(std::memchr(s + i + 1, '"', static_cast<size_t>(n - i - 1)));
+            i = close ? static_cast<int>(close - s) : n;
+            atTokenStart = false;
+        } else if (atTokenStart && c == '/' && i + 1 < n && s[i + 1] == '/') {
+            const char* end = static_cast<const char*>(std::memchr(s + i, '\n', static_cast<size_t>(n - i)));
+            i = end ? static_cast<int>(end - s) : n;
+        } else {
+            if (c == '\r' && (i + 1 >= n || s[i + 1] != '\n'))
+                lf(i + 1);
+            atTokenStart = CTokenizer::IsSeparator(c);
+        }
+    }
+}
+
+// Calls token(first, last) for each token of a kept text as the save's reader frames it (a quoted one
+// to its closing quote), first and last its first and last bytes.
+template <class Token>
+static void ForEachKeptToken(const char* s, int n, Token token)
+{
+    for (int i = 0; i < n;) {
+        while (i < n && CTokenizer::IsSeparator(s[i]))
+            ++i;
+        if (i >= n)
+            break;
+        const int first = i;
+        if (s[i] == '"') {
+            const char* close = static_cast<const char*>(std::memchr(s + i + 1, '"', static_cast<size_t>(n - i - 1)));
+            i = close ? static_cast<int>(close - s) + 1 : n;
+        } else {
+            while (i < n && !CTokenizer::IsSeparator(s[i]))
+                ++i;
+        }
+        token(first, i - 1);
+    }
+}
+
+// Inserts the bytes insert before each byte that places(s, n, at) gives (at(i), in order), the text
+// copied once into a string of its size; false when it gives none.
+template <class Places>
+static bool InsertBefore(CString& text, const char* insert, Places places)
+{
+    const char* const s = text;
+    const int n = text.GetLength();
+    int count = 0;
+    places(s, n, [&count](int) { ++count; });
+    if (count == 0)
+        return false;
+    const size_t bytes = std::strlen(insert);
+    std::string out;
+    out.reserve(static_cast<size_t>(n) + bytes * static_cast<size_t>(count));
+    int copied = 0;
+    places(s, n, [&](int at) {
+        out.append(s + copied, static_cast<size_t>(at - copied));
+        out.append(insert, bytes);
+        copied = at;
+    });
+    out.append(s + copied, static_cast<size_t>(n - copied));
+    text = CString(std::move(out));
+    return true;
+}
+
+bool CTokenizer::EndKeptBrushLines(CString& text)
+{
+    const char* const s = text;
+    const int n = text.GetLength();
+    if (std::memchr(s, '\n', static_cast<size_t>(n)) || std::memchr(s, '\r', static_cast<size_t>(n)))
+        return false;
+    int lastStart = -1, lastEnd = -1;
+    ForEachKeptToken(s, n, [&](int first, int last) { lastStart = first; lastEnd = last; });
+    const bool closed = lastStart >= 0 && lastStart == lastEnd && s[lastStart] == '}';
+    return InsertBefore(text, "\r\n", [&](const char* t, int length, auto at) {
+        char before = 0;
+        bool firstToken = true;
+        ForEachKeptToken(t, length, [&](int first, int last) {
+            if (!firstToken && ((t[first] == '(' && before != ')') || (closed && first == lastStart)))
+                at(first);
+            firstToken = false;
+            before = t[last];
+        });
+    });
+}
+
+// Gives each CR alone between the tokens of a kept text its LF; false when there is none.
+static bool EndLinesAtLoneCr(CString& text)
+{
+    return InsertBefore(text, "\n", [](const char* s, int n, auto at) { ForEachLoneCr(s, n, at); });
 }
 
 bool CTokenizer::PeekOnLine(MapToken& token, char** stop) const

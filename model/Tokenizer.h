@@ -321,7 +321,14 @@ public:
     // entity's reader passes that one over, and the quote would take the save's text after the block
     // up to its next double quote. Only texts that the compilers refuse hold either. mended (when
     // given) tells whether anything was.
-    CString KeptText(const char* start, const char* end, bool* mended = nullptr, bool wordsAlone = false) const;
+    // In a brush of a text that the compilers refuse as it stands (read as on lines of its own), a CR
+    // alone between tokens ends a line: it gets an LF, and linesEnded (when given) tells so.
+    CString KeptText(const char* start, const char* end, bool* mended = nullptr, bool wordsAlone = false,
+                     bool* linesEnded = nullptr) const;
+    // A brush's kept text (from its "{" to its "}") that holds no line end, from a text on one line:
+    // each face (a "(" after a token other than ")") and its last "}" get a CR LF before them, as on
+    // lines of their own. False when it holds a line end, or nothing was given.
+    static bool EndKeptBrushLines(CString& text);
 
     // Whether a byte separates tokens.
     static bool IsSeparator(char c) { return static_cast<signed char>(c) <= 32; }

@@ -2050,6 +2050,14 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // points whose quote before its scale a line after the brush's "}" closes (the quote takes its word
 // alone in every layout); a quote before a brush's first number that a line after its "}x" closes
 // (the save closes it after its word, and the double quote left after "x" is no value).
+// And: a pair after the world's "}", then a block whose first token is a face's "(" (on one line the
+// stray pair is passed over up to that block, as up to the next line); walls whose "{" has their first
+// "(" stuck to it, the first with a quoted texture name holding blanks (with a CR alone and on one
+// line its kept text would have the compilers read the save, the brush as pairs); a wall opened by
+// "{x" whose first face's last two words are in quotes (past a CR alone that face is no face that
+// "{x" opens); a wall's face of points on one line, a pair after its "}", and a quoted name holding a
+// blank in the next wall (the save of the kept wall on one line moved an entity). A kept brush's CR
+// alone ends its line in the save, and one on one line is written on lines of its own, as it is read.
 TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
 {
     QbspMapsFolder(dir.Path());
@@ -2064,6 +2072,7 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
                      "( 0 64 64 ) flat_01_a", "( 0 64 64 ) \"flat_01_a");
     const std::string faceLines = "{" + BoxText(0, 64, "flat_01_a").substr(3);
     const std::vector<std::string> roomClasses = {"worldspawn", "info_player_start", "light"};
+    const std::string wad = "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"lq_dev.wad\"\r\n";
     const struct
     {
         const char* what;
@@ -2071,6 +2080,8 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
         std::vector<std::string> classes;
         int brushes, kept;
         bool mended = false; // the kept brush is written with a quote that the text never closes closed
+        // With a CR alone and on one line the box tells that a kept brush is written on lines of its own.
+        bool linesEnded = false;
     } cases[] = {
         {"a quote never closed before the last face's texture name", room + unclosed,
          {"worldspawn", "info_player_start", "func_door"}, 6, 1, true},
@@ -2179,6 +2190,27 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
         {"a quote before a brush's first number that a line after its }x closes",
          "{\r\n{\r\n( \"-256 -272 256 ) ( -256 -256 256 ) ( 256 -272 256 ) flat_01_a 0 0 0 1 1\r\n}x\r\n\"\r\n}\r\n", {""},
          0, 1},
+        {"a pair after the world's }, then a block whose first token is a face's (",
+         wad + BoxText(-64, 0, "flat_01_a") + "}\r\n\"_x\" \"1\"\r\n" + BoxText(0, 64, "flat_01_a") + "}\r\n" + start,
+         {"worldspawn", "", "info_player_start"}, 2, 0},
+        {"walls whose { has its first ( stuck to it, the first with a quoted name holding blanks",
+         wad + BoxText(-64, 0, "flat_01_a") +
+             ReplacedLast(Replaced(BoxText(0, 64, "flat_01_a"), "{\r\n(", "{("), "flat_01_a 0 0 0 1 1",
+                          "\"flat_01_a 0 0 0\" 1 1") +
+             Replaced(BoxText(64, 128, "flat_01_a"), "{\r\n(", "{(") + "}\r\n" + start,
+         {"worldspawn", "info_player_start"}, 2, 1, false, true},
+        {"a wall opened by {x, its first face's last two words in quotes",
+         wad + BoxText(-64, 0, "flat_01_a") +
+             Replaced(Replaced(BoxText(0, 64, "flat_01_a"), "{\r\n", "{x\r\n"), "0 0 0 1 1", "0 0 0 \"1 1\"") + "}\r\n" +
+             start,
+         {"worldspawn", "info_player_start"}, 1, 1},
+        {"a wall's face of points on one line, a pair after its }, a quoted name holding a blank in the next wall",
+         wad + BoxText(-64, 0, "flat_01_a") +
+             Replaced(Replaced(BoxText(0, 64, "flat_01_a"), "( 64 64 0 ) ( 64 0 0 ) ( 64 0 64 )", "( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 )"),
+                      "}\r\n", "} \"message\" \"hi\"\r\n") +
+             Replaced(BoxText(64, 128, "flat_01_a"), "( 128 64 0 ) flat_01_a 0 0 0 1 1", "( 128 64 0 ) \"flat_01_a 0\" 0 0 1 1") +
+             "}\r\n" + start,
+         {"worldspawn", "info_player_start"}, 1, 2, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -2194,6 +2226,10 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
             if (c.mended) {
                 EXPECT_EQ(BoxesWith("written back unchanged"), 0u) << AllBoxes();
                 EXPECT_EQ(BoxesWith("A double quote that the file never closes is closed"), 1u) << AllBoxes();
+            }
+            if (c.linesEnded && form.first != "mixed") {
+                const bool told = form.first == "CR alone" || form.first == "one line";
+                EXPECT_EQ(BoxesWith("on a line of their own"), told ? 1u : 0u) << AllBoxes();
             }
             services->boxes.clear();
             ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
@@ -2292,8 +2328,9 @@ TEST_F(MapReadBytes, ATextQbspBuildsWithAFaceOfPointsOnOneLineSavesAsItBuilds)
 // next wall (with a CR alone qbsp refuses the text at that word, and the save of the first wall read
 // up to the face read back as one brush fewer); a wall's first face of points on one line before one
 // face, and the next wall's "{" with its first "(" stuck to it: qbsp refuses the text at that word,
-// which the save writes as the brush's "{", and it reads the save's first wall up to the face and its
-// last face and "}" as pairs, as the text is read where it is so with a CR alone and on one line.
+// which the save writes as the brush's "{": it reads the save's first wall whole in every layout (a CR
+// alone of a brush kept as its text ends its line in the save, as an LF would, and a brush kept on one
+// line is written on lines of its own), as the text is read.
 TEST_F(MapReadBytes, FacesOfPointsOnOneLineReadAsQbspReadsThemAndSaveOnceForAll)
 {
     const CString maps = QbspMapsFolder(dir.Path());
@@ -2330,9 +2367,6 @@ TEST_F(MapReadBytes, FacesOfPointsOnOneLineReadAsQbspReadsThemAndSaveOnceForAll)
         bool refused;     // qbsp refuses it in every layout
         std::vector<std::string> classes; // where qbsp refuses it: the CR LF form's, with its brushes
         int brushes, kept;
-        // With a CR alone and on one line a wall's faces after a face of points on one line are pairs,
-        // as qbsp reads the save (where their lines end with CR LF, qbsp refuses the save there).
-        bool pairsAsSaved = false;
     } cases[] = {
         {"a fraction", fraction, false, {}, 0, 0},
         {"an exponent", Replaced(fraction, "1.6 2 3", "1e1 2 3"), false, {}, 0, 0},
@@ -2370,7 +2404,7 @@ TEST_F(MapReadBytes, FacesOfPointsOnOneLineReadAsQbspReadsThemAndSaveOnceForAll)
          "{\r\n{\r\n" + flat + "flat_01_a 0 0 0 1 1\r\n"
          "( -256 -256 -256 ) ( -256 256 -256 ) ( 256 -256 -256 ) flat_01_a 0 0 0 1 1\r\n}\r\n{" +
              BoxText(256, 272, "flat_01_a").substr(3) + "}\r\n",
-         true, {""}, 1, 1, true},
+         true, {""}, 1, 1},
     };
     std::vector<std::pair<std::string, std::string>> variants;
     for (const auto& c : cases) {
@@ -2391,8 +2425,7 @@ TEST_F(MapReadBytes, FacesOfPointsOnOneLineReadAsQbspReadsThemAndSaveOnceForAll)
                 EXPECT_EQ(m.kept, c.kept) << AllBoxes();
                 if (&form == &forms[0])
                     asPairs = BoxesWith("as the map compilers read");
-                const bool asSaved = c.pairsAsSaved && (form.first == "CR alone" || form.first == "one line");
-                EXPECT_EQ(BoxesWith("as the map compilers read"), asPairs + (asSaved ? 1 : 0)) << AllBoxes();
+                EXPECT_EQ(BoxesWith("as the map compilers read"), asPairs) << AllBoxes();
             }
             services->boxes.clear();
             ExpectTheSaveSavedAgainAlike(Save("quake\\id1\\maps\\saved.map"));
