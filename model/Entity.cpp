@@ -971,16 +971,19 @@ static bool LeftOverByPairs(const CTokenizer& tok)
 // when an LF ends the key's line: the key takes no value, and this block ends before that entity.
 static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
 {
+    const int line = tok.GetLine();
     if (stuck ? LeftOverByPairs(tok) || !tok.PeekOnLine(value) : !tok.Next(value, false))
         return false;
     // No value: the double quote left by a word of a brush taken alone, which is passed over with the
     // quote it closes (see ReadItem; kept as a value, it would open a quote in the save); and, where
-    // the compilers refuse the text as it stands, a brace, a "{" with its first face's "(" stuck to it
-    // (read as that brush there, see ReadItem) or a face's "(": a brush's or an entity's, as on lines
-    // of their own, whatever the layout.
+    // the compilers refuse the text as it stands, a brace (or the entity's "}" with bytes stuck to it),
+    // a "{" with its first face's "(" stuck to it (read as that brush there, see ReadItem) or a face's
+    // "(": a brush's or an entity's, as on lines of their own, whatever the layout. Nor, there, a token
+    // past a CR alone, which ends the key's line as an LF does.
     const bool brace = value.Is('{') || value.Is('}') || value.Is('(') ||
-                       (value.start[0] == '{' && value.start[1] == '(');
-    if (tok.IsLeftQuote(value) || (!value.quoted && brace && tok.CompilersRefuseText())) {
+                       (!value.quoted && value.start[0] == '}') || (value.start[0] == '{' && value.start[1] == '(');
+    if (tok.IsLeftQuote(value) ||
+        ((value.line != line || (!value.quoted && brace)) && tok.CompilersRefuseText())) {
         if (!stuck)
             tok.MoveTo(value);
         return false;

@@ -2056,8 +2056,12 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // line its kept text would have the compilers read the save, the brush as pairs); a wall opened by
 // "{x" whose first face's last two words are in quotes (past a CR alone that face is no face that
 // "{x" opens); a wall's face of points on one line, a pair after its "}", and a quoted name holding a
-// blank in the next wall (the save of the kept wall on one line moved an entity). A kept brush's CR
-// alone ends its line in the save, and one on one line is written on lines of its own, as it is read.
+// blank in the next wall (the save of the kept wall on one line moved an entity); the wad value's
+// closing quote lost, and a quote before a face word that the wall's "}" closes ("}\"": past a CR
+// alone and on one line the last of the words after the value's quote took it for its value, and the
+// world the next wall). A kept brush's CR alone ends its line in the save, and one on one line is
+// written on lines of its own, as it is read; a key takes no value past a CR alone, nor the entity's
+// "}" with bytes stuck to it.
 TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
 {
     QbspMapsFolder(dir.Path());
@@ -2211,6 +2215,11 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
              Replaced(BoxText(64, 128, "flat_01_a"), "( 128 64 0 ) flat_01_a 0 0 0 1 1", "( 128 64 0 ) \"flat_01_a 0\" 0 0 1 1") +
              "}\r\n" + start,
          {"worldspawn", "info_player_start"}, 1, 2, false, true},
+        {"the wad value's closing quote lost, a quote before a face word that the wall's } closes",
+         "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"lq_dev.wad\r\n" +
+             ReplacedLast(BoxText(-64, 0, "flat_01_a"), "flat_01_a 0 0 0 1 1\r\n}", "flat_01_a \"0 0 0 1 1\r\n}\"") +
+             BoxText(0, 64, "flat_01_a") + "}\r\n" + start,
+         {"worldspawn", "", "info_player_start"}, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
