@@ -588,10 +588,11 @@ static void ForEachLoneCr(const char* s, int n, Lf lf)
     }
 }
 
-// Calls token(first, last) for each token of a kept text as the save's reader frames it (a quoted one
-// to its closing quote), first and last its first and last bytes.
-template <class Token>
-static void ForEachKeptToken(const char* s, int n, Token token)
+// Calls word(first, last) for each word of a kept text, its bytes between separators (a double quote
+// is one of its bytes: the reader took a quoted word of a brush alone), first and last its first and
+// last bytes.
+template <class Word>
+static void ForEachWord(const char* s, int n, Word word)
 {
     for (int i = 0; i < n;) {
         while (i < n && CTokenizer::IsSeparator(s[i]))
@@ -599,14 +600,9 @@ static void ForEachKeptToken(const char* s, int n, Token token)
         if (i >= n)
             break;
         const int first = i;
-        if (s[i] == '"') {
-            const char* close = static_cast<const char*>(std::memchr(s + i + 1, '"', static_cast<size_t>(n - i - 1)));
-            i = close ? static_cast<int>(close - s) + 1 : n;
-        } else {
-            while (i < n && !CTokenizer::IsSeparator(s[i]))
-                ++i;
-        }
-        token(first, i - 1);
+        while (i < n && !CTokenizer::IsSeparator(s[i]))
+            ++i;
+        word(first, i - 1);
     }
 }
 
@@ -642,15 +638,15 @@ bool CTokenizer::EndKeptBrushLines(CString& text)
     if (std::memchr(s, '\n', static_cast<size_t>(n)) || std::memchr(s, '\r', static_cast<size_t>(n)))
         return false;
     int lastStart = -1, lastEnd = -1;
-    ForEachKeptToken(s, n, [&](int first, int last) { lastStart = first; lastEnd = last; });
+    ForEachWord(s, n, [&](int first, int last) { lastStart = first; lastEnd = last; });
     const bool closed = lastStart >= 0 && lastStart == lastEnd && s[lastStart] == '}';
     return InsertBefore(text, "\r\n", [&](const char* t, int length, auto at) {
         char before = 0;
-        bool firstToken = true;
-        ForEachKeptToken(t, length, [&](int first, int last) {
-            if (!firstToken && ((t[first] == '(' && before != ')') || (closed && first == lastStart)))
+        bool firstWord = true;
+        ForEachWord(t, length, [&](int first, int last) {
+            if (!firstWord && ((t[first] == '(' && before != ')') || (closed && first == lastStart)))
                 at(first);
-            firstToken = false;
+            firstWord = false;
             before = t[last];
         });
     });

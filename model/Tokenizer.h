@@ -326,8 +326,9 @@ public:
     CString KeptText(const char* start, const char* end, bool* mended = nullptr, bool wordsAlone = false,
                      bool* linesEnded = nullptr) const;
     // A brush's kept text (from its "{" to its "}") that holds no line end, from a text on one line:
-    // each face (a "(" after a token other than ")") and its last "}" get a CR LF before them, as on
-    // lines of their own. False when it holds a line end, or nothing was given.
+    // each face (a "(" after a word other than ")") and its last "}" get a CR LF before them, as on
+    // lines of their own, its words taken between separators as the brush's reader took them (a quoted
+    // word alone). False when it holds a line end, or nothing was given.
     static bool EndKeptBrushLines(CString& text);
 
     // Whether a byte separates tokens.

@@ -2059,9 +2059,12 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // blank in the next wall (the save of the kept wall on one line moved an entity); the wad value's
 // closing quote lost, and a quote before a face word that the wall's "}" closes ("}\"": past a CR
 // alone and on one line the last of the words after the value's quote took it for its value, and the
-// world the next wall). A kept brush's CR alone ends its line in the save, and one on one line is
-// written on lines of its own, as it is read; a key takes no value past a CR alone, nor the entity's
-// "}" with bytes stuck to it.
+// world the next wall); a wall's face of points on one line, and a quote before its last face's scale
+// that the door after it closes, the door's class key without quotes (on one line the kept wall's
+// "}" was written after that quote, on the face's line, and the save moved). A kept brush's CR alone
+// ends its line in the save, and one on one line is written on lines of its own, its words taken as
+// its reader took them; a key takes no value past a CR alone, nor the entity's "}" with bytes stuck to
+// it.
 TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
 {
     QbspMapsFolder(dir.Path());
@@ -2220,6 +2223,12 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
              ReplacedLast(BoxText(-64, 0, "flat_01_a"), "flat_01_a 0 0 0 1 1\r\n}", "flat_01_a \"0 0 0 1 1\r\n}\"") +
              BoxText(0, 64, "flat_01_a") + "}\r\n" + start,
          {"worldspawn", "", "info_player_start"}, 1, 0},
+        {"a wall's face of points on one line, its last face's quote closed in the door after it, the class key bare",
+         wad +
+             ReplacedLast(Replaced(BoxText(0, 64, "flat_01_a"), "( 0 0 0 ) ( 0 0 64 ) ( 64 0 64 )", "( 0 0 0 ) ( 1 1 1 ) ( 2 2 2 )"),
+                          "( 64 64 64 ) flat_01_a 0 0 0 1 1", "( 64 64 64 ) flat_01_a 0 0 0 \"1 1") +
+             "}\r\n{\r\nclassname \"func_door\"\r\n\"speed\" \"100\"\r\n" + BoxText(-64, 0, "flat_01_a") + "}\r\n",
+         {"worldspawn", "func_door"}, 1, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
