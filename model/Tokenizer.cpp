@@ -533,7 +533,10 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
             MapToken next;
             if (!t.closed)
                 mends.back().at = w;
-            else if (Scan(e, 0, next, true, nullptr, nullptr) && ClosedRightAfter(e, next, t))
+            // (A word that runs to the block's end holds the brush's own "}": the brush's reader, which
+            // ended the brush at that brace, framed the quote before it otherwise, and no quote of its
+            // is open there.)
+            else if (w < e && Scan(e, 0, next, true, nullptr, nullptr) && ClosedRightAfter(e, next, t))
                 mends.push_back({w, '"'});
         }
         p = reinterpret_cast<const BYTE*>(t.end);

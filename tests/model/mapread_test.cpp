@@ -2061,7 +2061,10 @@ std::string ReplacedLast(std::string text, const std::string& from, const std::s
 // alone and on one line the last of the words after the value's quote took it for its value, and the
 // world the next wall); a wall's face of points on one line, and a quote before its last face's scale
 // that the door after it closes, the door's class key without quotes (on one line the kept wall's
-// "}" was written after that quote, on the face's line, and the save moved). A kept brush's CR alone
+// "}" was written after that quote, on the face's line, and the save moved); quotes in a wall, two of
+// them before its "}" ("\"\"}"), the next wall opened by "\"{" and a pair after it (the save closed a
+// quote after that "}", which then read back as the brush's word, and the light was lost on the
+// second save). A kept brush's CR alone
 // ends its line in the save, and one on one line is written on lines of its own, its words taken as
 // its reader took them; a key takes no value past a CR alone, nor the entity's "}" with bytes stuck to
 // it.
@@ -2229,6 +2232,13 @@ TEST_F(MapReadBytes, DamagedTextSavesOnceForAllAndReadsAlikeInEveryLayout)
                           "( 64 64 64 ) flat_01_a 0 0 0 1 1", "( 64 64 64 ) flat_01_a 0 0 0 \"1 1") +
              "}\r\n{\r\nclassname \"func_door\"\r\n\"speed\" \"100\"\r\n" + BoxText(-64, 0, "flat_01_a") + "}\r\n",
          {"worldspawn", "func_door"}, 1, 1},
+        {"quotes in a wall, two of them before its }, the next wall opened by \"{, a pair after it",
+         wad +
+             ReplacedLast(ReplacedLast(Replaced(BoxText(0, 64, "flat_01_a"), "( 0 0 0 ) ( 64 0 0 )", "( \"0 0 0 ) ( 64 0 0 )"),
+                                       "( 64 0 64 ) flat_01_a 0 0 0 1 1", "( 64 0 64 ) \"flat_01_a 0 0 0 1 \"1"),
+                          "}\r\n", "\"\"}\r\n") +
+             Replaced(BoxText(64, 128, "flat_01_a"), "{\r\n", "\"{\r\n") + "\"_x\" \"1\"\r\n}\r\n" + light + start,
+         {"worldspawn", "light", "info_player_start"}, 0, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
