@@ -2,13 +2,14 @@
 #pragma once
 #include "Reporter.h"
 #include "Services.h"
+#include "heldedit.h"
 #include <deque>
 #include <map>
 #include <string>
 #include <vector>
 #include <gtest/gtest.h>
 
-class CRecordingServices : public CDefaultEditorServices
+class CRecordingServices : public CDefaultEditorServices, public HeldEntityEdit
 {
 public:
     struct BoxRecord
@@ -23,9 +24,6 @@ public:
     int quitCode = 0;
     bool quit = false;
     BOOL mainFrame = TRUE;
-    BOOL unapplied = FALSE;
-    BOOL refuseApply = FALSE; // the Entity Editor refuses to apply its edits, and keeps them
-    int applied = 0;
     std::vector<std::string> origins;
     std::vector<Entity*> currentEntities; // what the Entity Editor was given
     int indicatorUpdates = 0;
@@ -56,14 +54,7 @@ public:
         quitCode = code;
     }
     BOOL HasUnappliedEntityChanges() override { return unapplied; }
-    BOOL ApplyEntityChanges() override
-    {
-        ++applied;
-        if (refuseApply)
-            return FALSE;
-        unapplied = FALSE;
-        return TRUE;
-    }
+    BOOL ApplyEntityChanges() override { return ApplyHeldEdit(); }
     void UpdateEntityOrigin(LPCSTR origin) override { origins.push_back(origin); }
     void SetCurrentEntity(Entity* pEntity) override { currentEntities.push_back(pEntity); }
     void UpdateSelectionIndicator() override { ++indicatorUpdates; }

@@ -7,6 +7,7 @@
 #include "MapXYView.h"
 #include "ViewServices.h"
 #include "afxtest.h"
+#include "heldedit.h"
 #include <cstdio>
 #include <deque>
 #include <map>
@@ -29,15 +30,12 @@ inline std::string FileBytes(LPCSTR path)
     return s;
 }
 
-class CTestViewServices : public CViewServices
+class CTestViewServices : public CViewServices, public HeldEntityEdit
 {
 public:
     std::vector<std::string> statuses;
     std::vector<std::string> boxes;
     std::vector<HWND> boxCaptures; // the window that held the mouse as each box came up
-    int applied = 0;
-    BOOL unapplied = FALSE;   // the Entity Editor holds changes not applied
-    BOOL refuseApply = FALSE; // and refuses to apply them, keeping them
     Map* editorMap = nullptr; // the map of the entity the Entity Editor shows
     std::deque<int> answers;  // the next boxes' answers; OK when none is left
     std::vector<Entity*> currentEntities;
@@ -61,14 +59,7 @@ public:
         answers.pop_front();
         return answer;
     }
-    BOOL ApplyEntityChanges() override
-    {
-        ++applied;
-        if (refuseApply)
-            return FALSE;
-        unapplied = FALSE;
-        return TRUE;
-    }
+    BOOL ApplyEntityChanges() override { return ApplyHeldEdit(); }
     BOOL HasUnappliedEntityChanges() override { return unapplied; }
     Map* GetEntityEditorMap() override { return editorMap; }
     void SetCurrentEntity(Entity* pEntity) override { currentEntities.push_back(pEntity); }
