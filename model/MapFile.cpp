@@ -5,6 +5,7 @@
 #include "BrushBatch.h"
 #include "Entity.h"
 #include "IniFile.h"
+#include "CompilersReading.h"
 #include "MapText.h"
 #include "Reporter.h"
 #include "Services.h"

@@ -143,18 +143,6 @@ bool OpensEntity(const CTokenizer& tok, const MapToken& word);
 // Whether an entity begins right after a token that begins with "}" (after its mark).
 bool EntityFollows(const CTokenizer& tok, const MapToken& brace);
 
-// Whether the compilers read the entity that begins at the "{" (brace, which the tokenizer stands
-// after) through to its "}", and each entity after it to the text's end: its pairs, each key's value
-// on its line; its brushes, each to its "}" or to a face whose points lie on one line (past the faces
-// that repeat a plane of their brush). The answer is remembered by the tokenizer for each entity's
-// "{": the reader asks it from each place before that may end where an entity begins, and the text is
-// looked through once.
-bool CompilersReadEntity(const CTokenizer& tok, const MapToken& brace);
-
-// Whether the compilers read the whole text, the tokenizer standing at its start (it is moved on): each
-// entity read through, as CompilersReadEntity reads them, to the text's end.
-bool CompilersReadText(CTokenizer& fromStart);
-
 // Whether the tokens of a face after its first "(" follow the tokenizer's position as the map
 // compilers read them: a parenthesis of its own where one must stand, each "(" looked for past the
 // line's end, every other token on the line (a number or a name, whatever its bytes).

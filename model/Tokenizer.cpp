@@ -1,4 +1,5 @@
 #include "Tokenizer.h"
+#include "CompilersReading.h"
 #include "MapText.h"
 #include "Pool.h"
 #include "Services.h"
