@@ -314,7 +314,7 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
 // followed by a face, as the "{" of a brush would be.
 static bool OpensBrushBeforeFace(const CTokenizer& tok, const MapToken& word)
 {
-    if (word.end - word.start < 2)
+    if (!word.IsGluedOpen())
         return false;
     CTokenizer ahead = tok;
     MapToken open;
@@ -369,8 +369,7 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& quotedOrNot)
     // Where the compilers refused the text before, such words are read as on lines of their own,
     // whatever the layout: they read no pairs of them.
     // (Asked of such words alone: the first answer takes a look through the whole text.)
-    const bool stuckFace =
-        !t.quoted && t.start[0] == '{' && (t.start[1] == '(' || OpensBrushBeforeFace(read.tok, t));
+    const bool stuckFace = t.IsGluedFace() || OpensBrushBeforeFace(read.tok, t);
     const bool refused = (stuckFace || *t.start == '(' || *t.start == '}') && read.tok.CompilersRefusedBefore(t.start);
     if (stuckFace && (refused || read.glued || !BeginsPairs(read, t))) {
         ReadBrush(read, t, true);
@@ -409,7 +408,7 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
 {
     // A brush whose "{" has bytes stuck to it, where the compilers refuse the text already (in the
     // block, or in every layout for a quote that it never closes): its faces are read as its own.
-    if (!key.quoted && *key.start == '{' && (read.refused || read.tok.HoldsQuoteNeverClosed()))
+    if (key.IsGluedOpen() && (read.refused || read.tok.HoldsQuoteNeverClosed()))
         return false;
     // (Any other key takes the next token on its line, which pairs that complete their line hold.)
     const bool stuck = key.start == read.gluedWord;
@@ -427,15 +426,14 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
     // line are followed by a line whose pairs do not complete.
     const char* end = nullptr;
     if (!PairsComplete(read.tok, end) || TextEndsAt(read.tok, end) ||
-        (!key.quoted && *key.start == '{' && !PairsRunToABrace(read, end))) {
+        (key.IsGluedOpen() && !PairsRunToABrace(read, end))) {
         read.refused = true;
         return false;
     }
     read.pairsUntil = end;
     // The faces of a brush that lost its "{" (or whose "{" has their first "(" stuck to it), which
     // the compilers read as pairs on a long line: what they take in is told.
-    if ((key.Is('(') || (!key.quoted && key.end - key.start == 2 && key.start[0] == '{' && key.start[1] == '(')) &&
-        FaceFollows(read.tok))
+    if ((key.Is('(') || (key.IsGluedFace() && key.Length() == 2)) && FaceFollows(read.tok))
         CMapReadReport::Note(READ_FACES_AS_PAIRS, key.line);
     return true;
 }
@@ -508,6 +506,26 @@ static bool LeftOverByPairs(const CTokenizer& tok)
     return !odd;
 }
 
+// Whether the token that a key would take for its value is none where the compilers refuse the text as
+// it stands: there the text is read as on lines of its own, whatever its layout.
+static bool NoValueOnOwnLines(const MapToken& value, int keyLine)
+{
+    // A token past a CR alone: it ends the key's line as an LF does.
+    if (value.line != keyLine)
+        return true;
+    // Any other token in quotes is a value.
+    if (value.quoted)
+        return false;
+    // A brush's "{", or the entity's "}" (with bytes stuck to it too): a block begins or ends.
+    if (value.Is('{') || *value.start == '}')
+        return true;
+    // A face's "(": a brush's first face, or face lines that lost their brush's "{".
+    if (value.Is('('))
+        return true;
+    // A "{" with its first face's "(" stuck to it: read as that brush there (see ReadItem).
+    return value.IsGluedFace();
+}
+
 // Whether the key (the tokenizer stands after it) takes the next token on its line as its value:
 // then the value is given and the tokenizer stands after it, else the next token is left to come
 // next.
@@ -528,15 +546,10 @@ static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
     if (stuck ? LeftOverByPairs(tok) || !tok.PeekOnLine(value) : !tok.Next(value, false))
         return false;
     // No value: the double quote left by a word of a brush taken alone, which is passed over with the
-    // quote it closes (see ReadItem; kept as a value, it would open a quote in the save); and, where
-    // the compilers refuse the text as it stands, a brace (or the entity's "}" with bytes stuck to it),
-    // a "{" with its first face's "(" stuck to it (read as that brush there, see ReadItem) or a face's
-    // "(": a brush's or an entity's, as on lines of their own, whatever the layout. Nor, there, a token
-    // past a CR alone, which ends the key's line as an LF does.
-    const bool brace = value.Is('{') || value.Is('}') || value.Is('(') ||
-                       (!value.quoted && value.start[0] == '}') || (value.start[0] == '{' && value.start[1] == '(');
-    if (tok.IsLeftQuote(value) ||
-        ((value.line != line || (!value.quoted && brace)) && tok.CompilersRefuseText())) {
+    // quote it closes (see ReadItem; kept as a value, it would open a quote in the save); nor, where
+    // the compilers refuse the text as it stands, what reads as on lines of its own. (The text is
+    // looked through for that answer only where a token may be so.)
+    if (tok.IsLeftQuote(value) || (NoValueOnOwnLines(value, line) && tok.CompilersRefuseText())) {
         if (!stuck)
             tok.MoveTo(value);
         return false;

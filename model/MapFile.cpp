@@ -104,7 +104,7 @@ bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace)
 
 bool OpensEntity(const CTokenizer& tok, const MapToken& word)
 {
-    return !word.quoted && word.BeginsWith('{') && !word.Is('{') && KeyFollows(tok, word);
+    return word.IsGluedOpen() && KeyFollows(tok, word);
 }
 
 bool EntityFollows(const CTokenizer& tok, const MapToken& brace)

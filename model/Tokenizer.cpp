@@ -503,8 +503,7 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
     std::vector<Mend> mends;
     MapToken t;
     for (const BYTE* p = reinterpret_cast<const BYTE*>(start); p < e && Scan(p, 0, t, true, nullptr, &mends);) {
-        if (wordsAlone && t.start == start && !t.quoted && t.start[0] == '{' && t.end - t.start > 1 &&
-            t.start[1] != '(') {
+        if (wordsAlone && t.start == start && t.IsGluedOpen() && !t.IsGluedFace()) {
             // A brush's "{" with bytes stuck to it ("{x") was read as the brush where the compilers
             // refuse the text; with its first face on its line in the save (a text on one line, or
             // whose lines end with a CR alone, which ends no line among the save's), they would read

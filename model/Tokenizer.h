@@ -58,6 +58,12 @@ struct MapToken
     bool BeginsWith(char c) const { return quoted ? Is(c) : *start == c; }
     // The byte after the mark that it begins with (see BeginsWith).
     char* AfterMark() const { return quoted ? end : start + 1; }
+    // Whether it is a word that begins with "{" and has bytes stuck to it ("{x"), not in quotes: the
+    // compilers read a word, the reader a brace that the bytes follow.
+    bool IsGluedOpen() const { return !quoted && *start == '{' && end - start > 1; }
+    // Whether such a word goes on with a face's "(" ("{("): a brush's "{" with its first face stuck to
+    // it.
+    bool IsGluedFace() const { return IsGluedOpen() && start[1] == '('; }
 };
 
 class CTokenizer
