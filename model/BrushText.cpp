@@ -343,6 +343,16 @@ static inline bool HoldsNul(const char* p, const char* end)
     return false;
 }
 
+// Whether a token is one number and nothing more, as the fields after a face's name read it.
+static bool IsWholeNumber(const MapToken& t)
+{
+    if (t.quoted)
+        return false;
+    char* p = t.start;
+    double value;
+    return ParseNumber(&p, value) && p == t.end;
+}
+
 // The face's token K (see above) read the general way; false when the face ends before it.
 bool Brush::ReadFaceToken(FaceRead& r, int K)
 {
@@ -362,6 +372,16 @@ bool Brush::ReadFaceToken(FaceRead& r, int K)
         t.start = r.open.start + 1;
     } else {
         bool got = r.tok.Next(t, false);
+        // Past a CR alone the compilers' line runs on. Where they refuse the text as it stands, it is
+        // read as on lines of its own: the CR ends the face's line as an LF does, for its points and
+        // its name, and for what is no number of the five after the name (a brace, the next face's
+        // "("); a number there is the face's own, read as the line holds it.
+        const bool crAlone = got && t.line != r.lastLine && !(K > FACE_NAME_TOKEN && IsWholeNumber(t)) &&
+                             r.tok.CompilersRefuseText();
+        if (crAlone) {
+            r.tok.MoveAfter(r.lastEnd, r.lastLine);
+            got = false;
+        }
         if (opens && !got) {
             r.damaged = true; // a point on a later line
             got = r.tok.Next(t, true);
@@ -369,7 +389,7 @@ bool Brush::ReadFaceToken(FaceRead& r, int K)
         if (!got) {
             // The line ends: a face without its points or its name cannot be read; one without
             // some of its numbers can, unless a NUL stands before the line's end.
-            if (K <= FACE_NAME_TOKEN || r.tok.NulBeforeNextOnLine())
+            if (K <= FACE_NAME_TOKEN || r.tok.NulBeforeNextOnLine(crAlone))
                 r.damaged = true;
             return false;
         }

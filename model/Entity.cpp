@@ -763,28 +763,35 @@ static void AppendKeptText(CString& out, const CString& text)
 // The texts kept as read (brushes or pairs) from next on whose place comes before the item
 // numbered before (their places are counted among the items that are not kept).
 template <class KeptList>
-static void WriteKeptBefore(CString& out, const KeptList& kept, size_t& next, int before)
+static void WriteKeptBefore(CString& out, const KeptList& kept, size_t& next, int before,
+                            std::vector<Entity::WrittenItem>* items, Entity::WrittenItem::Kind kind)
 {
     for (; next < kept.size() && kept[next].before <= before; ++next) {
         out += "  ";
+        const int from = out.GetLength();
         AppendKeptText(out, kept[next].text);
+        if (items)
+            items->push_back({kind, from, out.GetLength()});
         out += "\r\n";
     }
 }
 
-void Entity::Write(CString& out, bool includeInvalid) const
+void Entity::Write(CString& out, bool includeInvalid, std::vector<WrittenItem>* items) const
 {
     out += "{\r\n";
     // The pairs kept as read go back in their places among the others.
     size_t keptPair = 0;
     int pair = 0;
     for (POSITION pos = m_pairs.GetHeadPosition(); pos; ++pair) {
-        WriteKeptBefore(out, m_keptPairs, keptPair, pair);
+        WriteKeptBefore(out, m_keptPairs, keptPair, pair, items, WrittenItem::KEPT_PAIR);
+        const int from = out.GetLength() + 2;
         static_cast<const CKeyValue*>(m_pairs.GetNext(pos))->Write(out);
+        if (items)
+            items->push_back({WrittenItem::PAIR, from, out.GetLength() - 2});
     }
-    WriteKeptBefore(out, m_keptPairs, keptPair, INT_MAX);
+    WriteKeptBefore(out, m_keptPairs, keptPair, INT_MAX, items, WrittenItem::KEPT_PAIR);
     size_t kept = 0;
-    auto writeKept = [&](int before) { WriteKeptBefore(out, m_kept, kept, before); };
+    auto writeKept = [&](int before) { WriteKeptBefore(out, m_kept, kept, before, items, WrittenItem::KEPT_BRUSH); };
     int index = 0;
     for (POSITION pos = m_brushes.GetHeadPosition(); pos; ++index) {
         writeKept(index);
@@ -792,10 +799,13 @@ void Entity::Write(CString& out, bool includeInvalid) const
         // A brush that fails its validity test is left out, not written empty.
         if (!includeInvalid && !b->IsValid())
             continue;
+        const int from = out.GetLength() + 2;
         out += "  {\r\n";
         // Its validity is known by now: the brush does not test it again.
         b->Write(out, true);
         out += "  }\r\n";
+        if (items)
+            items->push_back({WrittenItem::BRUSH, from, out.GetLength() - 2});
     }
     writeKept(INT_MAX);
     out += "}\r\n";

@@ -153,9 +153,23 @@ public:
     // has no place (no origin that reads, no class, a class without a size).
     bool FitToOrigin();
 
+    // One item of the entity's text as a save writes it, and where its bytes stand in that text: a
+    // save is read back, item by item, before it replaces a file (see Map::LinesReadBackOtherwise).
+    struct WrittenItem
+    {
+        enum Kind
+        {
+            PAIR,
+            KEPT_PAIR,
+            BRUSH,
+            KEPT_BRUSH
+        };
+        Kind kind;
+        int from, to; // its bytes in the text, without the blanks before it and the line end after it
+    };
     // The entity's text. Brushes that are not valid are left out unless includeInvalid (the auto
-    // save keeps everything the map holds).
-    void Write(CString& out, bool includeInvalid = false) const;
+    // save keeps everything the map holds). items (when given) gets what was written, in order.
+    void Write(CString& out, bool includeInvalid = false, std::vector<WrittenItem>* items = nullptr) const;
 
     Map* GetMap() const { return m_pMap; }
     // The line of the entity's "{" in the text it was read from, 0 otherwise.

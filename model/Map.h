@@ -3,6 +3,7 @@
 // camera records, the handle points of the selected brush, and the file operations.
 #pragma once
 #include "afxwin.h"
+#include "Entity.h"
 #include <vector>
 
 class Entity;
@@ -243,13 +244,27 @@ public:
     BOOL ParseMapText(char* buffer, size_t length, LPCSTR name = nullptr);
     // Reads a map text into a fresh map, copying the text first.
     BOOL ParseMapText(LPCSTR text, int length);
+    // What a save wrote of one entity: where its "{" stands in the text and its items (see
+    // Entity::WrittenItem).
+    struct WrittenEntity
+    {
+        int start = 0;
+        std::vector<Entity::WrittenItem> items;
+    };
+    using WrittenEntities = std::vector<WrittenEntity>;
     // Every entity in list order, as the save and the auto save write them; the auto save
-    // includes the brushes that are not valid.
-    void WriteEntities(CString& out, bool includeInvalid = false) const;
+    // includes the brushes that are not valid. written (when given) gets what each entity wrote.
+    void WriteEntities(CString& out, bool includeInvalid = false, WrittenEntities* written = nullptr) const;
+    // A map text about to replace a file, read back in memory as an open of the file would read it,
+    // against what its entities wrote: the lines of the text (from 1, in order) where it reads back
+    // otherwise (other entities, pairs, brushes built or kept texts); empty where it reads back as
+    // written. A map text is never written over a file as something other than what the editor holds
+    // without the user being told.
+    static std::vector<int> LinesReadBackOtherwise(const CString& text, const WrittenEntities& written);
     // The map text for a build: the world first, then the entities of the objects the
     // views show, each once. FALSE when the user cancelled or the map has no view. The path of
     // the file the text goes to places its "wad" value (null: the WADs' full paths).
-    BOOL WriteMap(CString& out, LPCSTR lpszPathName = nullptr);
+    BOOL WriteMap(CString& out, LPCSTR lpszPathName = nullptr, WrittenEntities* written = nullptr);
     // Writes the build's map file; FALSE (reported) when cancelled or not written. Its "wad"
     // value is placed from the map at lpszWadPlace (null: the file itself): a temporary file has
     // no game folder of its own, the map it stands for has.
@@ -262,7 +277,7 @@ public:
     BOOL HasStaleWadValue() const;
     // The selected objects as a partial map; false (nothing written) when nothing is
     // selected or the user cancelled.
-    BOOL WritePartialMap(CString& out);
+    BOOL WritePartialMap(CString& out, WrittenEntities* written = nullptr);
     // Writes the selected objects as a partial map to an object file, as a save writes a map: the
     // file is replaced only once the text is whole on disk. FALSE when nothing was written (a box
     // said why, or nothing is selected).
@@ -353,6 +368,9 @@ private:
     static void SetWadPair(Entity& world, LPCSTR lpszPathName);
     BOOL CheckBeforeSave(LPCSTR lpszPathName);
     BOOL WriteFileReporting(LPCSTR lpszPathName, const CString& text);
+    // A map text written over the user's file (a save, an object file) that reads back otherwise
+    // than it was written is told, with its lines (see LinesReadBackOtherwise).
+    static void TellLinesReadBackOtherwise(LPCSTR lpszPathName, const CString& text, const WrittenEntities& written);
     // What an auto-save file name is to this map.
     enum AutoSaveTarget
     {

@@ -173,7 +173,7 @@ BOOL Map::ParseMapText(char* buffer, size_t length, LPCSTR name)
         // as they read it, as the save will be read when it is opened. A kept brush on one line with
         // the rest of the map (they would read its words along that line) is written first on lines
         // of its own, as it was read: then the question is asked again.
-        if (tok.CompilersRefusedText() && HoldsKeptBrushes() && CompilersReadSave()) {
+        if (HoldsKeptBrushes() && tok.CompilersRefuseText() && CompilersReadSave()) {
             bool ended = false;
             for (POSITION pos = m_entities.GetHeadPosition(); pos;)
                 ended = static_cast<Entity*>(m_entities.GetNext(pos))->EndKeptBrushLines() || ended;
@@ -413,10 +413,84 @@ BOOL Map::OnOpenDocument(LPCSTR lpszPathName)
 // ---------------------------------------------------------------------------
 // Writing
 
-void Map::WriteEntities(CString& out, bool includeInvalid) const
+void Map::WriteEntities(CString& out, bool includeInvalid, WrittenEntities* written) const
 {
-    for (POSITION pos = m_entities.GetHeadPosition(); pos;)
-        static_cast<const Entity*>(m_entities.GetNext(pos))->Write(out, includeInvalid);
+    for (POSITION pos = m_entities.GetHeadPosition(); pos;) {
+        const Entity* e = static_cast<const Entity*>(m_entities.GetNext(pos));
+        if (written)
+            written->push_back({out.GetLength(), {}});
+        e->Write(out, includeInvalid, written ? &written->back().items : nullptr);
+    }
+}
+
+// Whether an item that an entity read back wrote is the item that was written: of one kind, and of
+// the same bytes (a class name but for the case of its letters, which the reader makes small).
+static bool SameItem(const CString& text, const Entity::WrittenItem& a, const CString& again,
+                     const Entity::WrittenItem& b)
+{
+    if (a.kind != b.kind || a.to - a.from != b.to - b.from)
+        return false;
+    const char* p = static_cast<LPCSTR>(text) + a.from;
+    const char* q = static_cast<LPCSTR>(again) + b.from;
+    const size_t n = static_cast<size_t>(a.to - a.from);
+    static const char kClass[] = "\"classname\" \"";
+    if (a.kind == Entity::WrittenItem::PAIR && n >= sizeof kClass - 1 && std::memcmp(p, kClass, sizeof kClass - 1) == 0)
+        return CString(p, static_cast<int>(n)).CompareNoCase(CString(q, static_cast<int>(n))) == 0;
+    return std::memcmp(p, q, n) == 0;
+}
+
+std::vector<int> Map::LinesReadBackOtherwise(const CString& text, const WrittenEntities& written)
+{
+    std::vector<char> buffer(static_cast<LPCSTR>(text), static_cast<LPCSTR>(text) + text.GetLength());
+    buffer.push_back(0);
+    buffer.push_back(0);
+    std::vector<int> at;    // where the text reads otherwise, as offsets into it
+    std::vector<int> lines; // or as lines of an entity that the written ones do not hold
+    Map again;
+    BOOL read = FALSE;
+    {
+        // Read as an open reads the file, without a word: what the read would tell is no news here.
+        CHeldBoxes quiet;
+        read = again.ParseMapText(buffer.data(), static_cast<size_t>(text.GetLength()), "the saved map");
+        quiet.Forget();
+    }
+    POSITION pos = read ? again.m_entities.GetHeadPosition() : nullptr;
+    CString rewritten;
+    std::vector<Entity::WrittenItem> items;
+    for (const WrittenEntity& w : written) {
+        if (!pos) {
+            at.push_back(w.start);
+            break;
+        }
+        const Entity* e = static_cast<const Entity*>(again.m_entities.GetNext(pos));
+        rewritten.Empty();
+        items.clear();
+        e->Write(rewritten, true, &items);
+        size_t k = 0;
+        while (k < w.items.size() && k < items.size() && SameItem(text, w.items[k], rewritten, items[k]))
+            ++k;
+        if (k < w.items.size())
+            at.push_back(w.items[k].from);
+        else if (k < items.size())
+            at.push_back(w.items.empty() ? w.start : w.items.back().from);
+    }
+    for (; pos;)
+        lines.push_back(static_cast<const Entity*>(again.m_entities.GetNext(pos))->GetLine());
+    // The offsets as lines, counted as the reader counts them.
+    std::sort(at.begin(), at.end());
+    const char* const start = static_cast<LPCSTR>(text);
+    const char* const end = start + text.GetLength();
+    int line = 1;
+    const char* p = start;
+    for (int offset : at) {
+        for (; p < start + offset; ++p)
+            if (CTokenizer::IsLineEnd(p, end))
+                ++line;
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    return lines;
 }
 
 BOOL Map::JoinedWadList(CString& wads, LPCSTR lpszPathName)
@@ -605,6 +679,19 @@ BOOL Map::WriteFileReporting(LPCSTR lpszPathName, const CString& text)
     return FALSE;
 }
 
+void Map::TellLinesReadBackOtherwise(LPCSTR lpszPathName, const CString& text, const WrittenEntities& written)
+{
+    const std::vector<int> otherwise = LinesReadBackOtherwise(text, written);
+    if (otherwise.empty())
+        return;
+    const int n = static_cast<int>(otherwise.size());
+    Report().Box(MB_OK | MB_ICONEXCLAMATION,
+                 "%s does not read back as the editor holds the map: opened again, it reads otherwise at line%s %s "
+                 "(text that the editor keeps as it was read, a brush that cannot be built or a key and value, "
+                 "reads as other brushes or pairs there).",
+                 lpszPathName, n == 1 ? "" : "s", static_cast<LPCSTR>(FirstLines(otherwise, n)));
+}
+
 // Faces without a texture of their own: none, the built-in one, or a name that no
 // WAD supplied.
 static bool HasUndefinedTexture(const Brush& b)
@@ -683,15 +770,17 @@ BOOL Map::OnSaveDocument(LPCSTR lpszPathName)
     if (m_pWorld)
         SetWadPair(*m_pWorld, lpszPathName);
     CString text;
-    WriteEntities(text);
+    WrittenEntities written;
+    WriteEntities(text, false, &written);
     if (!WriteFileReporting(lpszPathName, text))
         return FALSE;
+    TellLinesReadBackOtherwise(lpszPathName, text, written);
     SetModifiedFlag(FALSE);
     Report().Status("Map successfully saved");
     return TRUE;
 }
 
-BOOL Map::WriteMap(CString& out, LPCSTR lpszPathName)
+BOOL Map::WriteMap(CString& out, LPCSTR lpszPathName, WrittenEntities* written)
 {
     if (!ApplyPendingEntityEdits())
         return FALSE;
@@ -735,7 +824,12 @@ BOOL Map::WriteMap(CString& out, LPCSTR lpszPathName)
     }
 
     // Each entity is written through a copy of its pairs that borrows the group's brushes.
-    auto writeGroup = [&out, lpszPathName](Group& g, bool isWorld) {
+    auto writeEntity = [&out, written](const Entity& e) {
+        if (written)
+            written->push_back({out.GetLength(), {}});
+        e.Write(out, false, written ? &written->back().items : nullptr);
+    };
+    auto writeGroup = [&out, lpszPathName, &writeEntity](Group& g, bool isWorld) {
         Entity temp(*g.entity);
         temp.CopyKeptBrushes(*g.entity);
         // The build leaves out a brush that is not valid, and says which.
@@ -752,7 +846,7 @@ BOOL Map::WriteMap(CString& out, LPCSTR lpszPathName)
         if (isWorld)
             SetWadPair(temp, lpszPathName);
         temp.GetBrushes().AddTail(&g.brushes);
-        temp.Write(out);
+        writeEntity(temp);
         temp.RemoveAllBrushes();
     };
     if (m_pWorld)
@@ -769,7 +863,7 @@ BOOL Map::WriteMap(CString& out, LPCSTR lpszPathName)
             continue;
         if (GetEditorServices()->IsEntityVisible(e->ValueForKey("classname")) == 0)
             continue;
-        e->Write(out);
+        writeEntity(*e);
     }
     return TRUE;
 }
@@ -777,23 +871,34 @@ BOOL Map::WriteMap(CString& out, LPCSTR lpszPathName)
 BOOL Map::WriteMapFile(LPCSTR lpszPathName, LPCSTR lpszWadPlace)
 {
     CString text;
+    WrittenEntities written;
     // The map text is made (and any question asked) before the file is touched.
-    if (!WriteMap(text, lpszWadPlace != nullptr ? lpszWadPlace : lpszPathName))
+    if (!WriteMap(text, lpszWadPlace != nullptr ? lpszWadPlace : lpszPathName, &written))
         return FALSE;
     CWaitCursor wait;
+    // The build's own file: what the editor's reader would read otherwise there is told in a line.
+    const std::vector<int> otherwise = LinesReadBackOtherwise(text, written);
+    if (!otherwise.empty())
+        Report().Message("The map file %s reads back otherwise than the map at line%s %s.", lpszPathName,
+                         otherwise.size() == 1 ? "" : "s",
+                         static_cast<LPCSTR>(FirstLines(otherwise, static_cast<int>(otherwise.size()))));
     return WriteFileReporting(lpszPathName, text);
 }
 
 BOOL Map::WriteObjectFile(LPCSTR lpszPathName)
 {
     CString text;
-    if (!WritePartialMap(text))
+    WrittenEntities written;
+    if (!WritePartialMap(text, &written))
         return FALSE;
     CWaitCursor wait;
-    return WriteFileReporting(lpszPathName, text);
+    if (!WriteFileReporting(lpszPathName, text))
+        return FALSE;
+    TellLinesReadBackOtherwise(lpszPathName, text, written);
+    return TRUE;
 }
 
-BOOL Map::WritePartialMap(CString& out)
+BOOL Map::WritePartialMap(CString& out, WrittenEntities* written)
 {
     if (!ApplyPendingEntityEdits())
         return FALSE;
@@ -803,14 +908,19 @@ BOOL Map::WritePartialMap(CString& out)
     if (!any)
         return FALSE;
 
+    auto writeEntity = [&out, written](const Entity& e) {
+        if (written)
+            written->push_back({out.GetLength(), {}});
+        e.Write(out, false, written ? &written->back().items : nullptr);
+    };
     // Temporary entities borrow the selected brushes and give them back.
-    auto writeBorrowing = [&out](Entity& temp, Entity& source) {
+    auto writeBorrowing = [&writeEntity](Entity& temp, Entity& source) {
         for (POSITION pos = source.GetBrushes().GetHeadPosition(); pos;) {
             Brush* b = static_cast<Brush*>(source.GetBrushes().GetNext(pos));
             if (b->IsSelected())
                 temp.GetBrushes().AddTail(b);
         }
-        temp.Write(out);
+        writeEntity(temp);
         temp.RemoveAllBrushes();
     };
 
@@ -822,14 +932,14 @@ BOOL Map::WritePartialMap(CString& out)
     if (m_pWorld)
         writeBorrowing(world, *m_pWorld);
     else
-        world.Write(out);
+        writeEntity(world);
 
     for (POSITION pos = m_entities.GetHeadPosition(); pos;) {
         Entity* e = static_cast<Entity*>(m_entities.GetNext(pos));
         if (e == m_pWorld || !e->IsSelected())
             continue;
         if (e->GetBrushCount() == 0) {
-            e->Write(out);
+            writeEntity(*e);
             continue;
         }
         // A brush entity whose selected brushes are all invalid (the text leaves them out) is not

@@ -85,12 +85,13 @@ bool CTokenizer::CompilersRefuseText() const
     if (!m_shared)
         return false;
     if (m_shared->refusedText < 0) {
-        // Their tokens, not the reader's: no word of a quote taken alone, a comment that runs to its
-        // LF (in a text without LF, to the text's end), and the text's end at its first NUL byte.
+        // Their tokens, not the reader's: no word of a quote taken alone, and the text's end at its
+        // first NUL byte. (In a text without LF a comment ends at its CR, as the reader ends it: the
+        // compilers' comment would run to the text's end and they would read none of what the reader
+        // reads, whose save, with its line ends, they read whole.)
         const BYTE* const start = reinterpret_cast<const BYTE*>(m_shared->text);
         CTokenizer fromStart = *this;
         fromStart.m_leftQuote = nullptr;
-        fromStart.m_crOnly = false;
         if (const void* nul = std::memchr(start, 0, static_cast<size_t>(m_end - start)))
             fromStart.m_end = static_cast<BYTE*>(const_cast<void*>(nul));
         fromStart.MoveAfter(const_cast<char*>(reinterpret_cast<const char*>(start)), 1);
@@ -412,12 +413,18 @@ bool CTokenizer::OnlyWhiteSpaceUpTo(const char* stop) const
     return true;
 }
 
-bool CTokenizer::NulBeforeNextOnLine() const
+bool CTokenizer::NulBeforeNextOnLine(bool crAloneEnds) const
 {
     MapToken t;
     const BYTE* stop = m_pos;
     Scan(m_pos, m_line, t, false, &stop, nullptr);
     CountLook(stop);
+    if (crAloneEnds)
+        for (const BYTE* p = m_pos; p < stop; ++p)
+            if (AtLineEnd(p)) {
+                stop = p;
+                break;
+            }
     return stop > m_pos && std::memchr(m_pos, 0, static_cast<size_t>(stop - m_pos)) != nullptr;
 }
 
@@ -699,6 +706,7 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
     int closing = -1;
     size_t closingAt = 0;
     bool opened = false; // the "}" is followed by a "{"
+    MapToken open;       // that "{", on the line or after it
     // Whether the token after the "}" (or after its "{") tells what follows it: readOn, or chain when a
     // brush's "{" follows it on the line.
     auto tells = [&opened](const MapToken& t, bool& readOn, bool& chain) {
@@ -718,6 +726,8 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
             if (!t.CompilersRead() || (parity == place && t.Length() >= kCompilerKeyBytes))
                 line.refused[parity].push_back(t.start);
         bool readOn = false, chain = false;
+        if (closing >= 0 && !opened && t.Is('{'))
+            open = t;
         if (closing >= 0 && tells(t, readOn, chain)) {
             line.braces[closing][closingAt].readOn = readOn;
             line.braces[closing][closingAt].chain = chain;
@@ -742,12 +752,11 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
         // its faces stand on lines of their own.
         const BYTE* q = p;
         bool readOn = true, chain = false;
-        MapToken open;
         for (;;) {
             const BYTE* stop = q;
             const bool found = Scan(q, m_line, t, true, &stop, nullptr);
             q = found ? reinterpret_cast<const BYTE*>(t.end) : stop;
-            if (found && t.Is('{'))
+            if (found && !opened && t.Is('{'))
                 open = t;
             if (!found || tells(t, readOn, chain))
                 break;

@@ -275,8 +275,8 @@ public:
     // CompilersReadText): then they read nothing of it, and it is read as on lines of its own, its
     // damage passed over and kept as it is read wherever it stands, not as they would read it were
     // the rest of the text whole. Looked for once, the first time a reader asks (a text without
-    // damage asks nothing); their tokens are framed as they frame them (a NUL byte ends the text, a
-    // comment runs to its LF).
+    // damage asks nothing); their tokens are framed as they frame them (a NUL byte ends the text), but
+    // for a comment of a text without LF, which ends at its CR as the reader ends it.
     bool CompilersRefuseText() const;
     // Whether a reader has asked it, and the answer is that they refuse it.
     bool CompilersRefusedText() const;
@@ -304,8 +304,9 @@ public:
     // Whether the separators from the position up to stop (where a Peek ended) are white space
     // alone: any other (a control byte, a byte from 0x80 on, a NUL) is not written back.
     bool OnlyWhiteSpaceUpTo(const char* stop) const;
-    // Whether a NUL byte stands between the position and the line's next token, or its end.
-    bool NulBeforeNextOnLine() const;
+    // Whether a NUL byte stands between the position and the line's next token, or its end: the
+    // compilers' line (see Next without crossLine), or with crAloneEnds one that a CR alone ends too.
+    bool NulBeforeNextOnLine(bool crAloneEnds = false) const;
     // Whether the whole text holds nothing but white space and comments (after a UTF-8
     // byte-order mark): an empty map, not a damaged one.
     bool HoldsOnlyWhiteSpaceAndComments() const;

@@ -4,6 +4,7 @@
 #include "DocumentFixture.h"
 #include "MapReadFixture.h"
 #include "MapText.h"
+#include "QbspReading.h"
 #include "Texture.h"
 #include "Tokenizer.h"
 #include "heapcount.h"
@@ -734,10 +735,15 @@ TEST_F(MapReadBytes, EveryKindOfLineEndReadsAlike)
 }
 
 // The real maps with every line end a CR alone (their first lines comments) open as their own
-// files do: the same entities, brushes, brushes kept as read, messages and saved text. Skipped
-// without the folder of real maps.
+// files do: the same entities, brushes, brushes kept as read, messages and saved text (its line ends
+// aside). A brush kept as its text is written with CR LF line ends, as the file's are, and its box
+// says so. Skipped without the folder of real maps.
 TEST_F(MapReadBytes, RealMapsWithCarriageReturnsAloneOpenAsTheirFiles)
 {
+    const std::string linesEnded =
+        "\nA line of such a brush that ends with a CR alone gets a line feed after it, and such a brush that "
+        "stands on one line with the rest of the map is written with each face and its \"}\" on a line of their "
+        "own, so that the saved map reads back as this one.";
     for (const char* name : {"librequake_e2m2.map", "librequake_e0m8.map", "lq_greenwood.map", "spirit1dm3.map"}) {
         SCOPED_TRACE(name);
         std::string text;
@@ -747,7 +753,16 @@ TEST_F(MapReadBytes, RealMapsWithCarriageReturnsAloneOpenAsTheirFiles)
         const OpenedMap crAlone = OpenAndSave(WithLineEnds(text, "\r"));
         std::cout << "  " << name << ": " << asFile << "; with CR alone: " << crAlone << "\n";
         EXPECT_GT(asFile.entities, 1);
-        EXPECT_EQ(crAlone, asFile);
+        OpenedMap expected = asFile;
+        for (std::string& box : expected.boxes) {
+            if (box.find("cannot be built") == std::string::npos)
+                continue;
+            const size_t unchanged = box.find(" unchanged when");
+            if (unchanged != std::string::npos)
+                box.erase(unchanged, std::strlen(" unchanged"));
+            box += linesEnded;
+        }
+        EXPECT_EQ(crAlone, expected);
     }
 }
 
@@ -2598,12 +2613,19 @@ TEST_F(MapReadBytes, DamagedTextIsLookedAtAFewTimesAtMostWhateverItsLines)
         for (const auto& form : {std::make_pair("lines", c.text), std::make_pair("one line", OnOneLine(c.text)),
                                  std::make_pair("CR alone", WithLineEnds(c.text, "\r"))}) {
             SCOPED_TRACE(std::string(c.what) + ", " + form.first);
+            // The open, and the save with its reading back of what it writes, each against its text.
+            services->boxes.clear();
             const unsigned long long before = CTokenizer::LookedAgain();
-            const OpenedMap m = OpenAndSave(form.second);
+            ASSERT_TRUE(Open("in.map", form.second));
             const double again = static_cast<double>(CTokenizer::LookedAgain() - before) / form.second.size();
+            const OpenedMap m = Counts();
+            const unsigned long long beforeSave = CTokenizer::LookedAgain();
+            const std::string saved = Save("out.map");
+            const double savedAgain = static_cast<double>(CTokenizer::LookedAgain() - beforeSave) / saved.size();
             std::cout << "  " << c.what << ", " << form.first << ": " << m << ", looked at again " << again
-                      << " times\n";
+                      << " times, its save " << savedAgain << " times\n";
             EXPECT_LE(again, 6.0);
+            EXPECT_LE(savedAgain, 6.0);
             EXPECT_EQ(m.entities, c.entities) << AllBoxes();
             if (c.sameBrushes) {
                 EXPECT_EQ(m.brushes + m.kept, n);
@@ -2861,6 +2883,154 @@ TEST_F(MapReadBytes, ASaveSavedAgainIsTheSame)
         EXPECT_EQ(BoxesWith("A double quote that the file never closes is closed where its line ends"), 1u)
             << AllBoxes();
     }
+}
+
+// The text in its own layout and in those of its lines (CR LF, LF, a CR alone, mixed, one line), each
+// read (never ending the reader) and saved in memory: the save read and saved again is the same
+// bytes, with the same entities and brushes built and kept; where qbsp reads the layout it reads the
+// save alike.
+void ExpectEveryLayoutSavedOnceForAll(Map* map, CRecordingServices* services, const std::string& text)
+{
+    std::vector<std::pair<std::string, std::string>> layouts = {{"as given", text}};
+    const std::string lines = WithLineEnds(text, "\r\n");
+    layouts.push_back({"CR LF", lines});
+    for (const auto& layout : DamagedLayouts(lines))
+        layouts.push_back(layout);
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.first + ": " + Escaped(layout.second));
+        auto openAndSave = [&](const std::string& t, int& brushes, int& kept) {
+            EXPECT_TRUE(map->ParseMapText(t.data(), static_cast<int>(t.size())));
+            services->boxes.clear();
+            brushes = kept = 0;
+            for (POSITION pos = map->GetEntities().GetHeadPosition(); pos;) {
+                const Entity* e = static_cast<const Entity*>(map->GetEntities().GetNext(pos));
+                brushes += e->GetBrushCount();
+                kept += e->GetKeptBrushCount();
+            }
+            CString out;
+            map->WriteEntities(out);
+            return std::string(static_cast<LPCSTR>(out), static_cast<size_t>(out.GetLength()));
+        };
+        int brushes = 0, kept = 0, brushesAgain = 0, keptAgain = 0;
+        const std::string saved = openAndSave(layout.second, brushes, kept);
+        const int entities = map->GetEntities().GetCount();
+        const std::string again = openAndSave(saved, brushesAgain, keptAgain);
+        EXPECT_EQ(again, saved);
+        EXPECT_EQ(map->GetEntities().GetCount(), entities);
+        EXPECT_EQ(brushesAgain, brushes);
+        EXPECT_EQ(keptAgain, kept);
+        const QbspReading qbsp = ReadAsQbsp(layout.second);
+        if (!qbsp.refused)
+            EXPECT_EQ(QbspDifference(qbsp, ReadAsQbsp(saved)), "") << Escaped(saved);
+    }
+}
+
+// Texts that ended the reader, or whose save read back otherwise and moved when saved again:
+// - points on one line, another face on their line and the next brush's "{" after them, where qbsp
+//   reads what follows the face as pairs up to that brush (it builds the text): on their own and in a
+//   room;
+// - a face short of a number, a face without its name, a face's "(" alone before a brace, each past a
+//   CR alone (the face took the brace past it for its own, and its brush a brace too many);
+// - points on one line with an empty quoted word after their face, on one line with the rest of the
+//   map (the save gave the word the brush's "}" for its value).
+TEST_F(MapReadBytes, DamagedFacesBeforeABraceSaveOnceForAllInEveryLayout)
+{
+    const std::string onOneLine = "( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) flat_01_a 0 0 0 1 1";
+    std::string room = Room("");
+    // The first wall's last two faces on one line with points on one line between them, and the second
+    // wall's "{" after them.
+    const size_t last = room.find("( -256 -256 -256 ) ( -256 256 -256 ) ( 256 -256 -256 )");
+    room.replace(last - 2, 2, " " + onOneLine + " ");
+    const size_t wallEnd = room.find("\r\n}\r\n{\r\n", last);
+    room.replace(wallEnd, 8, " } {\r\n");
+    const std::string texts[] = {
+        "{\n{\n( 0 0 0 ) ( 0 64 0 ) ( 0 0 64 ) flat_01_a 0 0 0 1 1 " + onOneLine +
+            " ( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) flat_01_a 0 0 0 1 1 } {\n( 0 64 0 ) ( 64 64 0 ) ( 0 64 64 ) flat_01_a 0 0 0 "
+            "1 1\n}\n}\n",
+        room,
+        "{\r{\r( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) flat_01_a 0 0  1 1\r}\r}\r",
+        "{\n( 4 0 4 ) ( 4 8 16 ) ( 64 -0 24 )\r}",
+        "{\r(\r}",
+        "x { { " + onOneLine + " \"\" } }",
+    };
+    ASSERT_FALSE(ReadAsQbsp(room).refused) << ReadAsQbsp(room).error;
+    for (const std::string& text : texts)
+        ExpectEveryLayoutSavedOnceForAll(map, services, text);
+}
+
+// A save's text of one entity, written by hand as the writer writes it (each item on a line of its
+// own after two blanks), and what the entity wrote: its items, each with its bytes.
+std::pair<std::string, Map::WrittenEntities> OneEntityWritten(
+    const std::vector<std::pair<Entity::WrittenItem::Kind, std::string>>& items)
+{
+    std::string text = "{\r\n";
+    Map::WrittenEntities written(1);
+    for (const auto& item : items) {
+        text += "  ";
+        const int from = static_cast<int>(text.size());
+        text += item.second;
+        written[0].items.push_back({item.first, from, static_cast<int>(text.size())});
+        text += "\r\n";
+    }
+    return {text + "}\r\n", written};
+}
+
+// A save is read back in memory before it replaces the file, and what reads back otherwise than it
+// was written is found by its lines: a kept brush's text written as the writer wrote it before the
+// mends of such texts (a brace too many after a face that took the brace past its CR alone, a brush
+// of points on one line with an empty quoted word and its "}" on one line, a brush cut off after a
+// CR alone closed twice, a kept brush whose CR-alone lines given their LF read as one that is built),
+// and a key kept with a "(" for its value. What the editor writes of a room, and of each of these
+// texts now, reads back as written. A save of a brush kept for a NUL byte, which is written as a
+// blank, reads back built: its box names the line.
+TEST_F(MapReadBytes, ASaveIsReadBackBeforeItReplacesTheFile)
+{
+    using Item = Entity::WrittenItem;
+    std::string cube = BoxText(0, 64);
+    cube.erase(cube.find_last_not_of("\r\n") + 1);
+    cube.erase(cube.find(" 1 1\r\n") + 2, 2); // the first face short of its last number
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<Item::Kind, std::string>> items;
+        int line;
+    } cases[] = {
+        {"a brace too many", {{Item::KEPT_BRUSH, "{\r\n( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) flat_01_a 0 0  1 1\r\n}\r\n}"}}, 2},
+        {"an empty quoted word", {{Item::KEPT_BRUSH, "{ ( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) flat_01_a 0 0 0 1 1 \"\" }"}}, 2},
+        {"a brush cut off closed twice", {{Item::KEPT_BRUSH, "{\r\n(\r\n}\r\n}"}}, 2},
+        {"a kept brush that builds", {{Item::PAIR, "\"classname\" \"func_wall\""}, {Item::KEPT_BRUSH, cube}}, 3},
+        {"a key kept with a \"(\"",
+         {{Item::PAIR, "\"\" \"2\""}, {Item::PAIR, "\"6\" \"0\""}, {Item::KEPT_PAIR, ") ("}, {Item::KEPT_PAIR, "9"}},
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto save = OneEntityWritten(c.items);
+        EXPECT_EQ(Map::LinesReadBackOtherwise(CString(save.first.data(), static_cast<int>(save.first.size())),
+                                              save.second),
+                  std::vector<int>{c.line})
+            << Escaped(save.first);
+    }
+    for (const std::string& text :
+         {Room(""), std::string("{\r{\r( 0 0 0 ) ( 0 0 64 ) ( 64 0 0 ) flat_01_a 0 0  1 1\r}\r}\r"),
+          std::string("x { { ( 1 2 3 ) ( 4 5 6 ) ( 1 2 3 ) flat_01_a 0 0 0 1 1 \"\" } }"), std::string("{\r(\r}"),
+          std::string("//\r{\r\"\"2 6 0 ) ( 9")}) {
+        SCOPED_TRACE(Escaped(text));
+        ASSERT_TRUE(map->ParseMapText(text.data(), static_cast<int>(text.size())));
+        CString saved;
+        Map::WrittenEntities written;
+        map->WriteEntities(saved, false, &written);
+        EXPECT_EQ(Map::LinesReadBackOtherwise(saved, written), std::vector<int>());
+    }
+    std::string nul = Room("");
+    nul.replace(nul.find("flat_01_a 0 0 0 1 1"), 19, std::string("flat_01_a 8\0 16 0 1 1", 22));
+    ASSERT_TRUE(Open("in.map", nul));
+    services->boxes.clear();
+    Save("out.map");
+    EXPECT_EQ(BoxesWith("out.map does not read back as the editor holds the map: opened again, it reads otherwise "
+                        "at line 4 "),
+              1u)
+        << AllBoxes();
 }
 
 // The room, then the first entities after the world of real maps of the project's data (point and
