@@ -452,14 +452,19 @@ int main(int argc, char** argv)
     std::printf("read %s: %d entities, %d brushes (%d not valid), %d faces, %zu items parsed, %d boxes\n",
                 ok ? "ok" : "FAILED", entities, brushes, invalid, faces, items, services.boxes);
 
-    if (out) {
+    // A refused read has nothing to write: the file named is left as it is.
+    if (out && !ok) {
+        std::fprintf(stderr, "the map was not read: %s is left as it is\n", out);
+    } else if (out) {
         FILE* f = std::fopen(out, "wb");
-        if (!f || std::fwrite(written.GetString(), 1, static_cast<size_t>(written.GetLength()), f) !=
-                      static_cast<size_t>(written.GetLength())) {
+        const bool whole = f && std::fwrite(written.GetString(), 1, static_cast<size_t>(written.GetLength()), f) ==
+                                    static_cast<size_t>(written.GetLength());
+        if (f)
+            std::fclose(f);
+        if (!whole) {
             std::fprintf(stderr, "cannot write %s\n", out);
             return 1;
         }
-        std::fclose(f);
     }
     BenchRedraw(map, runs);
     if (loader)

@@ -519,6 +519,34 @@ TEST_F(MapRead, Valve220MapsAreRefused)
     EXPECT_EQ(map->GetEntities().GetCount(), 0);
 }
 
+// The bench's map written with -o is the map it read: where the read is refused (a map in the Valve
+// 220 format), the file named is left as it is, not made or cut short.
+TEST_F(MapRead, TheBenchWritesNoMapItDidNotRead)
+{
+    char exe[MAX_PATH];
+    ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    CString bench = exe;
+    bench = bench.Left(bench.ReverseFind('\\') + 1) + "morvane_bench.exe";
+    dir.WriteFile("valve.map", std::string(kWorld) + "\"mapversion\" \"220\"\r\n{\r\n"
+                                                    "( 0 0 64 ) ( 0 64 64 ) ( 64 64 64 ) wall1 [ 1 0 0 0 ] [ 0 -1 0 0 ] 0 1 1\r\n"
+                                                    "}\r\n}\r\n");
+    dir.WriteFile("out.map", "the user's own text\r\n");
+    CString command = "\"" + bench + "\" -n 1 -k -o \"" + Path("out.map") + "\" \"" + Path("valve.map") + "\"";
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(::CreateProcessA(nullptr, command.GetBuffer(0), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                                 nullptr, &si, &pi));
+    // The bound only keeps a broken bench from hanging the test.
+    ASSERT_EQ(::WaitForSingleObject(pi.hProcess, 120000), WAIT_OBJECT_0);
+    DWORD code = 0;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    EXPECT_NE(code, 0u);
+    EXPECT_EQ(dir.ReadFile("out.map"), "the user's own text\r\n");
+}
+
 // Face numbers and texture names of a face line, as numbers and text (spacing aside).
 std::vector<std::string> FaceLines(const std::string& text)
 {
