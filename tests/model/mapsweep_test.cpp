@@ -1,11 +1,15 @@
-// Damaged map texts made from fixed seeds, read and saved by the editor and judged by how id's qbsp
-// reads them: a text that qbsp reads saves into one that it reads alike, every save saved again is
-// the same, and a text that qbsp refuses in every layout reads in each as with CR LF.
+// Damaged map texts made from fixed seeds, read and saved by the editor and judged by how id's qbsp reads them: the reader ends
+// on every text, within a few looks at each byte; a text that qbsp reads saves into one that it
+// reads alike, every save saved again is the same, and a text that qbsp refuses in every layout reads
+// in each as with CR LF.
 #include "MapReadFixture.h"
 #include "QbspReading.h"
+#include "Tokenizer.h"
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -61,13 +65,20 @@ struct TextLine
     bool inserted;
     unsigned damages = 0; // the kinds of damage that changed it, a bit each
     int id = -1;          // its own, in the text it stands in
+    std::string end = "\r\n"; // what ends it: a damage may make it a CR alone, an LF, a blank or nothing
 
     // A line that a damage puts in after another, in its entity.
     static TextLine After(const TextLine& line, const std::string& text, LineKind kind)
     {
         return {text, kind, -1, line.entity, std::string(), true};
     }
-    bool Damaged() const { return inserted || text != original; }
+    bool Damaged() const { return inserted || text != original || end != "\r\n"; }
+    // Put back as it was (a line that a damage put in has nothing to go back to).
+    void Undo()
+    {
+        text = original;
+        end = "\r\n";
+    }
 };
 
 // The kinds of damage, each with its name.
@@ -79,23 +90,16 @@ enum DamageKind
     GLUED,
     PAIR_AFTER_BRUSH,
     UNQUOTED_KEY,
-    DAMAGE_KINDS
+    DAMAGE_KINDS,
+    ALL_KINDS = DAMAGE_KINDS
 };
 
-const char* const kDamageNames[DAMAGE_KINDS] = {"points on one line", "a quote closed later", "a long token",
-                                                 "a glued brace",      "a pair after a brush", "an unquoted key"};
+const char* const kDamageNames[ALL_KINDS] = {"points on one line", "a quote closed later", "a long token",
+                                              "a glued brace",      "a pair after a brush", "an unquoted key"};
 
-// The world of the room (six walls), a door with one brush, a light and the player start, in CR LF
-// lines. Brushes 0 to 5 are the walls, 6 the door's.
-std::vector<TextLine> BaseLines()
+// The lines of a text in CR LF lines, each with its kind, brush and entity.
+std::vector<TextLine> LinesOf(const std::string& text)
 {
-    const std::string room = Room("");
-    const size_t worldEnd = room.find("}\r\n{\r\n\"classname\" \"info_player_start\"") + 3;
-    const std::string text = room.substr(0, worldEnd) +
-                             "{\r\n\"classname\" \"func_door\"\r\n\"speed\" \"100\"\r\n" +
-                             BoxText(-64, 0, "flat_01_a") + "}\r\n" +
-                             "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n\"light\" \"300\"\r\n}\r\n" +
-                             room.substr(worldEnd);
     std::vector<TextLine> lines;
     int depth = 0, brushes = 0, entities = 0;
     for (size_t at = 0; at < text.size();) {
@@ -123,6 +127,18 @@ std::vector<TextLine> BaseLines()
         lines.push_back(line);
     }
     return lines;
+}
+
+// The world of the room (six walls), a door with one brush, a light and the player start, in CR LF
+// lines. Brushes 0 to 5 are the walls, 6 the door's.
+std::vector<TextLine> BaseLines()
+{
+    const std::string room = Room("");
+    const size_t worldEnd = room.find("}\r\n{\r\n\"classname\" \"info_player_start\"") + 3;
+    return LinesOf(room.substr(0, worldEnd) + "{\r\n\"classname\" \"func_door\"\r\n\"speed\" \"100\"\r\n" +
+                   BoxText(-64, 0, "flat_01_a") + "}\r\n" +
+                   "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 64\"\r\n\"light\" \"300\"\r\n}\r\n" +
+                   room.substr(worldEnd));
 }
 
 const int kBrushes = 7;
@@ -157,7 +173,7 @@ struct Damaging
     {
         std::string out;
         for (const TextLine& l : lines)
-            out += l.text + "\r\n";
+            out += l.text + l.end;
         return out;
     }
     // The lines of a kind that pass the test, of the focus brush most of the time where it has some.
@@ -180,6 +196,21 @@ struct Damaging
             if (lines[i].kind == kind)
                 return i;
         return std::string::npos;
+    }
+    // Marks the lines that a damage of the kind changed or put in (those it put in have no text
+    // before it), the lines being what they were before it.
+    void Mark(const std::vector<TextLine>& was, int kind)
+    {
+        std::map<int, std::pair<std::string, std::string>> before;
+        for (const TextLine& l : was)
+            before[l.id] = {l.text, l.end};
+        for (TextLine& l : lines) {
+            if (l.id < 0)
+                l.id = nextId++;
+            else if (before[l.id] == std::make_pair(l.text, l.end))
+                continue;
+            l.damages |= 1u << kind;
+        }
     }
     std::string Where(size_t line) const
     {
@@ -408,6 +439,22 @@ void UnquotedKey(Damaging& d, Seeded& r)
     d.done.push_back(said);
 }
 
+// Where the words of a line start and how long each is.
+std::vector<std::pair<size_t, size_t>> WordSpans(const std::string& line)
+{
+    std::vector<std::pair<size_t, size_t>> spans;
+    for (size_t at = 0; at < line.size();) {
+        if (line[at] == ' ') {
+            ++at;
+            continue;
+        }
+        const size_t end = std::min(line.find(' ', at), line.size());
+        spans.push_back({at, end - at});
+        at = end;
+    }
+    return spans;
+}
+
 // The damaged text of a seed: two or three damages, most of them in one brush and around it.
 Damaging DamagedText(uint32_t seed)
 {
@@ -430,17 +477,7 @@ Damaging DamagedText(uint32_t seed)
         }
         if (d.done.size() > before)
             d.kinds.insert(kind);
-        // The lines it changed or put in: those it put in have no text before it.
-        std::map<int, std::string> textBefore;
-        for (const TextLine& l : was)
-            textBefore[l.id] = l.text;
-        for (TextLine& l : d.lines) {
-            if (l.id < 0)
-                l.id = d.nextId++;
-            else if (textBefore[l.id] == l.text)
-                continue;
-            l.damages |= 1u << kind;
-        }
+        d.Mark(was, kind);
     }
     return d;
 }
@@ -495,8 +532,75 @@ std::vector<std::pair<std::string, std::string>> LayoutsOf(const std::vector<Tex
 {
     std::string text;
     for (const TextLine& l : lines)
-        text += l.text + "\r\n";
+        text += l.text + l.end;
     return Layouts(text);
+}
+
+// What the sweep is reading, for a crash to tell: a crash ends the test program, and with it the
+// sweep and its summary.
+struct Reading
+{
+    uint32_t seed = 0;
+    std::string layout;
+    const char* step = "";
+    const std::string* text = nullptr;
+    bool makingSmall = false;
+};
+Reading g_reading;
+
+LONG WINAPI NameTheCrash(EXCEPTION_POINTERS* info)
+{
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    std::fprintf(stdout, "\n[  CRASH   ] %s.%s: exception %08lx at %p reading seed %u, layout %s, %s%s\n",
+                 test ? test->test_suite_name() : "", test ? test->name() : "",
+                 static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode),
+                 info->ExceptionRecord->ExceptionAddress, g_reading.seed, g_reading.layout.c_str(),
+                 g_reading.step, g_reading.makingSmall ? " (while making a failure of it small)" : "");
+    if (g_reading.text)
+        std::fprintf(stdout, "    text: %s\n", Escaped(*g_reading.text).c_str());
+    std::fprintf(stdout, "    again alone: MORVANE_SWEEP_SEEDS=%u:1 --gtest_filter=%s.%s\n", g_reading.seed,
+                 test ? test->test_suite_name() : "", test ? test->name() : "");
+    std::fflush(stdout);
+    return EXCEPTION_EXECUTE_HANDLER; // ends the program at once, without waiting on a debugger
+}
+
+// While it lives, a crash tells what the sweep was reading.
+class CrashNaming
+{
+public:
+    CrashNaming() : m_previous(::SetUnhandledExceptionFilter(NameTheCrash)) {}
+    ~CrashNaming()
+    {
+        ::SetUnhandledExceptionFilter(m_previous);
+        g_reading = Reading();
+    }
+    CrashNaming(const CrashNaming&) = delete;
+    CrashNaming& operator=(const CrashNaming&) = delete;
+
+private:
+    LPTOP_LEVEL_EXCEPTION_FILTER m_previous;
+};
+
+// The seeds of a sweep: its fixed ones, or those of MORVANE_SWEEP_SEEDS ("first:count") for a wider
+// run on the side.
+std::pair<uint32_t, uint32_t> SweepSeeds(uint32_t first, uint32_t count)
+{
+    const char* wider = std::getenv("MORVANE_SWEEP_SEEDS");
+    unsigned long a = 0, b = 0;
+    if (wider && std::sscanf(wider, "%lu:%lu", &a, &b) == 2 && b > 0)
+        return {static_cast<uint32_t>(a), static_cast<uint32_t>(b)};
+    return {first, count};
+}
+
+// The bytes the reader may look at again, beyond one pass, for each byte of a text it reads, and a
+// few more for a text of a few bytes: a reader that asks about what follows once per place stays
+// within a small multiple of its text (see CTokenizer::LookedAgain); one that runs far past that is
+// on its way to a hang, which no clock needs to tell.
+const unsigned long long kLookedAgainPerByte = 8, kLookedAgainAtLeast = 64;
+
+bool LooksAgainTooOften(unsigned long long lookedAgain, size_t bytes)
+{
+    return lookedAgain > kLookedAgainPerByte * bytes + kLookedAgainAtLeast;
 }
 
 class MapSweep : public MapReadBytes
@@ -508,6 +612,7 @@ protected:
     {
         bool opened = false;
         int entities = 0, brushes = 0, kept = 0;
+        unsigned long long lookedAgain = 0; // the bytes the open and the save looked at again
         std::vector<std::string> classes;
         std::string saved;
 
@@ -527,7 +632,9 @@ protected:
     Read OpenAndSaveInMemory(const std::string& text)
     {
         Read r;
+        const unsigned long long before = CTokenizer::LookedAgain();
         r.opened = map->ParseMapText(text.data(), static_cast<int>(text.size())) != FALSE;
+        r.lookedAgain = CTokenizer::LookedAgain() - before;
         services->boxes.clear();
         if (!r.opened)
             return r;
@@ -541,6 +648,7 @@ protected:
         CString out;
         map->WriteEntities(out);
         r.saved.assign(static_cast<LPCSTR>(out), static_cast<size_t>(out.GetLength()));
+        r.lookedAgain = CTokenizer::LookedAgain() - before;
         return r;
     }
 
@@ -552,7 +660,9 @@ protected:
         std::vector<Failure> failures;
     };
 
-    // The judge of a text, its lines in CR LF, in its five layouts:
+    // The judge of a text, its lines in CR LF, in its five layouts (a crash tells what it was reading;
+    // see CrashNaming):
+    // - the reader looks at no text or save again more than a few times over (see LooksAgainTooOften);
     // - the save opened and saved again gives the same bytes and the same counts (entities, brushes
     //   built and kept);
     // - where qbsp reads the layout, it reads the save alike: the same entities, pairs in order, and
@@ -569,8 +679,17 @@ protected:
             auto fail = [&](const std::string& kind, const std::string& what) {
                 j.failures.push_back({kind + " (" + layout.first + ")", seed, layout.first, damages, layout.second, what});
             };
+            g_reading.seed = seed;
+            g_reading.layout = layout.first;
+            g_reading.step = "reading the text";
+            g_reading.text = &layout.second;
             const Read read = OpenAndSaveInMemory(layout.second);
             reads.push_back(read);
+            if (LooksAgainTooOften(read.lookedAgain, layout.second.size()))
+                fail("the reader looks at the text again too often",
+                     "it looked at " + std::to_string(read.lookedAgain) + " bytes again, in a text of " +
+                         std::to_string(layout.second.size()));
+            g_reading.step = "reading it as qbsp does";
             const QbspReading qbsp = ReadAsQbsp(layout.second);
             everywhere = everywhere && qbsp.refused;
             ++(qbsp.refused ? j.refused : j.built);
@@ -578,7 +697,13 @@ protected:
                 fail("the text is not opened", qbsp.refused ? "qbsp refuses it: " + qbsp.error : "qbsp reads it");
                 continue;
             }
+            g_reading.step = "reading its save";
+            g_reading.text = &read.saved;
             const Read again = OpenAndSaveInMemory(read.saved);
+            if (LooksAgainTooOften(again.lookedAgain, read.saved.size()))
+                fail("the reader looks at the save again too often",
+                     "it looked at " + std::to_string(again.lookedAgain) + " bytes again, in a save of " +
+                         std::to_string(read.saved.size()));
             if (!again.opened)
                 fail("the save is not opened", read.Counts());
             else if (again.saved != read.saved)
@@ -588,6 +713,7 @@ protected:
                 fail("the save reads with other counts", read.Counts() + ", the save " + again.Counts());
             if (qbsp.refused)
                 continue;
+            g_reading.step = "reading its save as qbsp does";
             const QbspReading ofSave = ReadAsQbsp(read.saved);
             const std::string differ = QbspDifference(qbsp, ofSave);
             if (differ.empty())
@@ -598,6 +724,7 @@ protected:
                                                                           : "qbsp reads other brushes from the save",
                  differ + "\n    save: " + Escaped(read.saved));
         }
+        g_reading.text = nullptr;
         j.refusedEverywhere = everywhere;
         if (!everywhere)
             return j;
@@ -616,14 +743,16 @@ protected:
             j.failures.push_back({std::string("a text qbsp refuses everywhere reads with ") + what + " than CR LF (" +
                                       layouts[i].first + ")",
                                   seed, layouts[i].first, damages, layouts[i].second,
-                                  r.Counts() + " against " + crlf.Counts() + " with CR LF"});
+                                  r.Counts() + " against " + crlf.Counts() + " with CR LF: " +
+                                      Escaped(layouts[0].second)});
         }
         return j;
     }
 
     // The failure made small, as long as the judge still finds a failure of its kind: whole
     // entities and brushes taken out, damaged lines put back as they were, then single lines of pairs
-    // and faces taken out. The text keeps its braces but where a damage changed them.
+    // and faces taken out; then, piece by piece, any line, word or byte taken out and line ends made
+    // shorter, so that what is left is what the failure needs.
     Failure Smallest(const Failure& f, std::vector<TextLine> lines)
     {
         Failure best = f;
@@ -657,13 +786,13 @@ protected:
             for (int b = 0; b < kBrushes; ++b)
                 without([b](const TextLine& l) { return l.brush == b; });
             for (size_t i = 0; i < lines.size(); ++i) {
-                if (!lines[i].inserted && lines[i].text == lines[i].original)
+                if (!lines[i].Damaged())
                     continue;
                 std::vector<TextLine> undone = lines;
                 if (undone[i].inserted)
                     undone.erase(undone.begin() + static_cast<std::ptrdiff_t>(i));
                 else
-                    undone[i].text = undone[i].original;
+                    undone[i].Undo();
                 if (keeps(undone)) {
                     lines = undone;
                     changed = true;
@@ -671,7 +800,7 @@ protected:
             }
             for (size_t i = 0; i < lines.size(); ++i) {
                 const TextLine& l = lines[i];
-                if ((l.kind != LineKind::Pair && l.kind != LineKind::Face) || l.inserted || l.text != l.original)
+                if ((l.kind != LineKind::Pair && l.kind != LineKind::Face) || l.Damaged())
                     continue;
                 std::vector<TextLine> fewer = lines;
                 fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
@@ -682,62 +811,116 @@ protected:
                 }
             }
         }
+        // Then what is left, a piece at a time: any line, a word with the blank before it, a byte, a
+        // line end.
+        for (bool changed = true; changed;) {
+            changed = false;
+            auto tried = [&](const std::vector<TextLine>& smaller) {
+                if (!keeps(smaller))
+                    return false;
+                lines = smaller;
+                changed = true;
+                return true;
+            };
+            for (size_t i = 0; i < lines.size(); ++i) {
+                std::vector<TextLine> fewer = lines;
+                fewer.erase(fewer.begin() + static_cast<std::ptrdiff_t>(i));
+                if (tried(fewer))
+                    --i;
+            }
+            for (size_t i = 0; i < lines.size(); ++i)
+                for (size_t w = WordSpans(lines[i].text).size(); w-- > 0;) {
+                    const auto span = WordSpans(lines[i].text)[w];
+                    const size_t from = span.first > 0 ? span.first - 1 : 0;
+                    std::vector<TextLine> fewer = lines;
+                    fewer[i].text.erase(from, span.first + span.second - from);
+                    tried(fewer);
+                }
+            for (size_t i = 0; i < lines.size(); ++i)
+                for (size_t b = lines[i].text.size(); b-- > 0;) {
+                    std::vector<TextLine> fewer = lines;
+                    fewer[i].text.erase(b, 1);
+                    tried(fewer);
+                }
+            for (size_t i = 0; i < lines.size(); ++i)
+                for (const char* end : {"", "\n"})
+                    if (lines[i].end.size() > std::strlen(end)) {
+                        std::vector<TextLine> fewer = lines;
+                        fewer[i].end = end;
+                        tried(fewer);
+                    }
+        }
         unsigned left = 0;
         for (const TextLine& l : lines)
             left |= l.Damaged() ? l.damages : 0u;
         std::string kinds;
-        for (int k = 0; k < DAMAGE_KINDS; ++k)
+        for (int k = 0; k < ALL_KINDS; ++k)
             if (left & (1u << k))
                 kinds += std::string(kinds.empty() ? "" : ", ") + kDamageNames[k];
         best.damages = f.damages + "; made small, with " + (kinds.empty() ? std::string("no damage") : kinds);
         return best;
     }
+
+    // Judges the texts that the generator makes from the seeds (a crash tells the seed it was
+    // reading). The summary tells the texts, the layouts that qbsp reads and refuses and the failures
+    // by kind, with the texts they came from; a failure tells its seed, layout, damages and text, each
+    // kind with its text made as small as it goes. Returns the number of failures.
+    size_t Sweep(uint32_t first, uint32_t count, Damaging (*generate)(uint32_t))
+    {
+        const CrashNaming naming;
+        int built = 0, refused = 0, refusedEverywhere = 0;
+        std::vector<Failure> failures;
+        std::map<std::string, std::set<uint32_t>> byKind;
+        std::map<std::string, std::pair<Failure, std::vector<TextLine>>> shortest;
+        for (uint32_t seed = first; seed - first < count; ++seed) {
+            // Where a hang that the test's time-out ends was.
+            if ((seed - first) % 1000 == 0)
+                std::cout << "  reading seeds " << seed << " to " << seed + std::min(count - (seed - first), 1000u) - 1
+                          << std::endl;
+            const Damaging d = generate(seed);
+            const Judged j = Judge(seed, Said(d), d.lines);
+            built += j.built;
+            refused += j.refused;
+            refusedEverywhere += j.refusedEverywhere;
+            for (const Failure& f : j.failures) {
+                byKind[f.kind].insert(seed);
+                auto it = shortest.find(f.kind);
+                if (it == shortest.end() || f.text.size() < it->second.first.text.size())
+                    shortest[f.kind] = {f, d.lines};
+                failures.push_back(f);
+            }
+        }
+        std::cout << "  " << count << " texts (seeds " << first << " to " << first + count - 1 << ") in " << 5 * count
+                  << " layouts: qbsp reads " << built << ", refuses " << refused << "; " << refusedEverywhere
+                  << " texts refused in every layout\n";
+        std::cout << "  " << failures.size() << " failures";
+        for (const auto& k : byKind)
+            std::cout << "\n    " << k.second.size() << " texts: " << k.first;
+        std::cout << "\n";
+        if (!failures.empty()) {
+            std::cout << "  The first failures:\n";
+            for (size_t i = 0; i < failures.size() && i < 3; ++i)
+                std::cout << failures[i];
+            std::cout << "  Each kind, made small:\n";
+            g_reading.makingSmall = true;
+            for (const auto& k : shortest)
+                std::cout << Smallest(k.second.first, k.second.second) << std::flush;
+            g_reading.makingSmall = false;
+        }
+        return failures.size();
+    }
 };
 
-// The seeds of the sweep: fixed, so that a failure repeats.
+// The seeds of the sweeps: fixed, so that a failure repeats.
 const uint32_t kFirstSeed = 1;
 const uint32_t kSeeds = 4000;
 
-// Every seeded text in its five layouts, opened and saved by the editor, judged by qbsp's reading
-// (see MapSweep::Judge). The summary tells the texts, the layouts that qbsp reads and refuses and the
-// failures by kind; a failure tells its seed, layout, damages and text, each kind with its text made
-// as small as it goes.
+// Every damaged text in its five layouts, opened and saved by the editor, judged by qbsp's reading
+// (see MapSweep::Judge and MapSweep::Sweep).
 TEST_F(MapSweep, DamagedTextsSaveAsQbspReadsThem)
 {
-    int built = 0, refused = 0, refusedEverywhere = 0;
-    std::vector<Failure> failures;
-    std::map<std::string, int> byKind;
-    std::map<std::string, std::pair<Failure, std::vector<TextLine>>> shortest;
-    for (uint32_t seed = kFirstSeed; seed < kFirstSeed + kSeeds; ++seed) {
-        const Damaging d = DamagedText(seed);
-        const Judged j = Judge(seed, Said(d), d.lines);
-        built += j.built;
-        refused += j.refused;
-        refusedEverywhere += j.refusedEverywhere;
-        for (const Failure& f : j.failures) {
-            ++byKind[f.kind];
-            auto it = shortest.find(f.kind);
-            if (it == shortest.end() || f.text.size() < it->second.first.text.size())
-                shortest[f.kind] = {f, d.lines};
-            failures.push_back(f);
-        }
-    }
-    std::cout << "  " << kSeeds << " texts (seeds " << kFirstSeed << " to " << kFirstSeed + kSeeds - 1 << ") in "
-              << 5 * kSeeds << " layouts: qbsp reads " << built << ", refuses " << refused << "; "
-              << refusedEverywhere << " texts refused in every layout\n";
-    std::cout << "  " << failures.size() << " failures";
-    for (const auto& k : byKind)
-        std::cout << "\n    " << k.second << " " << k.first;
-    std::cout << "\n";
-    if (!failures.empty()) {
-        std::cout << "  The first failures:\n";
-        for (size_t i = 0; i < failures.size() && i < 3; ++i)
-            std::cout << failures[i];
-        std::cout << "  Each kind, made small:\n";
-        for (const auto& k : shortest)
-            std::cout << Smallest(k.second.first, k.second.second);
-    }
-    EXPECT_EQ(failures.size(), 0u);
+    const auto seeds = SweepSeeds(kFirstSeed, kSeeds);
+    EXPECT_EQ(Sweep(seeds.first, seeds.second, DamagedText), 0u);
 }
 
 // The model of qbsp's reading set against the real qbsp: a fixed sample of the seeded texts, every
@@ -760,40 +943,43 @@ TEST_F(MapSweep, TheModelOfQbspsReadingIsQbsps)
     };
     std::vector<Sample> sample;
     std::set<std::string> covered;
-    const size_t most = 48;
-    for (uint32_t seed = kFirstSeed; seed < kFirstSeed + kSeeds && sample.size() < most; ++seed) {
-        const Damaging d = DamagedText(seed);
-        for (const auto& layout : LayoutsOf(d.lines)) {
-            QbspReading model = ReadAsQbsp(layout.second);
-            bool faceless = false;
-            for (const QbspEntity& e : model.entities)
-                for (const QbspBrush& b : e.brushes)
-                    faceless = faceless || b.faces.empty();
-            if (faceless || sample.size() >= most)
-                continue;
-            const std::string verdict = model.refused ? "refused" : "read";
-            std::vector<std::string> kinds = {"layout " + layout.first + ", " + verdict};
-            if (model.refused) {
-                // Messages apart from the line numbers in them.
-                std::string message = model.error;
-                message.erase(std::remove_if(message.begin(), message.end(),
-                                             [](char c) { return c >= '0' && c <= '9'; }),
-                              message.end());
-                kinds.push_back(message);
+    // Each text of a generator's seeds that covers a verdict not covered before it.
+    auto draw = [&](Damaging (*generate)(uint32_t), uint32_t first, uint32_t count) {
+        for (uint32_t seed = first; seed - first < count; ++seed) {
+            const Damaging d = generate(seed);
+            for (const auto& layout : LayoutsOf(d.lines)) {
+                QbspReading model = ReadAsQbsp(layout.second);
+                bool faceless = false;
+                for (const QbspEntity& e : model.entities)
+                    for (const QbspBrush& b : e.brushes)
+                        faceless = faceless || b.faces.empty();
+                if (faceless)
+                    continue;
+                const std::string verdict = model.refused ? "refused" : "read";
+                std::vector<std::string> kinds = {"layout " + layout.first + ", " + verdict};
+                if (model.refused) {
+                    // Messages apart from the line numbers in them.
+                    std::string message = model.error;
+                    message.erase(std::remove_if(message.begin(), message.end(),
+                                                 [](char c) { return c >= '0' && c <= '9'; }),
+                                  message.end());
+                    kinds.push_back(message);
+                }
+                for (int kind : d.kinds) {
+                    kinds.push_back(std::string(kDamageNames[kind]) + ", " + verdict);
+                    for (int other : d.kinds)
+                        if (other > kind)
+                            kinds.push_back(std::string(kDamageNames[kind]) + " and " + kDamageNames[other] + ", " +
+                                            verdict);
+                }
+                const size_t before = covered.size();
+                covered.insert(kinds.begin(), kinds.end());
+                if (covered.size() > before)
+                    sample.push_back({seed, layout.first, layout.second, std::move(model)});
             }
-            for (int kind : d.kinds) {
-                kinds.push_back(std::string(kDamageNames[kind]) + ", " + verdict);
-                for (int other : d.kinds)
-                    if (other > kind)
-                        kinds.push_back(std::string(kDamageNames[kind]) + " and " + kDamageNames[other] + ", " +
-                                        verdict);
-            }
-            const size_t before = covered.size();
-            covered.insert(kinds.begin(), kinds.end());
-            if (covered.size() > before)
-                sample.push_back({seed, layout.first, layout.second, std::move(model)});
         }
-    }
+    };
+    draw(DamagedText, kFirstSeed, kSeeds);
     const CString maps = QbspMapsFolder(dir.Path());
     std::vector<std::string> names;
     for (size_t i = 0; i < sample.size(); ++i) {
