@@ -90,12 +90,18 @@ enum DamageKind
     GLUED,
     PAIR_AFTER_BRUSH,
     UNQUOTED_KEY,
+    FACE_AND_BRACE,
+    NUMBER_DROPPED,
+    EMPTY_QUOTED,
+    CR_ALONE_IN_BRUSH,
     DAMAGE_KINDS,
     ALL_KINDS = DAMAGE_KINDS
 };
 
-const char* const kDamageNames[ALL_KINDS] = {"points on one line", "a quote closed later", "a long token",
-                                              "a glued brace",      "a pair after a brush", "an unquoted key"};
+const char* const kDamageNames[ALL_KINDS] = {
+    "points on one line",  "a quote closed later",  "a long token",       "a glued brace",
+    "a pair after a brush", "an unquoted key",      "a face and a brace on one line",
+    "a number dropped",     "an empty quoted word", "CR-alone line ends in a brush"};
 
 // The lines of a text in CR LF lines, each with its kind, brush and entity.
 std::vector<TextLine> LinesOf(const std::string& text)
@@ -455,6 +461,144 @@ std::vector<std::pair<size_t, size_t>> WordSpans(const std::string& line)
     return spans;
 }
 
+// A face and a brace on one line: a brush's "{" and its first face, its last face and its "}", its
+// "}" and the line after it (the next brush's "{" or the entity's "}"), or all its faces with its
+// "}" and the line after it, the next brush's first face on a line of its own.
+void FaceAndBrace(Damaging& d, Seeded& r)
+{
+    const int form = r.Below(4);
+    if (form == 0) {
+        const size_t at = d.Pick(r, LineKind::BrushOpen);
+        if (at == std::string::npos)
+            return;
+        d.lines[at].end = " ";
+        d.done.push_back("the { of " + d.Where(at) + " on the line of its first face");
+        return;
+    }
+    const size_t at = d.Pick(r, LineKind::BrushClose);
+    if (at == std::string::npos || at + 1 >= d.lines.size())
+        return;
+    if (form == 1) {
+        if (at == 0 || d.lines[at - 1].kind != LineKind::Face)
+            return;
+        d.lines[at - 1].end = " ";
+        d.done.push_back("the last face of " + d.Where(at) + " on the line of its }");
+        return;
+    }
+    d.lines[at].end = " ";
+    if (form == 2) {
+        d.done.push_back("the } of " + d.Where(at) + " on the line after it");
+        return;
+    }
+    for (size_t i = at; i > 0 && d.lines[i - 1].kind == LineKind::Face; --i)
+        d.lines[i - 1].end = " ";
+    d.done.push_back("the faces of " + d.Where(at) + " on one line with its } and the line after it");
+}
+
+bool IsNumber(const std::string& word)
+{
+    const size_t digit = word[0] == '-' ? 1 : 0;
+    return digit < word.size() && word[digit] >= '0' && word[digit] <= '9';
+}
+
+// A number of a face dropped (of a point or of its texture's offsets, rotation and scales), with the
+// blank before it or with both blanks kept.
+void NumberDropped(Damaging& d, Seeded& r)
+{
+    const size_t at = d.Pick(r, LineKind::Face, HasAllWords);
+    if (at == std::string::npos)
+        return;
+    std::string& t = d.lines[at].text;
+    std::vector<std::pair<size_t, size_t>> numbers;
+    std::vector<int> which;
+    const auto spans = WordSpans(t);
+    for (size_t w = 0; w < spans.size(); ++w)
+        if (IsNumber(t.substr(spans[w].first, spans[w].second))) {
+            numbers.push_back(spans[w]);
+            which.push_back(static_cast<int>(w));
+        }
+    if (numbers.empty())
+        return;
+    const size_t k = static_cast<size_t>(r.Below(static_cast<int>(numbers.size())));
+    const bool bothBlanks = r.Chance(40) && numbers[k].first > 0;
+    const size_t from = bothBlanks || numbers[k].first == 0 ? numbers[k].first : numbers[k].first - 1;
+    t.erase(from, numbers[k].first + numbers[k].second - from);
+    d.done.push_back("word " + std::to_string(which[k] + 1) + " of " + d.Where(at) + " dropped" +
+                     (bothBlanks ? ", both its blanks kept" : ""));
+}
+
+// An empty quoted word "": after a face, before a word of a face, for a key or a value, on a line of
+// its own after a face or a brace, or after a brace on its line.
+void EmptyQuoted(Damaging& d, Seeded& r)
+{
+    const int form = r.Below(5);
+    if (form == 2) {
+        const size_t at = d.Pick(r, LineKind::Pair, [](const std::string& l) {
+            return std::count(l.begin(), l.end(), '"') == 4;
+        }, false);
+        if (at == std::string::npos)
+            return;
+        std::string& t = d.lines[at].text;
+        const bool key = r.Chance(50);
+        const size_t open = key ? 0 : t.find('"', t.find('"', 1) + 1);
+        t.replace(open, t.find('"', open + 1) + 1 - open, "\"\"");
+        d.done.push_back(std::string(key ? "an empty key" : "an empty value") + " on " + d.Where(at));
+        return;
+    }
+    const LineKind kind = form == 4 ? (r.Chance(50) ? LineKind::BrushOpen : LineKind::BrushClose)
+                          : form == 3 && r.Chance(50) ? LineKind::BrushClose
+                                                      : LineKind::Face;
+    const size_t at = d.Pick(r, kind);
+    if (at == std::string::npos)
+        return;
+    std::string& t = d.lines[at].text;
+    if (form == 3) {
+        d.lines.insert(d.lines.begin() + static_cast<std::ptrdiff_t>(at) + 1,
+                       TextLine::After(d.lines[at], "\"\"", LineKind::Other));
+        d.done.push_back("\"\" on a line after " + d.Where(at));
+    } else if (form == 1) {
+        const auto spans = WordSpans(t);
+        if (spans.empty())
+            return;
+        const size_t w = static_cast<size_t>(r.Below(static_cast<int>(spans.size())));
+        t.insert(spans[w].first, "\"\" ");
+        d.done.push_back("\"\" before word " + std::to_string(w + 1) + " of " + d.Where(at));
+    } else {
+        t += " \"\"";
+        d.done.push_back("\"\" after the last word of " + d.Where(at));
+    }
+}
+
+// A brush's lines ended with a CR alone among the text's CR LF lines: a brush that a damage changed
+// (kept as its text where the editor cannot build it) most of the time. All its lines, its faces
+// alone, or its lines and the line before it.
+void CrAloneInBrush(Damaging& d, Seeded& r)
+{
+    std::vector<int> damaged;
+    for (const TextLine& l : d.lines)
+        if (l.brush >= 0 && l.Damaged())
+            damaged.push_back(l.brush);
+    const int brush = !damaged.empty() && r.Chance(80)
+                          ? damaged[static_cast<size_t>(r.Below(static_cast<int>(damaged.size())))]
+                          : d.focus;
+    const int form = r.Below(3);
+    size_t first = std::string::npos;
+    for (size_t i = 0; i < d.lines.size(); ++i) {
+        if (d.lines[i].brush != brush)
+            continue;
+        if (first == std::string::npos)
+            first = i;
+        if (form != 1 || d.lines[i].kind == LineKind::Face)
+            d.lines[i].end = "\r";
+    }
+    if (first == std::string::npos)
+        return;
+    if (form == 2 && first > 0)
+        d.lines[first - 1].end = "\r";
+    d.done.push_back("CR-alone line ends in brush " + std::to_string(brush) +
+                     (form == 1 ? ", its faces'" : form == 2 ? ", and on the line before it" : ""));
+}
+
 // The damaged text of a seed: two or three damages, most of them in one brush and around it.
 Damaging DamagedText(uint32_t seed)
 {
@@ -473,7 +617,11 @@ Damaging DamagedText(uint32_t seed)
         case LONG_TOKEN: LongToken(d, r); break;
         case GLUED: GluedBrace(d, r); break;
         case PAIR_AFTER_BRUSH: PairAfterBrush(d, r); break;
-        default: UnquotedKey(d, r); break;
+        case UNQUOTED_KEY: UnquotedKey(d, r); break;
+        case FACE_AND_BRACE: FaceAndBrace(d, r); break;
+        case NUMBER_DROPPED: NumberDropped(d, r); break;
+        case EMPTY_QUOTED: EmptyQuoted(d, r); break;
+        default: CrAloneInBrush(d, r); break;
         }
         if (d.done.size() > before)
             d.kinds.insert(kind);
