@@ -1,4 +1,5 @@
-// Damaged map texts made from fixed seeds, read and saved by the editor and judged by how id's qbsp reads them: the reader ends
+// Damaged map texts made from fixed seeds (damages of lines, and edits of bytes, words and line ends
+// below them), read and saved by the editor and judged by how id's qbsp reads them: the reader ends
 // on every text, within a few looks at each byte; a text that qbsp reads saves into one that it
 // reads alike, every save saved again is the same, and a text that qbsp refuses in every layout reads
 // in each as with CR LF.
@@ -95,13 +96,22 @@ enum DamageKind
     EMPTY_QUOTED,
     CR_ALONE_IN_BRUSH,
     DAMAGE_KINDS,
-    ALL_KINDS = DAMAGE_KINDS
+    // The edits of the second generator (EditedText), each a bit after the damages'.
+    EDIT_DELETE = DAMAGE_KINDS,
+    EDIT_DUPLICATE,
+    EDIT_INSERT,
+    EDIT_JOIN,
+    EDIT_SPLIT,
+    EDIT_LINE_END,
+    ALL_KINDS
 };
 
 const char* const kDamageNames[ALL_KINDS] = {
     "points on one line",  "a quote closed later",  "a long token",       "a glued brace",
     "a pair after a brush", "an unquoted key",      "a face and a brace on one line",
-    "a number dropped",     "an empty quoted word", "CR-alone line ends in a brush"};
+    "a number dropped",     "an empty quoted word", "CR-alone line ends in a brush",
+    "a deletion",           "a duplication",        "an insertion",       "two lines joined",
+    "a line split",         "a line end changed"};
 
 // The lines of a text in CR LF lines, each with its kind, brush and entity.
 std::vector<TextLine> LinesOf(const std::string& text)
@@ -630,6 +640,191 @@ Damaging DamagedText(uint32_t seed)
     return d;
 }
 
+// The small texts that the edits start from: a room (the world of two boxes and a player start) and
+// a door (the world of a box, and a door of one box whose scales hold a fraction).
+const std::vector<std::vector<TextLine>>& EditBases()
+{
+    static const std::vector<std::vector<TextLine>> bases = [] {
+        const std::string world = "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"lq_dev.wad\"\r\n";
+        std::string doorBox = BoxText(-64, 0, "flat_01_a");
+        for (size_t at; (at = doorBox.find(" 1 1\r\n")) != std::string::npos;)
+            doorBox.replace(at, 4, " 0.5 1");
+        return std::vector<std::vector<TextLine>>{
+            LinesOf(world + BoxText(0, 64, "flat_01_a") + BoxText(64, 128, "flat_01_a") +
+                    "}\r\n{\r\n\"classname\" \"info_player_start\"\r\n\"origin\" \"32 32 24\"\r\n}\r\n"),
+            LinesOf(world + BoxText(0, 64, "flat_01_a") +
+                    "}\r\n{\r\n\"classname\" \"func_door\"\r\n\"speed\" \"100\"\r\n" + doorBox + "}\r\n")};
+    }();
+    return bases;
+}
+
+// What an edit deletes, duplicates or puts in: one of the marks, a digit, a "." or a word.
+const char kMarks[] = "{}()\"";
+const int kDigit = 5, kDot = 6, kWord = 7, kPieces = 8;
+// The words put in: plain ones, numbers, an empty quoted word, a comment's start, a byte that no
+// font shows.
+const char* const kWords[] = {"x", "flat_01_a", "0", "-8", "2.5", "\"\"", "\"classname\"", "//", "\xA2"};
+
+struct Spot
+{
+    size_t line, at, size;
+};
+
+// Every place of a piece in the text: each byte of a mark, digit or ".", or each word.
+std::vector<Spot> SpotsOf(const Damaging& d, int piece)
+{
+    std::vector<Spot> spots;
+    for (size_t i = 0; i < d.lines.size(); ++i) {
+        const std::string& t = d.lines[i].text;
+        if (piece == kWord) {
+            for (const auto& span : WordSpans(t))
+                spots.push_back({i, span.first, span.second});
+            continue;
+        }
+        for (size_t b = 0; b < t.size(); ++b)
+            if (piece == kDigit ? t[b] >= '0' && t[b] <= '9' : t[b] == (piece == kDot ? '.' : kMarks[piece]))
+                spots.push_back({i, b, 1});
+    }
+    return spots;
+}
+
+// Whether a line is the focus brush's or stands next to it (the line before its "{", the line after
+// its "}", the next brush's "{" where one follows).
+bool NearFocus(const Damaging& d, size_t line)
+{
+    for (size_t i = line > 0 ? line - 1 : 0; i <= line + 1 && i < d.lines.size(); ++i)
+        if (d.lines[i].brush == d.focus)
+            return true;
+    return false;
+}
+
+// One edit of a kind at a place drawn from the seed, near the focus brush most of the time: false
+// where the text has no place for it.
+bool Edit(Damaging& d, Seeded& r, int kind)
+{
+    const bool focused = r.Chance(60);
+    std::vector<size_t> lines;
+    for (size_t i = 0; i < d.lines.size(); ++i)
+        if (!focused || NearFocus(d, i))
+            lines.push_back(i);
+    const size_t line = lines[static_cast<size_t>(r.Below(static_cast<int>(lines.size())))];
+    TextLine& l = d.lines[line];
+    switch (kind) {
+    case EDIT_DELETE:
+    case EDIT_DUPLICATE: {
+        const int piece = r.Below(kPieces);
+        std::vector<Spot> spots = SpotsOf(d, piece);
+        if (focused) {
+            std::vector<Spot> nearby;
+            for (const Spot& s : spots)
+                if (NearFocus(d, s.line))
+                    nearby.push_back(s);
+            if (!nearby.empty())
+                spots = nearby;
+        }
+        if (spots.empty())
+            return false;
+        const Spot s = spots[static_cast<size_t>(r.Below(static_cast<int>(spots.size())))];
+        std::string& t = d.lines[s.line].text;
+        const std::string what = t.substr(s.at, s.size);
+        if (kind == EDIT_DUPLICATE) {
+            t.insert(s.at + s.size, piece == kWord ? " " + what : what);
+        } else if (piece == kWord) {
+            const size_t from = s.at > 0 ? s.at - 1 : 0;
+            t.erase(from, s.at + s.size - from);
+        } else {
+            t.erase(s.at, 1);
+        }
+        d.done.push_back(std::string(kind == EDIT_DUPLICATE ? "duplicated " : "deleted ") + Escaped(what) +
+                         " at byte " + std::to_string(s.at + 1) + " of " + d.Where(s.line));
+        return true;
+    }
+    case EDIT_INSERT: {
+        const int piece = r.Below(kPieces);
+        const std::string what = piece == kWord    ? kWords[r.Below(static_cast<int>(sizeof kWords / sizeof *kWords))]
+                                 : piece == kDigit ? std::string(1, static_cast<char>('0' + r.Below(10)))
+                                 : piece == kDot   ? std::string(".")
+                                                   : std::string(1, kMarks[piece]);
+        std::string& t = l.text;
+        if (piece == kWord || r.Chance(50)) {
+            // A word of its own: before the line's first word or after any word.
+            const auto spans = WordSpans(t);
+            const size_t w = static_cast<size_t>(r.Below(static_cast<int>(spans.size()) + 1));
+            if (w == 0)
+                t.insert(0, what + (t.empty() ? "" : " "));
+            else
+                t.insert(spans[w - 1].first + spans[w - 1].second, " " + what);
+            d.done.push_back("put in the word " + Escaped(what) + " after word " + std::to_string(w) + " of " +
+                             d.Where(line));
+        } else {
+            const size_t at = static_cast<size_t>(r.Below(static_cast<int>(t.size()) + 1));
+            t.insert(at, what);
+            d.done.push_back("put in " + Escaped(what) + " at byte " + std::to_string(at + 1) + " of " + d.Where(line));
+        }
+        return true;
+    }
+    case EDIT_JOIN:
+        if (l.end.empty())
+            return false;
+        l.end.clear();
+        d.done.push_back("joined " + d.Where(line) + " and the line after it");
+        return true;
+    case EDIT_SPLIT: {
+        if (l.text.size() < 2)
+            return false;
+        // At a blank, or between any two bytes.
+        std::vector<size_t> blanks;
+        for (size_t b = 1; b + 1 < l.text.size(); ++b)
+            if (l.text[b] == ' ')
+                blanks.push_back(b);
+        if (!blanks.empty() && r.Chance(50)) {
+            const size_t at = blanks[static_cast<size_t>(r.Below(static_cast<int>(blanks.size())))];
+            l.text.replace(at, 1, "\r\n");
+            d.done.push_back("split " + d.Where(line) + " at its blank at byte " + std::to_string(at + 1));
+        } else {
+            const size_t at = 1 + static_cast<size_t>(r.Below(static_cast<int>(l.text.size()) - 1));
+            l.text.insert(at, "\r\n");
+            d.done.push_back("split " + d.Where(line) + " before byte " + std::to_string(at + 1));
+        }
+        return true;
+    }
+    default: {
+        static const char* const ends[] = {"\r", "\n", " "};
+        const char* end = ends[r.Below(3)];
+        if (l.end == end)
+            return false;
+        l.end = end;
+        d.done.push_back("the line end of " + d.Where(line) + " made " + Escaped(end));
+        return true;
+    }
+    }
+}
+
+// The edited text of a seed: a room or a door with two to four edits, most of them in one brush and
+// around it, each a deletion, duplication or insertion of a mark, a digit, a "." or a word, two lines
+// joined, a line split, or a line end made a CR alone, an LF or a blank.
+Damaging EditedText(uint32_t seed)
+{
+    Seeded r(seed);
+    const std::vector<TextLine>& base = EditBases()[static_cast<size_t>(r.Below(static_cast<int>(EditBases().size())))];
+    int brushes = 0;
+    for (const TextLine& l : base)
+        brushes = std::max(brushes, l.brush + 1);
+    Damaging d{base, {}, {}, 0, static_cast<int>(base.size())};
+    d.focus = r.Below(brushes);
+    const int n = 2 + r.Below(3);
+    for (int done = 0, tries = 0; done < n && tries < 8 * n; ++tries) {
+        const int kind = EDIT_DELETE + r.Below(ALL_KINDS - EDIT_DELETE);
+        const std::vector<TextLine> was = d.lines;
+        if (!Edit(d, r, kind))
+            continue;
+        ++done;
+        d.kinds.insert(kind);
+        d.Mark(was, kind);
+    }
+    return d;
+}
+
 // The five layouts of a text: its own CR LF lines first.
 std::vector<std::pair<std::string, std::string>> Layouts(const std::string& text)
 {
@@ -1062,6 +1257,8 @@ protected:
 // The seeds of the sweeps: fixed, so that a failure repeats.
 const uint32_t kFirstSeed = 1;
 const uint32_t kSeeds = 4000;
+const uint32_t kFirstEditSeed = 1;
+const uint32_t kEditSeeds = 3000;
 
 // Every damaged text in its five layouts, opened and saved by the editor, judged by qbsp's reading
 // (see MapSweep::Judge and MapSweep::Sweep).
@@ -1071,9 +1268,17 @@ TEST_F(MapSweep, DamagedTextsSaveAsQbspReadsThem)
     EXPECT_EQ(Sweep(seeds.first, seeds.second, DamagedText), 0u);
 }
 
-// The model of qbsp's reading set against the real qbsp: a fixed sample of the seeded texts, every
-// layout and every kind of damage and pair of kinds among them where qbsp reads the text and where
-// it refuses it, and every message it refuses with. qbsp refuses where the model does, with the
+// Every edited room and door in its five layouts, judged as the damaged texts are: edits of single
+// bytes and words and of line ends, below the damages' kinds.
+TEST_F(MapSweep, EditedTextsSaveAsQbspReadsThem)
+{
+    const auto seeds = SweepSeeds(kFirstEditSeed, kEditSeeds);
+    EXPECT_EQ(Sweep(seeds.first, seeds.second, EditedText), 0u);
+}
+
+// The model of qbsp's reading set against the real qbsp: a fixed sample of the damaged and the edited
+// texts, every layout and every kind of damage or edit and pair of kinds among them where qbsp reads
+// the text and where it refuses it, and every message it refuses with. qbsp refuses where the model does, with the
 // same message; where it reads the text it tells the model's counts of brushes and entities, and
 // where it builds it, the entity lump holds the model's entities and pairs. (A text that qbsp reads
 // with a brush of no face is left out: qbsp's build fails on it with a fault, which under Wine waits
@@ -1128,6 +1333,7 @@ TEST_F(MapSweep, TheModelOfQbspsReadingIsQbsps)
         }
     };
     draw(DamagedText, kFirstSeed, kSeeds);
+    draw(EditedText, kFirstEditSeed, kEditSeeds);
     const CString maps = QbspMapsFolder(dir.Path());
     std::vector<std::string> names;
     for (size_t i = 0; i < sample.size(); ++i) {
