@@ -199,6 +199,13 @@ enum
     FACE_TOKENS = 20
 };
 
+// Whether a token begins with a mark that no number begins with, and is not in quotes: a brace, or a
+// face's "(".
+static inline bool BeginsWithMark(const MapToken& t)
+{
+    return !t.quoted && (*t.start == '(' || *t.start == '{' || *t.start == '}');
+}
+
 static constexpr bool OpensPoint(int k)
 {
     return k == 4 || k == 9;
@@ -214,23 +221,38 @@ static constexpr bool ClosesPoint(int k)
 // stand, every other token a number or a name, whatever its bytes. With crossLines, on the
 // compilers' line and each "(" past the line's end, as they look for them, each token one that
 // they read (see MapToken::CompilersRead); without, all before the line's end (LF or a CR alone).
-// Where the compilers refuse the text as it stands, it is read as on lines of its own: a CR alone
-// ends the compilers' line too.
+// Where the compilers refuse the text as it stands, the tokens are looked for along the text, over
+// line ends, as the face's reader reads them there (see ReadFaceToken).
 static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
 {
     MapToken t;
-    int line = ahead.GetLine();
+    bool along = false; // the tokens looked for along the text: asked once a line's end comes
     for (int k = from; k < FACE_TOKENS; ++k) {
-        if (crossLines ? !ahead.Next(t, OpensPoint(k)) || !t.CompilersRead()
-                       : !ahead.PeekOnLine(t) || t.endLine != t.line)
-            return false;
-        if (crossLines && !OpensPoint(k) && t.line != line && ahead.CompilersRefuseText())
-            return false;
-        line = t.endLine;
-        if (!crossLines)
+        bool found;
+        if (along) {
+            found = ahead.Next(t, true);
+        } else if (crossLines) {
+            found = ahead.Next(t, OpensPoint(k));
+            if (found && !t.CompilersRead())
+                return false;
+        } else {
+            found = ahead.PeekOnLine(t) && t.endLine == t.line;
+        }
+        if (!found) {
+            if (along || !ahead.CompilersRefuseText())
+                return false;
+            along = true;
+            if (!ahead.Next(t, true))
+                return false;
+        }
+        if (!crossLines && !along)
             ahead.MoveAfter(t.end, t.endLine);
         if ((OpensPoint(k) && !t.Is('(')) || (ClosesPoint(k) && !t.Is(')')))
             return false;
+        // A mark where a number or the name would stand ends the face: one without some of its
+        // numbers follows, one without its points or its name does not (see ReadFaceToken).
+        if (!OpensPoint(k) && !ClosesPoint(k) && BeginsWithMark(t) && (along || ahead.CompilersRefuseText()))
+            return k > FACE_NAME_TOKEN;
     }
     return true;
 }
@@ -343,16 +365,6 @@ static inline bool HoldsNul(const char* p, const char* end)
     return false;
 }
 
-// Whether a token is one number and nothing more, as the fields after a face's name read it.
-static bool IsWholeNumber(const MapToken& t)
-{
-    if (t.quoted)
-        return false;
-    char* p = t.start;
-    double value;
-    return ParseNumber(&p, value) && p == t.end;
-}
-
 // The face's token K (see above) read the general way; false when the face ends before it.
 bool Brush::ReadFaceToken(FaceRead& r, int K)
 {
@@ -372,24 +384,36 @@ bool Brush::ReadFaceToken(FaceRead& r, int K)
         t.start = r.open.start + 1;
     } else {
         bool got = r.tok.Next(t, false);
-        // Past a CR alone the compilers' line runs on. Where they refuse the text as it stands, it is
-        // read as on lines of its own: the CR ends the face's line as an LF does, for its points and
-        // its name, and for what is no number of the five after the name (a brace, the next face's
-        // "("); a number there is the face's own, read as the line holds it.
-        const bool crAlone = got && t.line != r.lastLine && !(K > FACE_NAME_TOKEN && IsWholeNumber(t)) &&
-                             r.tok.CompilersRefuseText();
-        if (crAlone) {
-            r.tok.MoveAfter(r.lastEnd, r.lastLine);
-            got = false;
-        }
-        if (opens && !got) {
-            r.damaged = true; // a point on a later line
+        const bool mark = got && !opens && !closes && BeginsWithMark(t);
+        if ((!got || t.line != r.lastLine || mark) && r.tok.CompilersRefuseText()) {
+            // The face goes on past its line's end (or past a CR alone, where the compilers' line runs
+            // on), or a mark stands where a number or the name would. Where they refuse the text as it
+            // stands, its line ends are none of theirs: what one layout of the text parts another
+            // joins, and a face read to its line's end in one would be read whole in another. Its
+            // tokens are read along the text, over line ends, as on one line, and a mark that is not
+            // its parenthesis (a brace, the next face's "(") ends it before it, as a line's end would:
+            // a face without its points or its name cannot be read, one without some of its numbers
+            // can.
+            if (!got)
+                got = r.tok.Next(t, true);
+            if (got && !opens && !closes && BeginsWithMark(t)) {
+                r.tok.MoveAfter(r.lastEnd, r.lastLine);
+                got = false;
+            }
+            if (!got) {
+                if (K <= FACE_NAME_TOKEN)
+                    r.damaged = true;
+                return false;
+            }
+        } else if (opens && !got) {
+            // A point on a later line: the compilers look for its "(" past the line's end, and so
+            // does the face; its lines are written back as read.
             got = r.tok.Next(t, true);
         }
         if (!got) {
             // The line ends: a face without its points or its name cannot be read; one without
             // some of its numbers can, unless a NUL stands before the line's end.
-            if (K <= FACE_NAME_TOKEN || r.tok.NulBeforeNextOnLine(crAlone))
+            if (K <= FACE_NAME_TOKEN || r.tok.NulBeforeNextOnLine())
                 r.damaged = true;
             return false;
         }

@@ -314,7 +314,8 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
 // followed by a face, as the "{" of a brush would be.
 static bool OpensBrushBeforeFace(const CTokenizer& tok, const MapToken& word)
 {
-    if (!word.IsGluedOpen())
+    // "{}" is a brush that its own "}" ends: the face after it is none of its.
+    if (!word.IsGluedOpen() || word.start[1] == '}')
         return false;
     CTokenizer ahead = tok;
     MapToken open;
@@ -506,9 +507,7 @@ static bool LeftOverByPairs(const CTokenizer& tok)
     return !odd;
 }
 
-// Whether the token that a key would take for its value is none where the compilers refuse the text as
-// it stands: there the text is read as on lines of its own, whatever its layout.
-static bool NoValueOnOwnLines(const MapToken& value, int keyLine)
+bool NoValueOnOwnLines(const MapToken& value, int keyLine)
 {
     // A token past a CR alone: it ends the key's line as an LF does.
     if (value.line != keyLine)

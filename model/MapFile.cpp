@@ -73,7 +73,8 @@ bool PairsComplete(const CTokenizer& tok, const char*& end)
 }
 
 // Whether the first token after the token, past line ends and comments, is a key in quotes that is
-// no "(", "{" or "}" and holds no blank or line end, with its value on that key's line. (A double
+// no "(", "{" or "}" and holds no blank or line end, with its value on that key's line (where the
+// compilers refuse the text, a value that the key's reader takes: see NoValueOnOwnLines). (A double
 // quote that begins a damaged line of a brush would otherwise make a key of the lines after it, up
 // to the next double quote.)
 static bool KeyFollows(const CTokenizer& tok, const MapToken& token)
@@ -84,7 +85,7 @@ static bool KeyFollows(const CTokenizer& tok, const MapToken& token)
     if (!next.Next(key) || !key.quoted || !key.closed || key.Is('(') || key.Is('{') || key.Is('}') ||
         CTokenizer::WordOfQuote(key, value))
         return false;
-    return next.PeekOnLine(value);
+    return next.PeekOnLine(value) && !(NoValueOnOwnLines(value, key.line) && tok.CompilersRefuseText());
 }
 
 bool BeginsEntity(const CTokenizer& tok, const MapToken& brace)
@@ -99,7 +100,7 @@ bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace)
     CTokenizer next = tok;
     next.MoveAfter(brace.end, brace.endLine);
     MapToken first;
-    return next.Next(first) && !first.BeginsWith('}');
+    return !next.Next(first) || !first.BeginsWith('}');
 }
 
 bool OpensEntity(const CTokenizer& tok, const MapToken& word)

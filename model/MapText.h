@@ -133,13 +133,19 @@ bool BeginsEntity(const CTokenizer& tok, const MapToken& brace);
 // compilers begin an entity with any "{" there, and its first token is a key (in quotes or without),
 // a brush's "{" or a face's "(" (the "{" of a brush that its entity's "}" came before, which begins a
 // block where it begins a line: on one long line, what follows the word reads as on lines). An empty
-// block, or one that the text ends in, is passed over with the word.
+// block is passed over with the word; one that the text ends in begins an entity, as on a line of its
+// own.
 bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace);
 // Whether a word that begins with "{" and has bytes stuck to it ("{x") opens an entity where a stray
 // word between entities is passed over: a key in quotes with its value follows it, as after an
 // entity's "{". Between entities such a word opens a block at a line's start (the compilers refuse
 // it there); on a long line (a map written on one line) it is known by the pair after it.
 bool OpensEntity(const CTokenizer& tok, const MapToken& word);
+// Whether the token that a key on the line keyLine would take for its value is none where the
+// compilers refuse the text as it stands: there the text is read as on lines of its own, whatever its
+// layout, and a token past a CR alone, a brace (the entity's "}" with bytes stuck to it too), a face's
+// "(" or a "{" with its first face's "(" stuck to it is no value.
+bool NoValueOnOwnLines(const MapToken& value, int keyLine);
 // Whether an entity begins right after a token that begins with "}" (after its mark).
 bool EntityFollows(const CTokenizer& tok, const MapToken& brace);
 

@@ -85,19 +85,39 @@ bool CTokenizer::CompilersRefuseText() const
     if (!m_shared)
         return false;
     if (m_shared->refusedText < 0) {
-        // Their tokens, not the reader's: no word of a quote taken alone, and the text's end at its
-        // first NUL byte. (In a text without LF a comment ends at its CR, as the reader ends it: the
-        // compilers' comment would run to the text's end and they would read none of what the reader
-        // reads, whose save, with its line ends, they read whole.)
+        // Their tokens, not the reader's: no word of a quote taken alone, a comment that runs to its
+        // LF, and the text's end at its first NUL byte.
         const BYTE* const start = reinterpret_cast<const BYTE*>(m_shared->text);
         CTokenizer fromStart = *this;
         fromStart.m_leftQuote = nullptr;
+        fromStart.m_crOnly = false;
         if (const void* nul = std::memchr(start, 0, static_cast<size_t>(m_end - start)))
             fromStart.m_end = static_cast<BYTE*>(const_cast<void*>(nul));
         fromStart.MoveAfter(const_cast<char*>(reinterpret_cast<const char*>(start)), 1);
-        m_shared->refusedText = CompilersReadText(fromStart) ? 0 : 1;
+        // In a text without LF their comment runs to the text's end, where the reader's ends at its CR:
+        // they read none of what the reader reads after it, and what they would make of the rest
+        // tells nothing of how the reader reads it. It is read as on lines of its own.
+        m_shared->refusedText = CommentHidesTokens() || !CompilersReadText(fromStart) ? 1 : 0;
     }
     return m_shared->refusedText == 1;
+}
+
+bool CTokenizer::CommentHidesTokens() const
+{
+    if (!m_crOnly)
+        return false;
+    const BYTE* const start = reinterpret_cast<const BYTE*>(m_shared->text);
+    MapToken t;
+    for (const BYTE* p = start; Scan(p, 1, t, true, nullptr, nullptr); p = reinterpret_cast<const BYTE*>(t.end)) {
+        const BYTE* const before = reinterpret_cast<const BYTE*>(t.start);
+        for (const BYTE* q = p; q + 1 < before; ++q)
+            if (q[0] == '/' && q[1] == '/') {
+                CountLook(static_cast<size_t>(before - start));
+                return true;
+            }
+    }
+    CountLook(static_cast<size_t>(m_end - start));
+    return false;
 }
 
 bool CTokenizer::Remembered(const char* at, bool& answer) const

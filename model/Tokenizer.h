@@ -275,8 +275,9 @@ public:
     // CompilersReadText): then they read nothing of it, and it is read as on lines of its own, its
     // damage passed over and kept as it is read wherever it stands, not as they would read it were
     // the rest of the text whole. Looked for once, the first time a reader asks (a text without
-    // damage asks nothing); their tokens are framed as they frame them (a NUL byte ends the text), but
-    // for a comment of a text without LF, which ends at its CR as the reader ends it.
+    // damage asks nothing); their tokens are framed as they frame them (a NUL byte ends the text, a
+    // comment runs to its LF). A text without LF whose comment hides tokens from them (see
+    // CommentHidesTokens) is refused so.
     bool CompilersRefuseText() const;
     // Whether a reader has asked it, and the answer is that they refuse it.
     bool CompilersRefusedText() const;
@@ -361,6 +362,9 @@ private:
     void Share(const CTokenizer& other);
     void Release();
     void LookAlongLine(Shared& line, const char* from) const;
+    // Whether the text holds no LF and a comment that tokens follow: the reader ends the comment at its
+    // CR, the compilers at the text's end.
+    bool CommentHidesTokens() const;
     bool PlaceOnLine(Shared& line, const char* from, int& place) const;
     // Counts a look ahead of the bytes up to (a look's end), from the position.
     void CountLook(const BYTE* to) const;

@@ -1126,8 +1126,8 @@ TEST_F(MapReadBytes, AMapThatIdsQbspBuildsIsSavedIntoOneItBuilds)
 
 // Faces framed as id's qbsp frames them, by tokens and not by lines: a brush written on one line
 // and two faces on one line are read whole, nothing told; a face whose points run over a line end
-// (which qbsp reads on) keeps its brush as the file has it, to its own "}" even where a "}" stands
-// among its numbers. A brace or a parenthesis in quotes is the mark itself (a "{" in quotes begins
+// is read on, as qbsp reads it (its lines are written back as read), and one that holds a "}" among
+// its numbers too keeps its brush as the file has it, to its own "}". A brace or a parenthesis in quotes is the mark itself (a "{" in quotes begins
 // the brush, a "}" ends it, a face begun with a "(" in quotes keeps its brush as the file has it),
 // and a comment runs to its LF, past a CR alone and the "}" after it. Every other brush and the
 // player start are read, and the save builds with qbsp, with its brushes and entities, where the
@@ -1169,7 +1169,7 @@ TEST_F(MapReadBytes, FacesAreFramedByTokensNotLines)
     } cases[] = {
         {"a brush on one line", oneLine, 6, 0},
         {"two faces on one line", twoFaces, 6, 0},
-        {"a face over two lines", overTwoLines, 5, 1},
+        {"a face over two lines", overTwoLines, 6, 0},
         {"a face over two lines with a brace among its numbers", braceAmong, 5, 1},
         {"a brush begun by a brace in quotes", quotedOpen, 6, 0},
         {"a brush ended by a brace in quotes", quotedClose, 6, 0},
