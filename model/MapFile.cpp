@@ -50,7 +50,7 @@ CString Utf16Reason(const char* text, size_t length)
     return reason;
 }
 
-bool FindNextEntity(CTokenizer& tok)
+bool FindNextEntity(CTokenizer& tok, bool afterEntity)
 {
     MapToken t;
     while (tok.Peek(t)) {
@@ -58,11 +58,22 @@ bool FindNextEntity(CTokenizer& tok)
             return true;
         CMapReadReport::Note(READ_INVALID_TOKEN, t.line, CString(t.start, static_cast<int>(t.end - t.start)));
         tok.NoteCompilersRefuse(t.start); // "{ not found"
+        // A double quote never closed that stops before a word of its line beginning with a brace (see
+        // CTokenizer): that word reads as at its line's start, as on a line of its own.
+        MapToken next;
+        tok.MoveAfter(t.end, t.endLine);
+        if (t.quoted && !t.closed && tok.PeekOnLine(next) && next.start > t.end &&
+            (next.BeginsWith('{') || next.BeginsWith('}')))
+            continue;
         // The line where it begins is passed over (the text's last line, without a line end, too), up
-        // to an entity that begins on it: on one long line the entities after it are read.
+        // to an entity that begins on it: on one long line the entities after it are read. After an
+        // entity, the text is a map: any word that begins with a brace begins the next, as where it
+        // begins a line; before the first, a text of a word and "{ }" is no map.
         tok.MoveTo(t);
         tok.SkipRestOfLineUpTo(
-            [&tok](const MapToken& next) { return BeginsNextEntity(tok, next) || OpensEntity(tok, next); });
+            [&tok, afterEntity](const MapToken& next) {
+                return afterEntity ? next.BeginsWith('{') : BeginsNextEntity(tok, next) || OpensEntity(tok, next);
+            });
     }
     return false;
 }
@@ -85,7 +96,9 @@ static bool KeyFollows(const CTokenizer& tok, const MapToken& token)
     if (!next.Next(key) || !key.quoted || !key.closed || key.Is('(') || key.Is('{') || key.Is('}') ||
         CTokenizer::WordOfQuote(key, value))
         return false;
-    return next.PeekOnLine(value) && !(NoValueOnOwnLines(value, key.line) && tok.CompilersRefuseText());
+    // (A double quote that the text never closes is no value that the compilers read.)
+    return next.PeekOnLine(value) && value.closed &&
+           !(NoValueOnOwnLines(value, key.line) && tok.CompilersRefuseText());
 }
 
 bool BeginsEntity(const CTokenizer& tok, const MapToken& brace)
@@ -147,7 +160,7 @@ BOOL Map::ParseMapText(char* buffer, size_t length, LPCSTR name)
     try {
         // Damage before the first entity or between two: the line is passed over, what was read
         // stays.
-        while (FindNextEntity(tok)) {
+        while (FindNextEntity(tok, !m_entities.IsEmpty())) {
             Entity* e = nullptr;
             try {
                 e = new Entity(this, tok, &batch);

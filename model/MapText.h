@@ -108,7 +108,9 @@ bool OnlyBlanksAndComments(const char* text, const char* end);
 // Whether an entity block begins at the next token, before the first one or between two: a line
 // that does not begin with "{" is passed over, up to its end or an entity that begins on it (see
 // BeginsNextEntity and OpensEntity), and told as an invalid token. False at the end of the text.
-bool FindNextEntity(CTokenizer& tok);
+// afterEntity: an entity of the text was read before; then any word that begins with a brace begins
+// the next entity, as at a line's start.
+bool FindNextEntity(CTokenizer& tok, bool afterEntity);
 // Whether the compilers read pairs from a key on (the tokenizer stands after the key): its value
 // on its line and, for each further token on that line, a key with its value; a "{" or a "}" where
 // a key would stand ends them (it begins a brush or ends the entity). False when a key of them has
@@ -133,8 +135,8 @@ bool BeginsEntity(const CTokenizer& tok, const MapToken& brace);
 // compilers begin an entity with any "{" there, and its first token is a key (in quotes or without),
 // a brush's "{" or a face's "(" (the "{" of a brush that its entity's "}" came before, which begins a
 // block where it begins a line: on one long line, what follows the word reads as on lines). An empty
-// block is passed over with the word; one that the text ends in begins an entity, as on a line of its
-// own.
+// block is passed over with the word (a text of a word and "{ }" is no map); one that the text ends in
+// begins an entity, as on a line of its own.
 bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace);
 // Whether a word that begins with "{" and has bytes stuck to it ("{x") opens an entity where a stray
 // word between entities is passed over: a key in quotes with its value follows it, as after an

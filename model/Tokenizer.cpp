@@ -285,21 +285,33 @@ const BYTE* CTokenizer::CommentEnd(const BYTE* p, int& lines) const
     }
 }
 
+// Whether a word that begins at q (before end) begins a block or a face: a brace, or a "(" alone or
+// with a number stuck to it.
+static bool BeginsBlockOrFace(const BYTE* q, const BYTE* end)
+{
+    if (*q == '{' || *q == '}')
+        return true;
+    if (*q != '(' || q + 1 >= end)
+        return *q == '(';
+    const BYTE c = q[1];
+    return CTokenizer::IsSeparator(static_cast<char>(c)) || (c >= '0' && c <= '9') || c == '-' || c == '+';
+}
+
 // Where a quoted token whose contents begin at p and which has no closing quote ends: at its
-// line's end (before the CR of a CR LF), or before the blanks of its line that a word beginning with
-// a brace follows (a brace of an entity or a brush, on a line that holds more than one).
+// line's end, or before a word of its line that begins a block or a face (on a line that holds more
+// than one: a map written on one line), without the white space before either: a line's end and a
+// blank are one to a text on one line.
 static const BYTE* UnclosedEnd(const BYTE* p, const BYTE* end)
 {
     const BYTE* e = NextLineEnd(p, end);
-    if (e < end && *e == '\n' && e > p && e[-1] == '\r')
-        --e;
     for (const BYTE* q = p + 1; q < e; ++q) {
-        if ((*q != '{' && *q != '}') || !CTokenizer::IsSeparator(static_cast<char>(q[-1])))
-            continue;
-        while (q > p && CTokenizer::IsSeparator(static_cast<char>(q[-1])))
-            --q;
-        return q;
+        if (CTokenizer::IsSeparator(static_cast<char>(q[-1])) && BeginsBlockOrFace(q, e)) {
+            e = q;
+            break;
+        }
     }
+    while (e > p && CTokenizer::IsWhiteSpace(static_cast<char>(e[-1])))
+        --e;
     return e;
 }
 
@@ -545,9 +557,11 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
                 mends.push_back({reinterpret_cast<const BYTE*>(t.end), '\n'});
             }
         }
-        // (A token that its line's end does not end stops before a brace, see UnclosedEnd.)
-        const bool unclosedStops =
-            !t.closed && (t.end >= end || (*t.end != '\r' && *t.end != '\n'));
+        // (A token that its line's end does not end stops before a block or a face, see UnclosedEnd.)
+        const BYTE* blank = reinterpret_cast<const BYTE*>(t.end);
+        while (blank < e && (*blank == ' ' || *blank == '\t'))
+            ++blank;
+        const bool unclosedStops = !t.closed && (t.end >= end || (blank < e && *blank != '\r' && *blank != '\n'));
         if (wordsAlone && t.quoted && t.start < end && (t.closed ? t.end > end : unclosedStops)) {
             // Its closing quote after its word: the mend that the scan gave a quote never closed, or
             // one of its own for a word of the brush whose quote the double quote right after the

@@ -27,8 +27,9 @@
 //   read as the compilers read it, its first comment would run to the end of the file.
 // - A double quote whose closing quote the text does not hold (the compilers stop there) ends its
 //   token at its line's end, so that the braces a save closes the text with are not taken into it;
-//   or before a word of that line that begins with a brace, so that on one long line (a map written
-//   on one line) it takes no more of the text than on lines of their own.
+//   or before a word of that line that begins a block or a face (a brace, a face's "("), so that on
+//   one long line (a map written on one line) it takes no more of the text than on lines of their
+//   own; the white space before either is not its.
 //
 // The text is read to its length, not to a NUL byte. The byte after it must be there (a NUL): the
 // scans look one byte ahead.

@@ -343,7 +343,8 @@ BOOL CMapView::ImportMapText(char* text, size_t length, LPCSTR name, CImportPlac
                 const short offset[3] = {0, 0, 0};
                 // Text before the first entity or between two is passed over and told, as an open
                 // does.
-                while (FindNextEntity(tok)) {
+                bool afterEntity = false; // an entity of the text was read
+                while (FindNextEntity(tok, afterEntity)) {
                     Entity* e = nullptr;
                     try {
                         e = new Entity(tok, offset);
@@ -365,6 +366,7 @@ BOOL CMapView::ImportMapText(char* text, size_t length, LPCSTR name, CImportPlac
                                        static_cast<LPCSTR>(AtSentenceStart(label)), err.line);
                         break;
                     }
+                    afterEntity = true;
                     if (!e->FindValue("classname")) {
                         CMapReadReport::Note(READ_NO_CLASSNAME, e->GetLine(), "Entity doesn't have a classname!");
                         delete e;

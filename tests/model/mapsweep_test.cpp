@@ -1054,7 +1054,11 @@ protected:
                      "saved again: " + Escaped(again.saved) + "\n    first save: " + Escaped(read.saved));
             else if (!again.SameCounts(read))
                 fail("the save reads with other counts", read.Counts() + ", the save " + again.Counts());
-            if (qbsp.refused)
+            // In a text without LF, qbsp's comment runs to the text's end; the editor's ends at its CR,
+            // on purpose, and reads the map after it, which qbsp never sees.
+            const bool commentHides = layout.second.find('\n') == std::string::npos &&
+                                      layout.second.find("//") != std::string::npos;
+            if (qbsp.refused || commentHides)
                 continue;
             g_reading.step = "reading its save as qbsp does";
             const QbspReading ofSave = ReadAsQbsp(read.saved);
@@ -1071,13 +1075,22 @@ protected:
         j.refusedEverywhere = everywhere;
         if (!everywhere)
             return j;
+        bool split = false;
+        for (const TextLine& l : lines)
+            split = split || (l.damages & (1u << EDIT_SPLIT)) != 0;
         for (size_t i = 1; i < reads.size(); ++i) {
             const Read& r = reads[i];
             const Read& crlf = reads[0];
             // On one line no line end ends a quote that lost its closing quote: it runs to the next
             // quote, which words each value holds follows the text, and the classes with them. What
             // the damage may not do there is hide or make up an entity or a brush.
-            const bool sameClasses = r.classes == crlf.classes || layouts[i].first == "one line";
+            const bool oneLine = layouts[i].first == "one line";
+            const bool sameClasses = r.classes == crlf.classes || oneLine;
+            // Nor does a line end end a comment there: it runs over the rest of the text, which is
+            // another text than the lines'. And a line that an edit split is one line again there: a
+            // key and its value that the split parted are a pair again, as before the split.
+            if (oneLine && (layouts[0].second.find("//") != std::string::npos || split))
+                continue;
             if (!r.opened || !crlf.opened || (r.SameCounts(crlf) && sameClasses))
                 continue;
             const char* what = r.entities != crlf.entities || !sameClasses ? "other entities"

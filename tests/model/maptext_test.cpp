@@ -441,15 +441,14 @@ TEST_F(MapText, BrokenBlocksAndEmptyTexts)
         EXPECT_TRUE(services->BoxContains("Invalid token 'foo' parsing entity."));
     }
 
-    // Damage after the first entity keeps what was read: the stray line is told and passed over
-    // whole, the text's last line as any other.
-    services->boxes.clear();
-    EXPECT_TRUE(Parse("{ \"classname\" \"worldspawn\" }\nfoo { }"));
-    EXPECT_TRUE(services->BoxContains("Invalid token 'foo' parsing entity."));
-    EXPECT_EQ(map.GetEntities().GetCount(), 1);
-    services->boxes.clear();
-    EXPECT_TRUE(Parse("{ \"classname\" \"worldspawn\" }\nfoo\n{ }"));
-    EXPECT_EQ(map.GetEntities().GetCount(), 2);
+    // Damage after the first entity keeps what was read: the stray word is told and passed over, the
+    // text's last line as any other, up to an entity that begins on its line, as on a line of its own.
+    for (const char* text : {"{ \"classname\" \"worldspawn\" }\nfoo { }", "{ \"classname\" \"worldspawn\" }\nfoo\n{ }"}) {
+        services->boxes.clear();
+        EXPECT_TRUE(Parse(text));
+        EXPECT_TRUE(services->BoxContains("Invalid token 'foo' parsing entity."));
+        EXPECT_EQ(map.GetEntities().GetCount(), 2);
+    }
 
     // A word without its value on its line is kept as read, and the next line is read as it stands;
     // a missing wad key is reported.
