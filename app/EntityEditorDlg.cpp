@@ -704,6 +704,11 @@ BOOL CEntityEditorDlg::Apply()
 {
     if (!m_bModified)
         return TRUE;
+    // The class is judged on the rows as the user left them: a refused Apply wrote rows without it
+    // into the working entity, and the class typed back (or chosen again) must count. The rows may
+    // have lost the class (its row deleted or its key typed over): an entity without one would be
+    // written into the map and refused when the map is read again.
+    SendMessageToDescendants(WM_ENTITY_WRITE_ROWS, 0, 0);
     if (!m_working.FindValue("classname")) {
         Report().Box(MB_OK | MB_ICONEXCLAMATION, "A correct entity is not selected.\nSelect one with a red box.");
         return FALSE;
@@ -711,13 +716,6 @@ BOOL CEntityEditorDlg::Apply()
     Map* pMap = GetEditorServices()->GetActiveMap();
     if (!pMap)
         return FALSE; // nothing to write into: the changes stay pending
-    SendMessageToDescendants(WM_ENTITY_WRITE_ROWS, 0, 0);
-    // The grid's rows may have lost the class (its row deleted or its key typed over): an entity
-    // without one would be written into the map and refused when the map is read again.
-    if (!m_working.FindValue("classname")) {
-        Report().Box(MB_OK | MB_ICONEXCLAMATION, "A correct entity is not selected.\nSelect one with a red box.");
-        return FALSE;
-    }
     if (!pMap->MakeEntityFromSelection(&m_working))
         return FALSE;
     pMap->SelectionChanged();
