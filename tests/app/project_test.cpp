@@ -18,6 +18,7 @@
 #include "TextureAdjustDlg.h"
 #include "Brush.h"
 #include "EntityEditorDlg.h"
+#include "CameraRes.h"
 #include "MapCameraFrame.h"
 #include "MapFrame.h"
 #include "MapXYView.h"
@@ -1375,6 +1376,23 @@ std::vector<std::string> BoxesFrom(size_t first)
     return boxes;
 }
 
+// A window of the map: the 2D one whose title names the view ("XY (Top)"), or with no view its camera
+// window.
+CMDIChildWnd* WindowOf(CMainFrame* frame, Map* map, LPCSTR view)
+{
+    for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(h));
+        if (!child || child->GetActiveDocument() != map)
+            continue;
+        CString title;
+        child->GetWindowText(title);
+        if (view ? child->IsKindOf(RUNTIME_CLASS(CMapFrame)) && title.Find(view) >= 0
+                 : child->IsKindOf(RUNTIME_CLASS(CMapCameraFrame)))
+            return child;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // The Entity Editor holds an edit of a map's light when another map's window is made active: the
@@ -1532,6 +1550,80 @@ TEST_F(ProjectFixture, ClosingOrSavingAMapAsksAboutTheUnappliedEditFirstAndStops
             afxtest::PumpMessages();
         }
     }
+}
+
+// In face mode a press in the depth view leaves the mode, and leaving it deselects: with an edit of the
+// selected light held in the Entity Editor it asks first. Cancel, and OK to an Apply the editor
+// refuses, keep face mode, the selection and the edit, and the whole press is refused: the drag of the
+// light's band that follows moves nothing.
+TEST_F(ProjectFixture, ADepthViewPressThatCannotLeaveFaceModeIsRefusedWhole)
+{
+    // Whatever comes of the case, the next one starts without face mode.
+    struct FaceModeOff
+    {
+        ~FaceModeOff() { g_faceMode = 0; }
+    } faceModeOff;
+    ASSERT_TRUE(m_frame->OpenProject(m_project));
+    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
+    const CString path = m_root + "\\face.map";
+    WriteFile(path, kLitCubeMap);
+    ASSERT_TRUE(m_frame->OpenMap(path, VIEW_ALL_FOUR));
+    Map* map = ActiveMap(m_frame);
+    ASSERT_NE(nullptr, map);
+    auto* plan = dynamic_cast<CMapFrame*>(WindowOf(m_frame, map, "XY (Top)"));
+    CMDIChildWnd* camera = WindowOf(m_frame, map, nullptr);
+    ASSERT_TRUE(plan && camera && camera->GetActiveView());
+    m_frame->MDIActivate(camera);
+    afxtest::PumpMessages();
+    camera->GetActiveView()->SendMessage(WM_COMMAND, ID_CAMERA_TEXTURED);
+    camera->GetActiveView()->SendMessage(WM_COMMAND, ID_TOGGLE_FACE_MODE);
+    ASSERT_EQ(1, g_faceMode);
+    m_frame->MDIActivate(plan);
+    afxtest::PumpMessages();
+    CMapZView* depth = plan->GetZView();
+    ASSERT_NE(nullptr, depth);
+    for (const EditAnswer& a : kEditAnswers) {
+        if (!a.kept)
+            continue; // OK leaves face mode, and deselects
+        SCOPED_TRACE(a.what);
+        Entity* light = HoldLightEdit(map, editor, a.row);
+        map->SetModifiedFlag(FALSE);
+        const std::vector<short> box(light->GetBounds(), light->GetBounds() + 6);
+        int top = 0, bottom = 0;
+        ASSERT_TRUE(depth->ComputeBand(top, bottom));
+        const CPoint scroll = depth->GetDeviceScrollPosition();
+        const int x = depth->m_rcBand.CenterPoint().x - scroll.x, y = (top + bottom) / 2 - scroll.y;
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        for (INT_PTR answer : a.answers)
+            AfxSeamAnswer(answer);
+
+        depth->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        EXPECT_NE(depth->m_hWnd, ::GetCapture());
+        depth->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y - 60));
+        depth->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y - 60));
+        afxtest::PumpMessages();
+
+        EXPECT_EQ(0, AfxSeamPendingSteps());
+        EXPECT_EQ(a.boxes, BoxesFrom(0));
+        EXPECT_EQ(1, g_faceMode);
+        EXPECT_EQ(box, std::vector<short>(light->GetBounds(), light->GetBounds() + 6));
+        EXPECT_EQ(kLitLight, PairsText(light));
+        EXPECT_FALSE(map->IsModified());
+        EXPECT_EQ(1, map->GetSelectionCount());
+        EXPECT_TRUE(light->IsSelected());
+        EXPECT_EQ(light, editor->GetEditedEntity());
+        EXPECT_TRUE(editor->HasUnappliedChanges());
+        editor->SendMessage(WM_COMMAND, IDCANCEL);
+    }
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    map->DeselectAll(); // the switch takes no entity
+    camera->GetActiveView()->SendMessage(WM_COMMAND, ID_TOGGLE_FACE_MODE);
+    EXPECT_EQ(0, g_faceMode);
+    map->OnCloseDocument();
 }
 
 } // namespace
