@@ -1626,4 +1626,63 @@ TEST_F(ProjectFixture, ADepthViewPressThatCannotLeaveFaceModeIsRefusedWhole)
     map->OnCloseDocument();
 }
 
+// One of a map's windows closes while the map keeps others: no question of its save comes, but the
+// Entity Editor's edit of the map is asked about first all the same (the window may have been the
+// one it was made in). Cancel, and an Apply the editor refused, keep the window and the edit; OK
+// applies the edit into the map, and the window closes.
+TEST_F(ProjectFixture, ClosingOneOfAMapsWindowsAsksAboutTheUnappliedEditFirst)
+{
+    ASSERT_TRUE(m_frame->OpenProject(m_project));
+    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
+    const CString path = m_root + "\\windows.map";
+    WriteFile(path, kLitCubeMap);
+    for (const EditAnswer& a : kEditAnswers) {
+        for (LPCSTR view : {"XY (Top)", static_cast<LPCSTR>(nullptr)}) {
+            SCOPED_TRACE(std::string(view ? "the plan window, " : "the camera window, ") + a.what);
+            ASSERT_TRUE(m_frame->OpenMap(path, VIEW_ALL_FOUR));
+            Map* map = ActiveMap(m_frame);
+            ASSERT_NE(nullptr, map);
+            CMDIChildWnd* window = WindowOf(m_frame, map, view);
+            ASSERT_NE(nullptr, window);
+            m_frame->MDIActivate(window);
+            afxtest::PumpMessages();
+            Entity* light = HoldLightEdit(map, editor, a.row);
+            map->SetModifiedFlag(FALSE);
+            const HWND hWnd = window->m_hWnd;
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            for (INT_PTR answer : a.answers)
+                AfxSeamAnswer(answer);
+
+            window->SendMessage(WM_CLOSE);
+            afxtest::PumpMessages();
+
+            EXPECT_EQ(0, AfxSeamPendingSteps());
+            EXPECT_EQ(a.boxes, BoxesFrom(0));
+            ASSERT_EQ(1, m_app.GetOpenDocumentCount());
+            EXPECT_EQ(kLitCubeMap, ReadBytes(path));
+            if (a.kept) {
+                EXPECT_TRUE(::IsWindow(hWnd));
+                EXPECT_EQ(window, m_frame->MDIGetActive());
+                EXPECT_EQ(light, editor->GetEditedEntity());
+                EXPECT_TRUE(editor->HasUnappliedChanges());
+                EXPECT_EQ(kLitLight, PairsText(light));
+                EXPECT_FALSE(map->IsModified());
+                editor->SendMessage(WM_COMMAND, IDCANCEL);
+            } else {
+                EXPECT_FALSE(::IsWindow(hWnd));
+                EXPECT_FALSE(editor->HasUnappliedChanges());
+                EXPECT_EQ("classname=light;origin=32 32 96;", PairsText(light));
+                EXPECT_TRUE(map->IsModified());
+            }
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            map->OnCloseDocument();
+            afxtest::PumpMessages();
+        }
+    }
+}
+
 } // namespace
