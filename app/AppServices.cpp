@@ -101,8 +101,7 @@ BOOL CAppServices::ApplyEntityChanges()
 Map* CAppServices::GetEntityEditorMap()
 {
     CEntityEditorDlg* pEditor = Editor();
-    Entity* pEntity = pEditor ? pEditor->GetEditedEntity() : nullptr;
-    return pEntity ? pEntity->GetMap() : nullptr;
+    return pEditor ? pEditor->GetEditMap() : nullptr;
 }
 
 void CAppServices::UpdateEntityOrigin(LPCSTR origin)
@@ -152,7 +151,8 @@ void CAppServices::MapClosing(Map* pMap)
 {
     CViewServices::MapClosing(pMap);
     CEntityEditorDlg* pEditor = Editor();
-    if (pEditor && pEditor->GetEditedEntity() && pEditor->GetEditedEntity()->GetMap() == pMap)
+    // The entity shown, or the edits held, of the map go with it.
+    if (pEditor && pEditor->GetEditMap() == pMap)
         pEditor->SetEntity(nullptr);
     CMainFrame* pFrame = ShellFrame();
     CTextureAdjustDlg* pAdjust = pFrame ? pFrame->GetTextureAdjust() : nullptr;

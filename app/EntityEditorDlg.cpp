@@ -407,6 +407,12 @@ void CEntityEditorDlg::OnClose()
 
 void CEntityEditorDlg::SetModified(BOOL modified)
 {
+    // An edit belongs to the map it is made on from its first change until it is applied or undone:
+    // the editor may be shown another map's window meanwhile.
+    if (modified && !m_bModified)
+        m_pEditMap = m_pEdited ? m_pEdited->GetMap() : GetEditorServices()->GetActiveMap();
+    else if (!modified)
+        m_pEditMap = nullptr;
     m_bModified = modified;
     if (m_apply.m_hWnd)
         m_apply.EnableWindow(modified);
@@ -700,24 +706,33 @@ void CEntityEditorDlg::OnOK()
     Apply();
 }
 
+Map* CEntityEditorDlg::GetEditMap() const
+{
+    if (m_bModified)
+        return m_pEditMap;
+    return m_pEdited ? m_pEdited->GetMap() : nullptr;
+}
+
 BOOL CEntityEditorDlg::Apply()
 {
     if (!m_bModified)
         return TRUE;
+    // The edits are written into the map they were made on, or nowhere: while another map's window
+    // is active (until their own is brought back) they stay held.
+    Map* pMap = GetEditorServices()->GetActiveMap();
+    if (m_pEditMap && pMap != m_pEditMap)
+        return FALSE;
+    // The class is judged on the rows as the user left them: a refused Apply wrote rows without it
+    // into the working entity, and the class typed back (or chosen again) must count. The rows may
+    // have lost the class (its row deleted or its key typed over): an entity without one would be
+    // written into the map and refused when the map is read again.
+    SendMessageToDescendants(WM_ENTITY_WRITE_ROWS, 0, 0);
     if (!m_working.FindValue("classname")) {
         Report().Box(MB_OK | MB_ICONEXCLAMATION, "A correct entity is not selected.\nSelect one with a red box.");
         return FALSE;
     }
-    Map* pMap = GetEditorServices()->GetActiveMap();
     if (!pMap)
         return FALSE; // nothing to write into: the changes stay pending
-    SendMessageToDescendants(WM_ENTITY_WRITE_ROWS, 0, 0);
-    // The grid's rows may have lost the class (its row deleted or its key typed over): an entity
-    // without one would be written into the map and refused when the map is read again.
-    if (!m_working.FindValue("classname")) {
-        Report().Box(MB_OK | MB_ICONEXCLAMATION, "A correct entity is not selected.\nSelect one with a red box.");
-        return FALSE;
-    }
     if (!pMap->MakeEntityFromSelection(&m_working))
         return FALSE;
     pMap->SelectionChanged();

@@ -143,6 +143,10 @@ public:
     // checks or the map refused the edits, which stay to be mended.
     BOOL Apply();
     BOOL HasUnappliedChanges() const { return m_bModified; }
+    // The map the edits belong to: while they are held, the map they were made on (the edited
+    // entity's, or the map active then when no entity was shown), which alone they are applied to;
+    // otherwise the map of the entity shown. Null when there is none.
+    Map* GetEditMap() const;
     BOOL IsReady() const { return m_bReady; }
 
     // ---- The views' services
@@ -206,6 +210,7 @@ protected:
     CImageList m_images;
     Entity m_working;
     Entity* m_pEdited = nullptr;
+    Map* m_pEditMap = nullptr; // the map of the held edits (set while they are held)
     const EntityClass* m_pCurrentClass = nullptr;
     BOOL m_bModified = FALSE;
     BOOL m_bReady = FALSE;

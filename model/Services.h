@@ -45,7 +45,8 @@ public:
     // Applies the edits: FALSE when the editor refused them (its own checks, the map's), which it
     // then still holds for the user to mend.
     virtual BOOL ApplyEntityChanges() = 0;
-    // The map of the entity the Entity Editor shows (its edits belong to that map), or null.
+    // The map the Entity Editor's edits belong to (while they are held, the map they were made on;
+    // else the map of the entity it shows), or null.
     virtual Map* GetEntityEditorMap() { return nullptr; }
     virtual void UpdateEntityOrigin(LPCSTR origin) = 0;
 

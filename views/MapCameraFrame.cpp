@@ -1,5 +1,6 @@
 #include "MapCameraFrame.h"
 #include "CameraRes.h"
+#include "Map.h"
 #include "MapFrame.h"
 #include "ViewServices.h"
 
@@ -7,6 +8,8 @@ IMPLEMENT_DYNCREATE(CMapCameraFrame, SECMDIChildWnd)
 
 BEGIN_MESSAGE_MAP(CMapCameraFrame, SECMDIChildWnd)
     ON_WM_GETMINMAXINFO()
+    ON_WM_MDIACTIVATE()
+    ON_WM_MOUSEACTIVATE()
     ON_UPDATE_COMMAND_UI_RANGE(ID_COMBO_FIRST, ID_COMBO_LAST, OnUpdateCombo)
 END_MESSAGE_MAP()
 
@@ -36,4 +39,24 @@ void CMapCameraFrame::OnUpdateCombo(CCmdUI* pCmdUI)
     if (nCombo != 0)
         GetViewServices()->EnableCombos(nCombo, FALSE);
     pCmdUI->Enable(FALSE);
+}
+
+Map* CMapCameraFrame::GetMap()
+{
+    return dynamic_cast<Map*>(GetActiveDocument());
+}
+
+void CMapCameraFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)
+{
+    SECMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
+    if (!bActivate || pActivateWnd != this)
+        CMapFrame::LeaveEntityEdits(this, GetMap(), pActivateWnd);
+    else
+        CMapFrame::ShowMapInEditor(GetMap());
+}
+
+int CMapCameraFrame::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
+{
+    const int nResult = SECMDIChildWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
+    return CMapFrame::RefusesPress(GetMap()) ? MA_NOACTIVATEANDEAT : nResult;
 }

@@ -61,6 +61,7 @@ BEGIN_MESSAGE_MAP(CMapFrame, SECMDIChildWnd)
     ON_WM_SIZE()
     ON_WM_GETMINMAXINFO()
     ON_WM_MDIACTIVATE()
+    ON_WM_MOUSEACTIVATE()
     ON_WM_MBUTTONUP()
     ON_CBN_SELCHANGE(IDC_COMBO_SNAP_ANGLE, OnSelChangeSnapAngle)
     ON_CBN_SELCHANGE(IDC_COMBO_GRID, OnSelChangeGrid)
@@ -437,7 +438,24 @@ void CMapFrame::RestoreComboEntries()
             ::SendMessageA(h, CB_SETCURSEL, m_comboIndex[kOrder[i]], 0);
 }
 
-void CMapFrame::LeaveEntityEdits(Map* pMap, CWnd* pActivateWnd)
+Map* CMapFrame::GetMap()
+{
+    if (auto* pMap = dynamic_cast<Map*>(GetActiveDocument()))
+        return pMap;
+    CMapXYView* pXY = GetXYView();
+    return pXY ? pXY->GetMap() : nullptr;
+}
+
+BOOL CMapFrame::RefusesPress(Map* pMap)
+{
+    CViewServices* services = GetViewServices();
+    if (!pMap || !services->HasUnappliedEntityChanges())
+        return FALSE;
+    Map* owner = services->GetEntityEditorMap();
+    return owner && owner != pMap;
+}
+
+void CMapFrame::LeaveEntityEdits(CMDIChildWnd* pFrame, Map* pMap, CWnd* pActivateWnd)
 {
     CViewServices* services = GetViewServices();
     if (!pMap || services->GetEntityEditorMap() != pMap || !services->HasUnappliedEntityChanges())
@@ -451,29 +469,39 @@ void CMapFrame::LeaveEntityEdits(Map* pMap, CWnd* pActivateWnd)
     // The window of another map is active already and cannot be refused: on Cancel, or an Apply
     // the editor refused, this window comes back to the edits once the switch is over.
     if (!pMap->ApplyPendingEntityEdits())
-        ::PostMessageA(::GetParent(m_hWnd), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(m_hWnd), 0);
+        ::PostMessageA(::GetParent(pFrame->m_hWnd), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(pFrame->m_hWnd), 0);
+}
+
+void CMapFrame::ShowMapInEditor(Map* pMap)
+{
+    CViewServices* services = GetViewServices();
+    if (pMap && services->GetCachedActiveMap() != pMap) {
+        services->SetActiveMap(pMap);
+        // Edits still held stay in the editor: they belong to the map they were made on (whose
+        // window is coming back), and are applied there alone.
+        if (!services->HasUnappliedEntityChanges())
+            services->SetCurrentEntity(pMap->GetCurrentEntity());
+    }
 }
 
 void CMapFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)
 {
     SECMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
-    CViewServices* services = GetViewServices();
-    Map* pMap = static_cast<Map*>(GetActiveDocument());
-    if (!pMap) {
-        if (CMapXYView* pXY = GetXYView())
-            pMap = pXY->GetMap();
-    }
+    Map* pMap = GetMap();
     if (!bActivate || pActivateWnd != this) {
-        LeaveEntityEdits(pMap, pActivateWnd);
+        LeaveEntityEdits(this, pMap, pActivateWnd);
         return;
     }
-    if (pMap && services->GetCachedActiveMap() != pMap) {
-        services->SetActiveMap(pMap);
-        // Edits still held belong to the map whose window is coming back: the editor keeps them.
-        if (!services->HasUnappliedEntityChanges())
-            services->SetCurrentEntity(pMap->GetCurrentEntity());
-    }
+    ShowMapInEditor(pMap);
     RestoreComboEntries();
+}
+
+int CMapFrame::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
+{
+    // The press has made the window active by now (the MDI client on its notice, or the frame), and
+    // the window it left has asked about the Entity Editor's edits of its map.
+    const int nResult = SECMDIChildWnd::OnMouseActivate(pDesktopWnd, nHitTest, message);
+    return RefusesPress(GetMap()) ? MA_NOACTIVATEANDEAT : nResult;
 }
 
 // ---------------------------------------------------------------------------

@@ -101,9 +101,22 @@ public:
     void OnSize(UINT nType, int cx, int cy);
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
-    // The map's window gives way to another: the Entity Editor's edits of the map are applied
-    // when the other window shows another map.
-    void LeaveEntityEdits(Map* pMap, CWnd* pActivateWnd);
+    int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    // The map the window shows.
+    Map* GetMap();
+
+    // The Entity Editor's edits belong to the map they were made on; a map's window (the 2D ones and
+    // the camera windows alike, pFrame showing pMap) keeps them there:
+    // A press that makes a window of another map active (the MDI client on the press's notice, or
+    // the window's frame) has the window left ask about the edits; Cancel, or an Apply the editor
+    // refused, keeps them and brings their window back. The press is then refused whole: TRUE while
+    // the editor holds edits of a map other than pMap.
+    static BOOL RefusesPress(Map* pMap);
+    // The window gives way to another: the edits of its map are asked about when the other window
+    // shows another map; on Cancel this window is brought back to them.
+    static void LeaveEntityEdits(CMDIChildWnd* pFrame, Map* pMap, CWnd* pActivateWnd);
+    // The window became active: the editor shows the map's current entity, unless it holds edits.
+    static void ShowMapInEditor(Map* pMap);
     void OnMButtonUp(UINT nFlags, CPoint point);
 
     void OnSelChangeSnapAngle() { OnComboChanged(1060); }

@@ -419,8 +419,14 @@ void CMapZView::OnUpdateGridNumbers(CCmdUI* pCmdUI)
 void CMapZView::OnLButtonDown(UINT, CPoint point)
 {
     Map* pMap = GetMap();
-    if (pMap && g_faceMode)
+    if (pMap && g_faceMode) {
         pMap->UpdateAllViews(nullptr, HINT_VIEW_CLICKED);
+        // Leaving face mode deselects: it asks about the Entity Editor's edits first. Face mode
+        // still on with the edits still held means a Cancel (or an Apply the editor refused): the
+        // whole press is refused with it, as the plane views refuse it.
+        if (g_faceMode && GetEditorServices()->HasUnappliedEntityChanges())
+            return;
+    }
     CPoint p = point + GetDeviceScrollPosition();
     double s = m_scale;
     int top = static_cast<int>(m_nTopClip * s), bottom = static_cast<int>(m_nBottomClip * s);

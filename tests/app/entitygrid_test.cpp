@@ -21,6 +21,7 @@
 #include "gxstyle.h"
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -323,6 +324,58 @@ TEST_F(EntityGridTest, ApplyLeavesOutAnInvalidRowWithOneBoxNamingIt)
     EXPECT_EQ("A correct entity is not selected.\nSelect one with a red box.", services->boxes[2].text);
     EXPECT_STREQ("func_door", door->ValueForKey("classname"));
     EXPECT_TRUE(editor->HasUnappliedChanges());
+}
+
+// An Apply refused for the class's value cleared (its row invalid, no class left) comes with the same
+// two boxes each time until the rows are mended: with the class typed back, or chosen in the tree, the
+// next Apply writes the edit into the map.
+TEST_F(EntityGridTest, ARefusedApplyAppliesOnceTheRowsAreMended)
+{
+    const std::vector<std::string> refused = {"The Key/Value pair on row 1 is invalid, it will be ignored.",
+                                              "A correct entity is not selected.\nSelect one with a red box."};
+    const struct
+    {
+        const char* what;
+        std::function<void()> mend;
+    } mends[] = {
+        {"the class typed back", [&] { Type(1, 2, "light"); }},
+        {"the class chosen in the tree",
+         [&] {
+             editor->m_tree.SelectItem(static_cast<HTREEITEM>(classes.Lookup("func_door")->treeItem));
+             editor->m_tree.SelectItem(static_cast<HTREEITEM>(classes.Lookup("light")->treeItem));
+         }},
+    };
+    services->SetActiveMap(map);
+    for (const auto& m : mends) {
+        SCOPED_TRACE(m.what);
+        Entity* light = AddPairs({{"classname", "light"}, {"origin", "0 0 0"}, {"light", "200"}});
+        map->DeselectAll();
+        Select(light);
+        map->SetCurrentEntity(light);
+        editor->SetEntity(light);
+        Type(3, 2, "300");
+        Type(1, 2, "");
+        services->boxes.clear();
+        std::vector<std::string> boxes;
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_FALSE(editor->Apply());
+            boxes.insert(boxes.end(), refused.begin(), refused.end());
+        }
+        std::vector<std::string> shown;
+        for (const auto& box : services->boxes)
+            shown.push_back(std::string(box.text));
+        EXPECT_EQ(boxes, shown);
+        EXPECT_STREQ("200", light->ValueForKey("light"));
+        EXPECT_TRUE(editor->HasUnappliedChanges());
+
+        m.mend();
+        services->boxes.clear();
+        EXPECT_TRUE(editor->Apply());
+        EXPECT_TRUE(services->boxes.empty());
+        EXPECT_STREQ("light", light->ValueForKey("classname"));
+        EXPECT_STREQ("300", light->ValueForKey("light"));
+        EXPECT_FALSE(editor->HasUnappliedChanges());
+    }
 }
 
 TEST_F(EntityGridTest, CaptionButtonsAddAndRemoveRows)

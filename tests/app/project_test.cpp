@@ -11,6 +11,7 @@
 #include "Thing.h"
 #include "ProjectDialogs.h"
 #include "afxtest.h"
+#include "afxwndtest.h"
 #include "clipboardtest.h"
 #include "../../res/resource.h"
 #include "../textures/WadBuilder.h"
@@ -18,6 +19,7 @@
 #include "TextureAdjustDlg.h"
 #include "Brush.h"
 #include "EntityEditorDlg.h"
+#include "CameraRes.h"
 #include "MapCameraFrame.h"
 #include "MapFrame.h"
 #include "MapXYView.h"
@@ -458,6 +460,7 @@ void ExpectNothingNamesAFreedMap(CMainFrame* frame, CAppServices& services, cons
     } holders[] = {
         {"the Entity Editor's entity", editor->GetEditedEntity()},
         {"the map of the Entity Editor's working copy", editor->GetWorkingEntity().GetMap()},
+        {"the map of the Entity Editor's edits", editor->GetEditMap()},
         {"the active map the views remember", services.GetCachedActiveMap()},
         {"the map the Texture Adjustment window was filled from", frame->GetTextureAdjust()->GetFilledMap()},
     };
@@ -1375,6 +1378,45 @@ std::vector<std::string> BoxesFrom(size_t first)
     return boxes;
 }
 
+// A window of the map: the 2D one whose title names the view ("XY (Top)"), or with no view its camera
+// window.
+CMDIChildWnd* WindowOf(CMainFrame* frame, Map* map, LPCSTR view)
+{
+    for (HWND h = ::GetWindow(frame->m_hWndMDIClient, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        auto* child = dynamic_cast<CMDIChildWnd*>(CWnd::FromHandlePermanent(h));
+        if (!child || child->GetActiveDocument() != map)
+            continue;
+        CString title;
+        child->GetWindowText(title);
+        if (view ? child->IsKindOf(RUNTIME_CLASS(CMapFrame)) && title.Find(view) >= 0
+                 : child->IsKindOf(RUNTIME_CLASS(CMapCameraFrame)))
+            return child;
+    }
+    return nullptr;
+}
+
+// A press and a release of the left button played as the user's, at the centre of the window's client
+// area, or on its title bar (hit HTCAPTION), the main frame in front.
+void Press(CMainFrame* frame, CWnd* target, UINT hit)
+{
+    ASSERT_TRUE(afxtest::Activate(frame));
+    CPoint at;
+    if (hit == HTCAPTION) {
+        CRect rect;
+        target->GetWindowRect(&rect);
+        at = CPoint(rect.left + 60, rect.top + ::GetSystemMetrics(SM_CYFRAME) + 4);
+        ASSERT_EQ(HTCAPTION, target->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)));
+    } else {
+        CRect client;
+        target->GetClientRect(&client);
+        at = client.CenterPoint();
+        target->ClientToScreen(&at);
+    }
+    ASSERT_EQ(target->m_hWnd, ::WindowFromPoint(at));
+    afxtest::InputScript click;
+    ASSERT_TRUE(click.MoveTo(at).Click().Run());
+}
+
 } // namespace
 
 // The Entity Editor holds an edit of a map's light when another map's window is made active: the
@@ -1529,6 +1571,257 @@ TEST_F(ProjectFixture, ClosingOrSavingAMapAsksAboutTheUnappliedEditFirstAndStops
             shelltest::TolerateLoadReports();
             if (m_app.GetOpenDocumentCount() != 0)
                 map->OnCloseDocument();
+            afxtest::PumpMessages();
+        }
+    }
+}
+
+// Two maps open, each in its plan window and its camera window, the Entity Editor holding an edit of
+// the first map's light made in its plan or its camera window: a press of the user's that would make a
+// window of the other map active, in its plan, depth or camera view or on the title bar of its 2D or
+// camera window, asks about the edit first, as a switch from the Window menu does. Cancel, and OK to an Apply the editor refuses, refuse
+// the press: the first map's window stays active, the editor holds the edit of its light, and the
+// Apply button given while the other map's window is active writes nothing into that map. OK applies
+// the edit into the first map's light; the other map's window is then active, the editor shows its
+// entity, and the press goes on there. The other map is never written into.
+TEST_F(ProjectFixture, APressThatMakesAnotherMapsWindowActiveAsksAboutTheUnappliedEditFirst)
+{
+    ASSERT_TRUE(m_frame->OpenProject(m_project));
+    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
+    Map* maps[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const CString path = m_root + (i ? "\\b.map" : "\\a.map");
+        WriteFile(path, kLitCubeMap);
+        ASSERT_TRUE(m_frame->OpenMap(path, VIEW_ALL_FOUR));
+        maps[i] = ActiveMap(m_frame);
+        ASSERT_NE(nullptr, maps[i]);
+    }
+    // Each map keeps its plan window and its camera window, the four side by side, none over another,
+    // and the editor stands aside: a press falls on the window aimed at, and its release where the
+    // press fell, whichever window is active then.
+    for (HWND h = ::GetWindow(m_frame->m_hWndMDIClient, GW_CHILD); h;) {
+        const HWND next = ::GetWindow(h, GW_HWNDNEXT);
+        auto* child = dynamic_cast<CMapFrame*>(CWnd::FromHandlePermanent(h));
+        CString title;
+        if (child)
+            child->GetWindowText(title);
+        if (child && title.Find("XY (Top)") < 0)
+            child->SendMessage(WM_CLOSE);
+        h = next;
+    }
+    m_frame->MDITile(MDITILE_VERTICAL);
+    afxtest::PumpMessages();
+    editor->SetWindowPos(nullptr, ::GetSystemMetrics(SM_CXSCREEN) - 40, ::GetSystemMetrics(SM_CYSCREEN) - 40, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Entity* light = static_cast<Entity*>(maps[0]->GetEntities().GetTail());
+    Entity* other = static_cast<Entity*>(maps[1]->GetEntities().GetTail());
+    CMDIChildWnd* const origins[] = {WindowOf(m_frame, maps[0], "XY (Top)"), WindowOf(m_frame, maps[0], nullptr)};
+    auto* plan = dynamic_cast<CMapFrame*>(WindowOf(m_frame, maps[1], "XY (Top)"));
+    CMDIChildWnd* camera = WindowOf(m_frame, maps[1], nullptr);
+    ASSERT_TRUE(origins[0] && origins[1] && plan && camera && camera->GetActiveView());
+    const struct
+    {
+        const char* what;
+        CWnd* target; // pressed at hit; none: the window is chosen from the Window menu
+        UINT hit;
+        CMDIChildWnd* window; // of the other map, made active
+    } acts[] = {
+        {"a press in its plan view", plan->GetXYView(), HTCLIENT, plan},
+        {"a press in its depth view", plan->GetZView(), HTCLIENT, plan},
+        {"a press in its camera view", camera->GetActiveView(), HTCLIENT, camera},
+        {"a press on the title bar of its 2D window", plan, HTCAPTION, plan},
+        {"a press on the title bar of its camera window", camera, HTCAPTION, camera},
+        {"its 2D window chosen from the Window menu, and Apply at once", nullptr, 0, plan},
+    };
+    for (const EditAnswer& a : kEditAnswers) {
+        for (CMDIChildWnd* origin : origins) {
+            for (const auto& act : acts) {
+                SCOPED_TRACE(std::string(act.what) + ", " + a.what + (origin == origins[0] ? "" : ", from the camera"));
+                maps[1]->DeselectAll();
+                maps[1]->SelectObject(other, TRUE);
+                m_frame->MDIActivate(origin);
+                afxtest::PumpMessages();
+                ASSERT_EQ(origin, m_frame->MDIGetActive());
+                if (!light->FindValue("light"))
+                    light->AddKeyValue("light", "200");
+                ASSERT_EQ(light, HoldLightEdit(maps[0], editor, a.row));
+                for (Map* m : maps)
+                    m->SetModifiedFlag(FALSE);
+                AfxSeamReset();
+                shelltest::TolerateLoadReports();
+                for (INT_PTR answer : a.answers)
+                    AfxSeamAnswer(answer);
+
+                if (act.target) {
+                    ASSERT_NO_FATAL_FAILURE(Press(m_frame, act.target, act.hit));
+                } else {
+                    m_frame->MDIActivate(act.window);
+                    editor->SendMessage(WM_COMMAND, IDOK);
+                }
+                afxtest::PumpMessages();
+
+                EXPECT_EQ(0, AfxSeamPendingSteps());
+                EXPECT_EQ(a.boxes, BoxesFrom(0));
+                EXPECT_EQ(2, maps[1]->GetEntities().GetCount());
+                EXPECT_EQ(kLitLight, PairsText(other));
+                EXPECT_FALSE(maps[1]->IsModified());
+                if (a.kept) {
+                    EXPECT_EQ(origin, m_frame->MDIGetActive());
+                    EXPECT_EQ(maps[0], GetEditorServices()->GetActiveMap());
+                    EXPECT_TRUE(other->IsSelected());
+                    EXPECT_EQ(light, editor->GetEditedEntity());
+                    EXPECT_TRUE(editor->HasUnappliedChanges());
+                    EXPECT_EQ("", std::string(editor->m_keyValuePage.GetGrid()->GetCellText(a.row, 2)));
+                    EXPECT_EQ(kLitLight, PairsText(light));
+                    EXPECT_FALSE(maps[0]->IsModified());
+                    editor->SendMessage(WM_COMMAND, IDCANCEL);
+                } else {
+                    EXPECT_EQ(act.window, m_frame->MDIGetActive());
+                    EXPECT_EQ(maps[1], GetEditorServices()->GetActiveMap());
+                    EXPECT_FALSE(editor->HasUnappliedChanges());
+                    EXPECT_EQ(maps[1]->GetCurrentEntity(), editor->GetEditedEntity());
+                    EXPECT_EQ("classname=light;origin=32 32 96;", PairsText(light));
+                    EXPECT_TRUE(maps[0]->IsModified());
+                }
+            }
+        }
+    }
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    for (Map* m : maps)
+        m->OnCloseDocument();
+}
+
+// In face mode a press in the depth view leaves the mode, and leaving it deselects: with an edit of the
+// selected light held in the Entity Editor it asks first. Cancel, and OK to an Apply the editor
+// refuses, keep face mode, the selection and the edit, and the whole press is refused: the drag of the
+// light's band that follows moves nothing.
+TEST_F(ProjectFixture, ADepthViewPressThatCannotLeaveFaceModeIsRefusedWhole)
+{
+    // Whatever comes of the case, the next one starts without face mode.
+    struct FaceModeOff
+    {
+        ~FaceModeOff() { g_faceMode = 0; }
+    } faceModeOff;
+    ASSERT_TRUE(m_frame->OpenProject(m_project));
+    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
+    const CString path = m_root + "\\face.map";
+    WriteFile(path, kLitCubeMap);
+    ASSERT_TRUE(m_frame->OpenMap(path, VIEW_ALL_FOUR));
+    Map* map = ActiveMap(m_frame);
+    ASSERT_NE(nullptr, map);
+    auto* plan = dynamic_cast<CMapFrame*>(WindowOf(m_frame, map, "XY (Top)"));
+    CMDIChildWnd* camera = WindowOf(m_frame, map, nullptr);
+    ASSERT_TRUE(plan && camera && camera->GetActiveView());
+    m_frame->MDIActivate(camera);
+    afxtest::PumpMessages();
+    camera->GetActiveView()->SendMessage(WM_COMMAND, ID_CAMERA_TEXTURED);
+    camera->GetActiveView()->SendMessage(WM_COMMAND, ID_TOGGLE_FACE_MODE);
+    ASSERT_EQ(1, g_faceMode);
+    m_frame->MDIActivate(plan);
+    afxtest::PumpMessages();
+    CMapZView* depth = plan->GetZView();
+    ASSERT_NE(nullptr, depth);
+    for (const EditAnswer& a : kEditAnswers) {
+        if (!a.kept)
+            continue; // OK leaves face mode, and deselects
+        SCOPED_TRACE(a.what);
+        Entity* light = HoldLightEdit(map, editor, a.row);
+        map->SetModifiedFlag(FALSE);
+        const std::vector<short> box(light->GetBounds(), light->GetBounds() + 6);
+        int top = 0, bottom = 0;
+        ASSERT_TRUE(depth->ComputeBand(top, bottom));
+        const CPoint scroll = depth->GetDeviceScrollPosition();
+        const int x = depth->m_rcBand.CenterPoint().x - scroll.x, y = (top + bottom) / 2 - scroll.y;
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        for (INT_PTR answer : a.answers)
+            AfxSeamAnswer(answer);
+
+        depth->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        EXPECT_NE(depth->m_hWnd, ::GetCapture());
+        depth->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y - 60));
+        depth->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y - 60));
+        afxtest::PumpMessages();
+
+        EXPECT_EQ(0, AfxSeamPendingSteps());
+        EXPECT_EQ(a.boxes, BoxesFrom(0));
+        EXPECT_EQ(1, g_faceMode);
+        EXPECT_EQ(box, std::vector<short>(light->GetBounds(), light->GetBounds() + 6));
+        EXPECT_EQ(kLitLight, PairsText(light));
+        EXPECT_FALSE(map->IsModified());
+        EXPECT_EQ(1, map->GetSelectionCount());
+        EXPECT_TRUE(light->IsSelected());
+        EXPECT_EQ(light, editor->GetEditedEntity());
+        EXPECT_TRUE(editor->HasUnappliedChanges());
+        editor->SendMessage(WM_COMMAND, IDCANCEL);
+    }
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    map->DeselectAll(); // the switch takes no entity
+    camera->GetActiveView()->SendMessage(WM_COMMAND, ID_TOGGLE_FACE_MODE);
+    EXPECT_EQ(0, g_faceMode);
+    map->OnCloseDocument();
+}
+
+// One of a map's windows closes while the map keeps others: no question of its save comes, but the
+// Entity Editor's edit of the map is asked about first all the same (the window may have been the
+// one it was made in). Cancel, and an Apply the editor refused, keep the window and the edit; OK
+// applies the edit into the map, and the window closes.
+TEST_F(ProjectFixture, ClosingOneOfAMapsWindowsAsksAboutTheUnappliedEditFirst)
+{
+    ASSERT_TRUE(m_frame->OpenProject(m_project));
+    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
+    const CString path = m_root + "\\windows.map";
+    WriteFile(path, kLitCubeMap);
+    for (const EditAnswer& a : kEditAnswers) {
+        for (LPCSTR view : {"XY (Top)", static_cast<LPCSTR>(nullptr)}) {
+            SCOPED_TRACE(std::string(view ? "the plan window, " : "the camera window, ") + a.what);
+            ASSERT_TRUE(m_frame->OpenMap(path, VIEW_ALL_FOUR));
+            Map* map = ActiveMap(m_frame);
+            ASSERT_NE(nullptr, map);
+            CMDIChildWnd* window = WindowOf(m_frame, map, view);
+            ASSERT_NE(nullptr, window);
+            m_frame->MDIActivate(window);
+            afxtest::PumpMessages();
+            Entity* light = HoldLightEdit(map, editor, a.row);
+            map->SetModifiedFlag(FALSE);
+            const HWND hWnd = window->m_hWnd;
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            for (INT_PTR answer : a.answers)
+                AfxSeamAnswer(answer);
+
+            window->SendMessage(WM_CLOSE);
+            afxtest::PumpMessages();
+
+            EXPECT_EQ(0, AfxSeamPendingSteps());
+            EXPECT_EQ(a.boxes, BoxesFrom(0));
+            ASSERT_EQ(1, m_app.GetOpenDocumentCount());
+            EXPECT_EQ(kLitCubeMap, ReadBytes(path));
+            if (a.kept) {
+                EXPECT_TRUE(::IsWindow(hWnd));
+                EXPECT_EQ(window, m_frame->MDIGetActive());
+                EXPECT_EQ(light, editor->GetEditedEntity());
+                EXPECT_TRUE(editor->HasUnappliedChanges());
+                EXPECT_EQ(kLitLight, PairsText(light));
+                EXPECT_FALSE(map->IsModified());
+                editor->SendMessage(WM_COMMAND, IDCANCEL);
+            } else {
+                EXPECT_FALSE(::IsWindow(hWnd));
+                EXPECT_FALSE(editor->HasUnappliedChanges());
+                EXPECT_EQ("classname=light;origin=32 32 96;", PairsText(light));
+                EXPECT_TRUE(map->IsModified());
+            }
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            map->OnCloseDocument();
             afxtest::PumpMessages();
         }
     }
