@@ -97,7 +97,7 @@ bool CTokenizer::CompilersRefuseText() const
         // In a text without LF their comment runs to the text's end, where the reader's ends at its CR:
         // they read none of what the reader reads after it, and what they would make of the rest
         // tells nothing of how the reader reads it. It is read as on lines of its own.
-        m_shared->refusedText = CommentHidesTokens() || !CompilersReadText(fromStart) ? 1 : 0;
+        m_shared->refusedText = !CompilersReadText(fromStart) || CommentHidesTokens() ? 1 : 0;
     }
     return m_shared->refusedText == 1;
 }
@@ -107,6 +107,13 @@ bool CTokenizer::CommentHidesTokens() const
     if (!m_crOnly)
         return false;
     const BYTE* const start = reinterpret_cast<const BYTE*>(m_shared->text);
+    // Nearly every such text holds no "//" at all: the tokens are looked through only where one is.
+    bool slashes = false;
+    for (const BYTE* q = start; !slashes && (q = static_cast<const BYTE*>(std::memchr(q, '/', static_cast<size_t>(m_end - q))));
+         ++q)
+        slashes = q + 1 < m_end && q[1] == '/';
+    if (!slashes)
+        return false;
     MapToken t;
     for (const BYTE* p = start; Scan(p, 1, t, true, nullptr, nullptr); p = reinterpret_cast<const BYTE*>(t.end)) {
         const BYTE* const before = reinterpret_cast<const BYTE*>(t.start);
