@@ -9,10 +9,11 @@
 // Whether the compilers read pairs on from a key that the tokenizer stands after: no longer than
 // their room for one, its value on its line, and the pairs of its line complete (see
 // PairsComplete). A "{" after them begins a brush, which they read only from a face's "(" or its
-// "}": any other token there (the next entity's key, where the entity's "}" was taken by a quote)
-// is where they refuse the text; after an empty brush ("{" and "}") they read the next token as
-// after the pairs. So is the text's end after them: the entity lacks its "}". After the entity's
-// "}" they read on to the text's end or through the next entity (see CompilersReadEntity).
+// "}": any other token there (the next entity's key, where the entity's "}" was taken by a quote),
+// or the text's end, is where they refuse the text; after an empty brush ("{" and "}") they read the
+// next token as after the pairs. So is the text's end after them: the entity lacks its "}". After
+// the entity's "}" they read on to the text's end or through the next entity (see
+// CompilersReadEntity).
 static bool CompilersReadPairs(const CTokenizer& tok, const MapToken& key)
 {
     const char* end = nullptr;
@@ -31,25 +32,22 @@ static bool CompilersReadPairs(const CTokenizer& tok, const MapToken& key)
         }
         if (!brace.Is('{'))
             return true;
-        // A brush after them: its first token a face's "(", or the text's end after its "{" (a brush
-        // without faces to them, where they then refuse the text for the entity's missing "}": read
-        // on so, such a "{" is the same brush whether the text ends there or a save closes it); after
-        // an empty brush, on as after them.
+        // A brush after them: its first token a face's "("; after an empty brush, on as after them.
         CTokenizer peek = ahead;
-        if (!peek.Next(first) || first.Is('('))
-            return true;
-        if (!first.Is('}'))
+        if (!peek.Next(first) || !(first.Is('(') || first.Is('}')))
             return false;
+        if (first.Is('('))
+            return true;
         ahead = peek;
     }
 }
 
 // Whether the compilers read on after a brush that they have ended, where the tokenizer stands: the
-// entity's next brush (a face after its "{", or the text's end after it; after an empty brush, "{"
-// and "}", what follows it as after this one), a key whose pairs they read on from, or the entity's
-// "}" and then the text's end or the next entity read through (see CompilersReadEntity; a brush's
-// "{" that they read as the next entity's: the faces of its brush are that entity's pairs), or the
-// text's end after that "{" (they refuse the text there, for that entity's "}").
+// entity's next brush (a face after its "{"; after an empty brush, "{" and "}", what follows it as
+// after this one), a key whose pairs they read on from, or the entity's "}" and then the text's end
+// or the next entity read through (see CompilersReadEntity; a brush's "{" that they read as the next
+// entity's: the faces of its brush are that entity's pairs). A text that ends after a "{" is one they
+// refuse: it is no place they read on from.
 bool CompilersReadOnAfterBrush(const CTokenizer& tok)
 {
     CTokenizer ahead = tok;
@@ -60,9 +58,7 @@ bool CompilersReadOnAfterBrush(const CTokenizer& tok)
         if (!t.Is('{'))
             break;
         MapToken face;
-        if (!ahead.Next(face))
-            return true;
-        if (!face.CompilersRead() || !(face.Is('(') || face.Is('}')))
+        if (!ahead.Next(face) || !face.CompilersRead() || !(face.Is('(') || face.Is('}')))
             return false;
         if (face.Is('('))
             return true;
@@ -74,9 +70,7 @@ bool CompilersReadOnAfterBrush(const CTokenizer& tok)
         return true;
     if (!brace.Is('{'))
         return false;
-    CTokenizer peek = ahead;
-    MapToken first;
-    return !peek.Next(first) || CompilersReadEntity(ahead, brace);
+    return CompilersReadEntity(ahead, brace);
 }
 
 // A number of a face's points as the compilers read it: the digits after blanks and a sign at the
