@@ -369,8 +369,9 @@ private:
     BOOL CheckBeforeSave(LPCSTR lpszPathName);
     BOOL WriteFileReporting(LPCSTR lpszPathName, const CString& text);
     // A map text written over the user's file (a save, an object file) that reads back otherwise
-    // than it was written is told, with its lines (see LinesReadBackOtherwise).
-    static void TellLinesReadBackOtherwise(LPCSTR lpszPathName, const CString& text, const WrittenEntities& written);
+    // than it was written is told, with its lines (those of LinesReadBackOtherwise, found before the
+    // file was written).
+    static void TellLinesReadBackOtherwise(LPCSTR lpszPathName, const std::vector<int>& otherwise);
     // What an auto-save file name is to this map.
     enum AutoSaveTarget
     {

@@ -693,9 +693,8 @@ BOOL Map::WriteFileReporting(LPCSTR lpszPathName, const CString& text)
     return FALSE;
 }
 
-void Map::TellLinesReadBackOtherwise(LPCSTR lpszPathName, const CString& text, const WrittenEntities& written)
+void Map::TellLinesReadBackOtherwise(LPCSTR lpszPathName, const std::vector<int>& otherwise)
 {
-    const std::vector<int> otherwise = LinesReadBackOtherwise(text, written);
     if (otherwise.empty())
         return;
     const int n = static_cast<int>(otherwise.size());
@@ -786,9 +785,11 @@ BOOL Map::OnSaveDocument(LPCSTR lpszPathName)
     CString text;
     WrittenEntities written;
     WriteEntities(text, false, &written);
+    // Read back before it replaces the file; told once the file is written and let go.
+    const std::vector<int> otherwise = LinesReadBackOtherwise(text, written);
     if (!WriteFileReporting(lpszPathName, text))
         return FALSE;
-    TellLinesReadBackOtherwise(lpszPathName, text, written);
+    TellLinesReadBackOtherwise(lpszPathName, otherwise);
     SetModifiedFlag(FALSE);
     Report().Status("Map successfully saved");
     return TRUE;
@@ -906,9 +907,10 @@ BOOL Map::WriteObjectFile(LPCSTR lpszPathName)
     if (!WritePartialMap(text, &written))
         return FALSE;
     CWaitCursor wait;
+    const std::vector<int> otherwise = LinesReadBackOtherwise(text, written);
     if (!WriteFileReporting(lpszPathName, text))
         return FALSE;
-    TellLinesReadBackOtherwise(lpszPathName, text, written);
+    TellLinesReadBackOtherwise(lpszPathName, otherwise);
     return TRUE;
 }
 
