@@ -1417,6 +1417,37 @@ void Press(CMainFrame* frame, CWnd* target, UINT hit)
     ASSERT_TRUE(click.MoveTo(at).Click().Run());
 }
 
+// After another map's window was made active with an edit of maps[0]'s light held: the other map is
+// untouched, its entity as it was; where the edit was kept, the window it was made in (keptIn) is
+// active again with the edit held (then dropped, for the next case), else the edit went into its own
+// map and the editor shows the other map, in the window made active (appliedIn).
+void ExpectTheEditSettledInItsOwnMap(const EditAnswer& a, CMainFrame* frame, CEntityEditorDlg* editor, Map* const (&maps)[2],
+                                     Entity* light, Entity* other, CMDIChildWnd* keptIn, CMDIChildWnd* appliedIn)
+{
+    EXPECT_EQ(a.boxes, BoxesFrom(0));
+    EXPECT_EQ(2, maps[1]->GetEntities().GetCount());
+    EXPECT_EQ(kLitLight, PairsText(other));
+    EXPECT_FALSE(maps[1]->IsModified());
+    if (a.kept) {
+        EXPECT_EQ(keptIn, frame->MDIGetActive());
+        EXPECT_EQ(maps[0], GetEditorServices()->GetActiveMap());
+        EXPECT_TRUE(other->IsSelected());
+        EXPECT_EQ(light, editor->GetEditedEntity());
+        EXPECT_TRUE(editor->HasUnappliedChanges());
+        EXPECT_EQ("", std::string(editor->m_keyValuePage.GetGrid()->GetCellText(a.row, 2)));
+        EXPECT_EQ(kLitLight, PairsText(light));
+        EXPECT_FALSE(maps[0]->IsModified());
+        editor->SendMessage(WM_COMMAND, IDCANCEL);
+    } else {
+        EXPECT_EQ(appliedIn, frame->MDIGetActive());
+        EXPECT_EQ(maps[1], GetEditorServices()->GetActiveMap());
+        EXPECT_FALSE(editor->HasUnappliedChanges());
+        EXPECT_EQ(maps[1]->GetCurrentEntity(), editor->GetEditedEntity());
+        EXPECT_EQ("classname=light;origin=32 32 96;", PairsText(light));
+        EXPECT_TRUE(maps[0]->IsModified());
+    }
+}
+
 } // namespace
 
 // The Entity Editor holds an edit of a map's light when another map's window is made active: the
@@ -1460,27 +1491,9 @@ TEST_F(ProjectFixture, SwitchingToAnotherMapsWindowAsksAboutTheUnappliedEditAndK
             frames[1]->SendMessage(WM_COMMAND, ID_MAP_DELETE);
         afxtest::PumpMessages();
 
-        EXPECT_EQ(a.boxes, BoxesFrom(0));
-        EXPECT_EQ(2, maps[1]->GetEntities().GetCount());
+        // Switching to a window selects nothing: the other map's selection stays as it was.
         EXPECT_TRUE(other->IsSelected());
-        EXPECT_EQ(kLitLight, PairsText(other));
-        EXPECT_FALSE(maps[1]->IsModified());
-        if (a.kept) {
-            EXPECT_EQ(frames[0], m_frame->MDIGetActive());
-            EXPECT_EQ(maps[0], GetEditorServices()->GetActiveMap());
-            EXPECT_EQ(light, editor->GetEditedEntity());
-            EXPECT_TRUE(editor->HasUnappliedChanges());
-            EXPECT_EQ("", std::string(editor->m_keyValuePage.GetGrid()->GetCellText(a.row, 2)));
-            EXPECT_EQ(kLitLight, PairsText(light));
-            EXPECT_FALSE(maps[0]->IsModified());
-            editor->SendMessage(WM_COMMAND, IDCANCEL);
-        } else {
-            EXPECT_EQ(frames[1], m_frame->MDIGetActive());
-            EXPECT_FALSE(editor->HasUnappliedChanges());
-            EXPECT_EQ(maps[1]->GetCurrentEntity(), editor->GetEditedEntity());
-            EXPECT_EQ("classname=light;origin=32 32 96;", PairsText(light));
-            EXPECT_TRUE(maps[0]->IsModified());
-        }
+        ExpectTheEditSettledInItsOwnMap(a, m_frame, editor, maps, light, other, frames[0], frames[1]);
     }
     AfxSeamReset();
     shelltest::TolerateLoadReports();
@@ -1663,28 +1676,7 @@ TEST_F(ProjectFixture, APressThatMakesAnotherMapsWindowActiveAsksAboutTheUnappli
                 afxtest::PumpMessages();
 
                 EXPECT_EQ(0, AfxSeamPendingSteps());
-                EXPECT_EQ(a.boxes, BoxesFrom(0));
-                EXPECT_EQ(2, maps[1]->GetEntities().GetCount());
-                EXPECT_EQ(kLitLight, PairsText(other));
-                EXPECT_FALSE(maps[1]->IsModified());
-                if (a.kept) {
-                    EXPECT_EQ(origin, m_frame->MDIGetActive());
-                    EXPECT_EQ(maps[0], GetEditorServices()->GetActiveMap());
-                    EXPECT_TRUE(other->IsSelected());
-                    EXPECT_EQ(light, editor->GetEditedEntity());
-                    EXPECT_TRUE(editor->HasUnappliedChanges());
-                    EXPECT_EQ("", std::string(editor->m_keyValuePage.GetGrid()->GetCellText(a.row, 2)));
-                    EXPECT_EQ(kLitLight, PairsText(light));
-                    EXPECT_FALSE(maps[0]->IsModified());
-                    editor->SendMessage(WM_COMMAND, IDCANCEL);
-                } else {
-                    EXPECT_EQ(act.window, m_frame->MDIGetActive());
-                    EXPECT_EQ(maps[1], GetEditorServices()->GetActiveMap());
-                    EXPECT_FALSE(editor->HasUnappliedChanges());
-                    EXPECT_EQ(maps[1]->GetCurrentEntity(), editor->GetEditedEntity());
-                    EXPECT_EQ("classname=light;origin=32 32 96;", PairsText(light));
-                    EXPECT_TRUE(maps[0]->IsModified());
-                }
+                ExpectTheEditSettledInItsOwnMap(a, m_frame, editor, maps, light, other, origin, act.window);
             }
         }
     }
