@@ -121,6 +121,17 @@ protected:
         afxtest::DrainQuit();
         AfxSeamReset();
     }
+    // The project opened and the Entity Editor shown, as the tests of its held edits begin; none where
+    // either fails.
+    CEntityEditorDlg* OpenProjectShowingTheEntityEditor()
+    {
+        if (!m_frame->OpenProject(m_project))
+            return nullptr;
+        CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+        if (editor)
+            m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
+        return editor;
+    }
     CString Messages() const
     {
         CString text;
@@ -1417,6 +1428,17 @@ void Press(CMainFrame* frame, CWnd* target, UINT hit)
     ASSERT_TRUE(click.MoveTo(at).Click().Run());
 }
 
+// Both maps saved as far as they know, and the user's answers to the boxes of the case queued.
+void ExpectTheAnswers(const EditAnswer& a, Map* const (&maps)[2])
+{
+    for (Map* m : maps)
+        m->SetModifiedFlag(FALSE);
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    for (INT_PTR answer : a.answers)
+        AfxSeamAnswer(answer);
+}
+
 // After another map's window was made active with an edit of maps[0]'s light held: the other map is
 // untouched, its entity as it was; where the edit was kept, the window it was made in (keptIn) is
 // active again with the edit held (then dropped, for the next case), else the edit went into its own
@@ -1456,10 +1478,8 @@ void ExpectTheEditSettledInItsOwnMap(const EditAnswer& a, CMainFrame* frame, CEn
 // The other map is never touched.
 TEST_F(ProjectFixture, SwitchingToAnotherMapsWindowAsksAboutTheUnappliedEditAndKeepsItOnCancel)
 {
-    ASSERT_TRUE(m_frame->OpenProject(m_project));
-    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
     ASSERT_NE(nullptr, editor);
-    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
     CMDIChildWnd* frames[2] = {};
     Map* maps[2] = {};
     for (int i = 0; i < 2; ++i) {
@@ -1478,12 +1498,7 @@ TEST_F(ProjectFixture, SwitchingToAnotherMapsWindowAsksAboutTheUnappliedEditAndK
         afxtest::PumpMessages();
         ASSERT_EQ(frames[0], m_frame->MDIGetActive());
         Entity* light = HoldLightEdit(maps[0], editor, a.row);
-        for (Map* m : maps)
-            m->SetModifiedFlag(FALSE);
-        AfxSeamReset();
-        shelltest::TolerateLoadReports();
-        for (INT_PTR answer : a.answers)
-            AfxSeamAnswer(answer);
+        ExpectTheAnswers(a, maps);
 
         m_frame->MDIActivate(frames[1]);
         // Until the first window is back, the other map's commands leave the edit alone.
@@ -1508,10 +1523,8 @@ TEST_F(ProjectFixture, SwitchingToAnotherMapsWindowAsksAboutTheUnappliedEditAndK
 // the map's own save question, and the file saved holds it.
 TEST_F(ProjectFixture, ClosingOrSavingAMapAsksAboutTheUnappliedEditFirstAndStopsOnCancel)
 {
-    ASSERT_TRUE(m_frame->OpenProject(m_project));
-    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
     ASSERT_NE(nullptr, editor);
-    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
     const CString path = m_root + "\\held.map";
     enum Act { CLOSE_WINDOW, FILE_CLOSE, SAVE, EXIT };
     const struct
@@ -1599,10 +1612,8 @@ TEST_F(ProjectFixture, ClosingOrSavingAMapAsksAboutTheUnappliedEditFirstAndStops
 // entity, and the press goes on there. The other map is never written into.
 TEST_F(ProjectFixture, APressThatMakesAnotherMapsWindowActiveAsksAboutTheUnappliedEditFirst)
 {
-    ASSERT_TRUE(m_frame->OpenProject(m_project));
-    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
     ASSERT_NE(nullptr, editor);
-    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
     Map* maps[2] = {};
     for (int i = 0; i < 2; ++i) {
         const CString path = m_root + (i ? "\\b.map" : "\\a.map");
@@ -1660,12 +1671,7 @@ TEST_F(ProjectFixture, APressThatMakesAnotherMapsWindowActiveAsksAboutTheUnappli
                 if (!light->FindValue("light"))
                     light->AddKeyValue("light", "200");
                 ASSERT_EQ(light, HoldLightEdit(maps[0], editor, a.row));
-                for (Map* m : maps)
-                    m->SetModifiedFlag(FALSE);
-                AfxSeamReset();
-                shelltest::TolerateLoadReports();
-                for (INT_PTR answer : a.answers)
-                    AfxSeamAnswer(answer);
+                ExpectTheAnswers(a, maps);
 
                 if (act.target) {
                     ASSERT_NO_FATAL_FAILURE(Press(m_frame, act.target, act.hit));
@@ -1697,10 +1703,8 @@ TEST_F(ProjectFixture, ADepthViewPressThatCannotLeaveFaceModeIsRefusedWhole)
     {
         ~FaceModeOff() { g_faceMode = 0; }
     } faceModeOff;
-    ASSERT_TRUE(m_frame->OpenProject(m_project));
-    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
     ASSERT_NE(nullptr, editor);
-    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
     const CString path = m_root + "\\face.map";
     WriteFile(path, kLitCubeMap);
     ASSERT_TRUE(m_frame->OpenMap(path, VIEW_ALL_FOUR));
@@ -1766,10 +1770,8 @@ TEST_F(ProjectFixture, ADepthViewPressThatCannotLeaveFaceModeIsRefusedWhole)
 // applies the edit into the map, and the window closes.
 TEST_F(ProjectFixture, ClosingOneOfAMapsWindowsAsksAboutTheUnappliedEditFirst)
 {
-    ASSERT_TRUE(m_frame->OpenProject(m_project));
-    CEntityEditorDlg* editor = m_frame->GetEntityEditor();
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
     ASSERT_NE(nullptr, editor);
-    m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
     const CString path = m_root + "\\windows.map";
     WriteFile(path, kLitCubeMap);
     for (const EditAnswer& a : kEditAnswers) {
