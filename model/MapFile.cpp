@@ -427,14 +427,18 @@ BOOL Map::OnOpenDocument(LPCSTR lpszPathName)
 // ---------------------------------------------------------------------------
 // Writing
 
+// An entity's text after out, and (when given) what it wrote, for the save's read back.
+static void WriteEntity(CString& out, const Entity& e, bool includeInvalid, Map::WrittenEntities* written)
+{
+    if (written)
+        written->push_back({out.GetLength(), {}});
+    e.Write(out, includeInvalid, written ? &written->back().items : nullptr);
+}
+
 void Map::WriteEntities(CString& out, bool includeInvalid, WrittenEntities* written) const
 {
-    for (POSITION pos = m_entities.GetHeadPosition(); pos;) {
-        const Entity* e = static_cast<const Entity*>(m_entities.GetNext(pos));
-        if (written)
-            written->push_back({out.GetLength(), {}});
-        e->Write(out, includeInvalid, written ? &written->back().items : nullptr);
-    }
+    for (POSITION pos = m_entities.GetHeadPosition(); pos;)
+        WriteEntity(out, *static_cast<const Entity*>(m_entities.GetNext(pos)), includeInvalid, written);
 }
 
 // Whether an item that an entity read back wrote is the item that was written: of one kind, and of
@@ -839,12 +843,7 @@ BOOL Map::WriteMap(CString& out, LPCSTR lpszPathName, WrittenEntities* written)
     }
 
     // Each entity is written through a copy of its pairs that borrows the group's brushes.
-    auto writeEntity = [&out, written](const Entity& e) {
-        if (written)
-            written->push_back({out.GetLength(), {}});
-        e.Write(out, false, written ? &written->back().items : nullptr);
-    };
-    auto writeGroup = [&out, lpszPathName, &writeEntity](Group& g, bool isWorld) {
+    auto writeGroup = [&out, lpszPathName, written](Group& g, bool isWorld) {
         Entity temp(*g.entity);
         temp.CopyKeptBrushes(*g.entity);
         // The build leaves out a brush that is not valid, and says which.
@@ -861,7 +860,7 @@ BOOL Map::WriteMap(CString& out, LPCSTR lpszPathName, WrittenEntities* written)
         if (isWorld)
             SetWadPair(temp, lpszPathName);
         temp.GetBrushes().AddTail(&g.brushes);
-        writeEntity(temp);
+        WriteEntity(out, temp, false, written);
         temp.RemoveAllBrushes();
     };
     if (m_pWorld)
@@ -878,7 +877,7 @@ BOOL Map::WriteMap(CString& out, LPCSTR lpszPathName, WrittenEntities* written)
             continue;
         if (GetEditorServices()->IsEntityVisible(e->ValueForKey("classname")) == 0)
             continue;
-        writeEntity(*e);
+        WriteEntity(out, *e, false, written);
     }
     return TRUE;
 }
@@ -924,19 +923,14 @@ BOOL Map::WritePartialMap(CString& out, WrittenEntities* written)
     if (!any)
         return FALSE;
 
-    auto writeEntity = [&out, written](const Entity& e) {
-        if (written)
-            written->push_back({out.GetLength(), {}});
-        e.Write(out, false, written ? &written->back().items : nullptr);
-    };
     // Temporary entities borrow the selected brushes and give them back.
-    auto writeBorrowing = [&writeEntity](Entity& temp, Entity& source) {
+    auto writeBorrowing = [&out, written](Entity& temp, Entity& source) {
         for (POSITION pos = source.GetBrushes().GetHeadPosition(); pos;) {
             Brush* b = static_cast<Brush*>(source.GetBrushes().GetNext(pos));
             if (b->IsSelected())
                 temp.GetBrushes().AddTail(b);
         }
-        writeEntity(temp);
+        WriteEntity(out, temp, false, written);
         temp.RemoveAllBrushes();
     };
 
@@ -948,14 +942,14 @@ BOOL Map::WritePartialMap(CString& out, WrittenEntities* written)
     if (m_pWorld)
         writeBorrowing(world, *m_pWorld);
     else
-        writeEntity(world);
+        WriteEntity(out, world, false, written);
 
     for (POSITION pos = m_entities.GetHeadPosition(); pos;) {
         Entity* e = static_cast<Entity*>(m_entities.GetNext(pos));
         if (e == m_pWorld || !e->IsSelected())
             continue;
         if (e->GetBrushCount() == 0) {
-            writeEntity(*e);
+            WriteEntity(out, *e, false, written);
             continue;
         }
         // A brush entity whose selected brushes are all invalid (the text leaves them out) is not

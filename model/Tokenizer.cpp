@@ -108,11 +108,8 @@ bool CTokenizer::CommentHidesTokens() const
         return false;
     const BYTE* const start = reinterpret_cast<const BYTE*>(m_shared->text);
     // Nearly every such text holds no "//" at all: the tokens are looked through only where one is.
-    bool slashes = false;
-    for (const BYTE* q = start; !slashes && (q = static_cast<const BYTE*>(std::memchr(q, '/', static_cast<size_t>(m_end - q))));
-         ++q)
-        slashes = q + 1 < m_end && q[1] == '/';
-    if (!slashes)
+    static const BYTE kSlashes[] = {'/', '/'};
+    if (std::search(start, static_cast<const BYTE*>(m_end), kSlashes, kSlashes + 2) == m_end)
         return false;
     MapToken t;
     for (const BYTE* p = start; Scan(p, 1, t, true, nullptr, nullptr); p = reinterpret_cast<const BYTE*>(t.end)) {
