@@ -199,11 +199,17 @@ enum
     FACE_TOKENS = 20
 };
 
-// Whether a token begins with a mark that no number begins with, and is not in quotes: a brace, or a
-// face's "(".
-static inline bool BeginsWithMark(const MapToken& t)
+// Whether a token where the face's token k (a number or its name) would stand begins with a mark that
+// ends the face, and is not in quotes: a brace, or a face's "(". A texture's name may begin with "{"
+// (one drawn with holes, "{grate"): in the name's place only a "{" alone, or one with a face's "("
+// stuck to it, is a mark.
+static inline bool IsMarkAt(const MapToken& t, int k)
 {
-    return !t.quoted && (*t.start == '(' || *t.start == '{' || *t.start == '}');
+    if (t.quoted)
+        return false;
+    if (k == FACE_NAME_TOKEN && *t.start == '{')
+        return t.end - t.start == 1 || t.IsGluedFace();
+    return *t.start == '(' || *t.start == '{' || *t.start == '}';
 }
 
 static constexpr bool OpensPoint(int k)
@@ -251,7 +257,7 @@ static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
             return false;
         // A mark where a number or the name would stand ends the face: one without some of its
         // numbers follows, one without its points or its name does not (see ReadFaceToken).
-        if (!OpensPoint(k) && !ClosesPoint(k) && BeginsWithMark(t) && (along || ahead.CompilersRefuseText()))
+        if (!OpensPoint(k) && !ClosesPoint(k) && IsMarkAt(t, k) && (along || ahead.CompilersRefuseText()))
             return k > FACE_NAME_TOKEN;
     }
     return true;
@@ -384,7 +390,7 @@ bool Brush::ReadFaceToken(FaceRead& r, int K)
         t.start = r.open.start + 1;
     } else {
         bool got = r.tok.Next(t, false);
-        const bool mark = got && !opens && !closes && BeginsWithMark(t);
+        const bool mark = got && !opens && !closes && IsMarkAt(t, K);
         if ((!got || t.line != r.lastLine || mark) && r.tok.CompilersRefuseText()) {
             // The face goes on past its line's end (or past a CR alone, where the compilers' line runs
             // on), or a mark stands where a number or the name would. Where they refuse the text as it
@@ -396,7 +402,7 @@ bool Brush::ReadFaceToken(FaceRead& r, int K)
             // can.
             if (!got)
                 got = r.tok.Next(t, true);
-            if (got && !opens && !closes && BeginsWithMark(t)) {
+            if (got && !opens && !closes && IsMarkAt(t, K)) {
                 r.tok.MoveAfter(r.lastEnd, r.lastLine);
                 got = false;
             }

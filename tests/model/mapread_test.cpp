@@ -2006,6 +2006,11 @@ TEST_F(MapReadBytes, DamagedTextReadsInEveryLayoutAsOnItsLines)
                              Replaced(BoxText(-64, 0, "flat_01_a"), "{\r\n(", "{(") + "}\r\n";
     const std::string wall = "{\r\n\"classname\" \"func_wall\"\r\n" + BoxText(-64, 0, "flat_01_a") + "}\r\n";
     const std::vector<std::string> roomClasses = {"worldspawn", "info_player_start", "light"};
+    const std::string withoutBrace = room.substr(0, thirdWall) + room.substr(thirdWall + 3) + light;
+    // A texture drawn with holes has a name that begins with "{": a name, not a brace. (A list of WADs
+    // longer than the compilers take in a token is enough for them to refuse a map, as many a real
+    // map's is.)
+    const std::string holes = Replaced(Room("{grate 0 0 0 1 1"), "lq_dev.wad", std::string(200, 'w') + ".wad") + light;
     const struct
     {
         const char* what;
@@ -2013,8 +2018,8 @@ TEST_F(MapReadBytes, DamagedTextReadsInEveryLayoutAsOnItsLines)
         std::vector<std::string> classes;
         int brushes; // built on lines, none kept
     } cases[] = {
-        {"the third wall without its {", room.substr(0, thirdWall) + room.substr(thirdWall + 3) + light, roomClasses,
-         6},
+        {"the third wall without its {", withoutBrace, roomClasses, 6},
+        {"a list of WADs longer than the compilers read, a face drawn with holes", holes, roomClasses, 6},
         {"a stray word before an entity whose first token is its brush",
          world + "junk\r\n{\r\n" + BoxText(-64, 0, "flat_01_a") + "\"classname\" \"func_wall\"\r\n}\r\n" + start,
          {"worldspawn", "func_wall", "info_player_start"}, 7},
