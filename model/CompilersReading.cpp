@@ -2,8 +2,12 @@
 #include "CompilersReading.h"
 #include "MapText.h"
 #include "Tokenizer.h"
+#include "TokenizerShared.h"
+#include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 // Whether the compilers read pairs on from a key that the tokenizer stands after: no longer than
@@ -223,4 +227,232 @@ bool CompilersReadEntity(const CTokenizer& tok, const MapToken& brace)
     for (const char* at : entities)
         tok.Remember(at, answer);
     return answer;
+}
+
+// ---------------------------------------------------------------------------
+// The tokenizer's questions about the compilers' reading, answered once for it and its copies
+
+// The compilers' room for a key: a longer one ends their read (31 bytes or more).
+static constexpr size_t kCompilerKeyBytes = 31;
+
+
+void CTokenizer::NoteCompilersRefuse(const char* at) const
+{
+    if (m_shared && (!m_shared->refusedAt || at < m_shared->refusedAt))
+        m_shared->refusedAt = at;
+}
+
+bool CTokenizer::CompilersRefusedBefore(const char* at) const
+{
+    return m_shared && ((m_shared->refusedAt && m_shared->refusedAt < at) || CompilersRefuseText());
+}
+
+bool CTokenizer::CompilersRefusedText() const
+{
+    return m_shared && m_shared->refusedText == 1;
+}
+
+bool CTokenizer::CompilersRefuseText() const
+{
+    if (!m_shared)
+        return false;
+    if (m_shared->refusedText < 0) {
+        // Their tokens, not the reader's: no word of a quote taken alone, a comment that runs to its
+        // LF, and the text's end at its first NUL byte.
+        const BYTE* const start = reinterpret_cast<const BYTE*>(m_shared->text);
+        CTokenizer fromStart = *this;
+        fromStart.m_leftQuote = nullptr;
+        fromStart.m_crOnly = false;
+        if (const void* nul = std::memchr(start, 0, static_cast<size_t>(m_end - start)))
+            fromStart.m_end = static_cast<BYTE*>(const_cast<void*>(nul));
+        fromStart.MoveAfter(const_cast<char*>(reinterpret_cast<const char*>(start)), 1);
+        // In a text without LF their comment runs to the text's end, where the reader's ends at its CR:
+        // they read none of what the reader reads after it, and what they would make of the rest
+        // tells nothing of how the reader reads it. It is read as on lines of its own.
+        m_shared->refusedText = !CompilersReadText(fromStart) || CommentHidesTokens() ? 1 : 0;
+    }
+    return m_shared->refusedText == 1;
+}
+
+bool CTokenizer::CommentHidesTokens() const
+{
+    if (!m_crOnly)
+        return false;
+    const BYTE* const start = reinterpret_cast<const BYTE*>(m_shared->text);
+    // Nearly every such text holds no "//" at all: the tokens are looked through only where one is.
+    static const BYTE kSlashes[] = {'/', '/'};
+    if (std::search(start, static_cast<const BYTE*>(m_end), kSlashes, kSlashes + 2) == m_end)
+        return false;
+    MapToken t;
+    for (const BYTE* p = start; Scan(p, 1, t, true, nullptr, nullptr); p = reinterpret_cast<const BYTE*>(t.end)) {
+        const BYTE* const before = reinterpret_cast<const BYTE*>(t.start);
+        for (const BYTE* q = p; q + 1 < before; ++q)
+            if (q[0] == '/' && q[1] == '/') {
+                CountLook(static_cast<size_t>(before - start));
+                return true;
+            }
+    }
+    CountLook(static_cast<size_t>(m_end - start));
+    return false;
+}
+
+// The line from the key that ends at from on, once: where its "{" and "}" tokens begin, by the
+// parity of their places, and where it ends.
+void CTokenizer::LookAlongLine(Shared& line, const char* from) const
+{
+    line.pairsFrom = line.asked = from;
+    line.askedPlace = 0;
+    line.braces[0].clear();
+    line.braces[1].clear();
+    line.refused[0].clear();
+    line.refused[1].clear();
+    int place = 0;
+    MapToken t;
+    const BYTE* p = reinterpret_cast<const BYTE*>(from);
+    // A "}" whose readOn is yet to be known (by its place and index): it waits for the next token, and
+    // when that is a "{", for the first token of the block that it opens.
+    int closing = -1;
+    size_t closingAt = 0;
+    bool opened = false; // the "}" is followed by a "{"
+    MapToken open;       // that "{", on the line or after it
+    // Whether the token after the "}" (or after its "{") tells what follows it: readOn, or chain when a
+    // brush's "{" follows it on the line.
+    auto tells = [&opened](const MapToken& t, bool& readOn, bool& chain) {
+        chain = false;
+        if (opened) {
+            readOn = !t.BeginsWith('(');
+            chain = !readOn;
+            return true;
+        }
+        opened = t.Is('{');
+        readOn = false;
+        return !opened;
+    };
+    while (Scan(p, m_line, t, false, nullptr, nullptr)) {
+        place ^= 1;
+        for (int parity = 0; parity < 2; ++parity)
+            if (!t.CompilersRead() || (parity == place && t.Length() >= kCompilerKeyBytes))
+                line.refused[parity].push_back(t.start);
+        bool readOn = false, chain = false;
+        if (closing >= 0 && !opened && t.Is('{'))
+            open = t;
+        if (closing >= 0 && tells(t, readOn, chain)) {
+            line.braces[closing][closingAt].readOn = readOn;
+            line.braces[closing][closingAt].chain = chain;
+            closing = -1;
+        }
+        if (t.Is('{') || t.Is('}')) {
+            line.braces[place].push_back({t.start, t.Is('}'), true, false});
+            if (t.Is('}')) {
+                closing = place;
+                closingAt = line.braces[place].size() - 1;
+                opened = false;
+            }
+        }
+        p = reinterpret_cast<const BYTE*>(t.end);
+    }
+    CountLook(p);
+    line.lastEnd = reinterpret_cast<const char*>(p);
+    line.lastPlace = place;
+    if (closing >= 0) {
+        // The line ends before the tokens that tell: they are on later lines, or there are none (the
+        // text's end, after which nothing is to be read). A brush's "{" there is not read on after:
+        // its faces stand on lines of their own.
+        const BYTE* q = p;
+        bool readOn = true, chain = false;
+        for (;;) {
+            const BYTE* stop = q;
+            const bool found = Scan(q, m_line, t, true, &stop, nullptr);
+            q = found ? reinterpret_cast<const BYTE*>(t.end) : stop;
+            if (found && !opened && t.Is('{'))
+                open = t;
+            if (!found || tells(t, readOn, chain))
+                break;
+        }
+        // A "(" after the next entity's "{" on a later line: the faces of a brush whose "{" the "}"
+        // took, which the compilers read as that entity's pairs, each line a key short when the face
+        // lines end with LF; with a CR alone among them they may pair up. They read on where they
+        // read that entity through.
+        if (chain) {
+            CTokenizer after = *this;
+            after.MoveAfter(open.end, open.endLine);
+            readOn = CompilersReadEntity(after, open);
+        }
+        line.braces[closing][closingAt].readOn = readOn;
+        if (q > p)
+            CountLook(static_cast<size_t>(q - p));
+    }
+    // The compilers read the faces of a brush that a "}" (one that ends pairs) is followed by as the
+    // pairs of an entity: they end at the next brace of the "}"'s place. They read on after a "{"
+    // there (it begins a brush), after a "}" there when they read on after that one, and at the
+    // line's end when its last token is a value. A brush that lost its "{" among brushes on one line
+    // so ends its entity where the compilers read on, and is read as a brush where they do not. Pairs
+    // that hold a token the compilers refuse the text at do not read on.
+    for (int parity = 0; parity < 2; ++parity) {
+        CBlockList<Shared::Brace>& braces = line.braces[parity];
+        for (size_t i = braces.size(); i-- > 0;) {
+            if (!braces[i].chain)
+                continue;
+            const char* const pairsEnd = i + 1 < braces.size() ? braces[i + 1].start : line.lastEnd;
+            braces[i].readOn = i + 1 < braces.size() ? !braces[i + 1].closes || braces[i + 1].readOn
+                                                     : line.lastPlace != parity;
+            const char* const refusedAt = line.RefusedAfter(parity, braces[i].start);
+            if (refusedAt && refusedAt < pairsEnd)
+                braces[i].readOn = false;
+        }
+    }
+}
+
+// The parity of the place of the key that ends at from, counted on from the key asked before it;
+// false when no token of the line looked along ends there.
+bool CTokenizer::PlaceOnLine(Shared& line, const char* from, int& place) const
+{
+    if (!line.pairsFrom || from < line.asked || from > line.lastEnd)
+        return false;
+    const BYTE* const start = reinterpret_cast<const BYTE*>(line.asked);
+    const BYTE* p = start;
+    place = line.askedPlace;
+    MapToken t;
+    while (p < reinterpret_cast<const BYTE*>(from) && Scan(p, m_line, t, false, nullptr, nullptr)) {
+        place ^= 1;
+        p = reinterpret_cast<const BYTE*>(t.end);
+    }
+    CountLook(static_cast<size_t>(p - start));
+    if (p != reinterpret_cast<const BYTE*>(from))
+        return false;
+    line.asked = from;
+    line.askedPlace = place;
+    return true;
+}
+
+bool CTokenizer::PairsEnd(const char*& end) const
+{
+    // A tokenizer that shares nothing looks along the line in one of its own, made for this call
+    // (its lists take room only as they fill).
+    std::optional<Shared> alone;
+    if (!m_shared)
+        alone.emplace();
+    Shared& line = m_shared ? *m_shared : *alone;
+    const char* const from = GetPosition();
+    int place = 0;
+    if (!PlaceOnLine(line, from, place)) {
+        LookAlongLine(line, from);
+        place = 0;
+    }
+    // The key's value is the token after it, and the pairs go on from the token after that: they
+    // end at the first brace after it in a key's place, else after the line's last token when that
+    // is a value. When the last one stands in a key's place, that key has no value.
+    const CBlockList<Shared::Brace>& braces = line.braces[place];
+    const auto brace = std::upper_bound(braces.begin(), braces.end(), from,
+                                        [](const char* p, const Shared::Brace& b) { return p < b.start; });
+    // The compilers refuse the text at a token among the pairs: they read no pairs on to its end.
+    const char* const refusedAt = line.RefusedAfter(place, from - 1);
+    if (brace != braces.end()) {
+        end = brace->start;
+        return brace->readOn && !(refusedAt && refusedAt < end);
+    }
+    if (line.lastPlace == place || refusedAt)
+        return false;
+    end = line.lastEnd;
+    return true;
 }
