@@ -150,6 +150,27 @@ int CompilersFace(CTokenizer& tok, int (&pts)[3][3])
     return 1;
 }
 
+int CompilersBrush(CTokenizer& tok)
+{
+    std::vector<CompilerPlane> planes;
+    int pts[3][3];
+    for (;;) {
+        const int face = CompilersFace(tok, pts);
+        if (face <= 0)
+            return face;
+        bool repeats = false;
+        for (const CompilerPlane& p : planes)
+            if ((repeats = OnCompilersPlane(pts, p)))
+                break;
+        if (repeats)
+            continue;
+        CompilerPlane plane;
+        if (!CompilersPlane(pts, plane))
+            return 1;
+        planes.push_back(plane);
+    }
+}
+
 // The body of an entity as the compilers read it, from after its "{" (the tokenizer is moved on):
 // false where they refuse the text before its "}".
 static bool CompilersReadEntityBody(CTokenizer& ahead)
@@ -165,25 +186,8 @@ static bool CompilersReadEntityBody(CTokenizer& ahead)
                 return false;
             continue;
         }
-        std::vector<CompilerPlane> planes;
-        int pts[3][3];
-        for (;;) {
-            const int face = CompilersFace(ahead, pts);
-            if (face < 0)
-                return false;
-            if (face == 0)
-                break;
-            bool repeats = false;
-            for (const CompilerPlane& p : planes)
-                if ((repeats = OnCompilersPlane(pts, p)))
-                    break;
-            if (repeats)
-                continue;
-            CompilerPlane plane;
-            if (!CompilersPlane(pts, plane))
-                break;
-            planes.push_back(plane);
-        }
+        if (CompilersBrush(ahead) < 0)
+            return false;
     }
 }
 

@@ -45,6 +45,12 @@ bool OnCompilersPlane(const int (&pts)[3][3], const CompilerPlane& plane);
 // text's end).
 int CompilersFace(CTokenizer& tok, int (&pts)[3][3]);
 
+// The compilers' read of a brush's faces, the tokenizer standing after its "{" (it is moved on): 0
+// where they read them to the brush's "}", 1 where they end the brush at a face whose points lie on
+// one line (past the faces that repeat a plane of their brush: they read what follows as the
+// entity's), -1 where they refuse the text.
+int CompilersBrush(CTokenizer& tok);
+
 // Whether the compilers read on after a brush that they have ended, where the tokenizer stands: the
 // entity's next brush, a key whose pairs they read on from, or the entity's "}" and then the text's
 // end or the next entity read through.

@@ -776,6 +776,22 @@ static void WriteKeptBefore(CString& out, const KeptList& kept, size_t& next, in
     }
 }
 
+bool Entity::WritesTokenTheCompilersRefuseFirst() const
+{
+    // The pairs written before any text kept as read: the entity's "{" and lines of a quoted key and
+    // value each, which hold no double quote, line end or NUL byte; the compilers' tokens stand there
+    // as written.
+    const int unkept = m_keptPairs.empty() ? INT_MAX : m_keptPairs.front().before;
+    int pair = 0;
+    for (POSITION pos = m_pairs.GetHeadPosition(); pos && pair < unkept; ++pair) {
+        const CKeyValue* kv = static_cast<const CKeyValue*>(m_pairs.GetNext(pos));
+        if (static_cast<size_t>(kv->GetKey().GetLength()) > MapToken::kCompilerTokenBytes ||
+            static_cast<size_t>(kv->GetValue().GetLength()) > MapToken::kCompilerTokenBytes)
+            return true;
+    }
+    return false;
+}
+
 void Entity::Write(CString& out, bool includeInvalid, std::vector<WrittenItem>* items) const
 {
     out += "{\r\n";

@@ -4,6 +4,7 @@
 #include "Pool.h"
 #include "Reporter.h"
 #include "Thing.h"
+#include <memory>
 #include <vector>
 
 class Brush;
@@ -111,6 +112,13 @@ public:
     // Map::ParseMapText): where they end it at a face of points on one line and read what follows
     // as pairs, so is it read now, as the save will be read when it is opened.
     void ReadKeptBrushesAsSaved();
+    // Whether the save may change a brush kept as its text: its lines ended (see EndKeptBrushLines),
+    // what its text holds mended as a reader mends what it keeps, or, where the compilers read the
+    // save, the brush read as they read it (see ReadKeptBrushesAsSaved), which differs only for face
+    // lines read whole whose points failed it where they end it at a face of points on one line.
+    // False: none of these can change it, whatever the rest of the save. Looked at brush by brush,
+    // within a budget of bytes that each brush looked at takes from: a brush past it may change.
+    bool KeptBrushesMayChangeAsSaved(size_t& budget) const;
     // Each brush kept as its text that stands on one line with the rest of the map is written on
     // lines of its own, as it was read (see CTokenizer::EndKeptBrushLines); false when none is.
     bool EndKeptBrushLines();
@@ -170,6 +178,10 @@ public:
     // The entity's text. Brushes that are not valid are left out unless includeInvalid (the auto
     // save keeps everything the map holds). items (when given) gets what was written, in order.
     void Write(CString& out, bool includeInvalid = false, std::vector<WrittenItem>* items = nullptr) const;
+    // Whether the compilers, reading a text that begins with the entity as written, stop at one of its
+    // tokens whatever follows: a key or value longer than their room for a token (as the WAD lists of
+    // many real maps are) among the pairs written before any text kept as read.
+    bool WritesTokenTheCompilersRefuseFirst() const;
 
     Map* GetMap() const { return m_pMap; }
     // The line of the entity's "{" in the text it was read from, 0 otherwise.
@@ -190,6 +202,9 @@ private:
     // The entity block's reader, in its steps.
     struct BlockRead;
     void ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch);
+    // A brush kept as its text read again, alone in its entity, as the save writes it (see
+    // ReadKeptBrushesAsSaved); null where it reads as it was kept: whole, its text the same.
+    static std::unique_ptr<Entity> ReadAsSaved(const KeptBrush& k);
     bool ReadItem(BlockRead& read, const MapToken& t);
     bool BeginsPairs(BlockRead& read, const MapToken& key);
     bool PairsRunToABrace(BlockRead& read, const char* end);

@@ -2,6 +2,7 @@
 // them, read as the map compilers read it where they read it, and mended where they would refuse it.
 #include "Brush.h"
 #include "BrushBatch.h"
+#include "CompilersReading.h"
 #include "Entity.h"
 #include "MapText.h"
 #include "Reporter.h"
@@ -143,6 +144,75 @@ bool Entity::EndKeptBrushLines()
     return ended;
 }
 
+std::unique_ptr<Entity> Entity::ReadAsSaved(const KeptBrush& k)
+{
+    // The brush as the save writes it, and the entity's end after it: what the compilers read after
+    // the brush there is the next brush or that end, which they read on after alike. (One that holds
+    // a NUL byte stays as it was read: that is where the compilers stop reading.)
+    if (HoldsNulByte(k.text))
+        return nullptr;
+    CString text = "{\r\n  " + k.text + "\r\n}\r\n";
+    CTokenizer tok;
+    tok.Init(text.GetBuffer(text.GetLength()), static_cast<size_t>(text.GetLength()));
+    tok.CountLinesFrom(k.line - 1);
+    std::unique_ptr<Entity> again;
+    try {
+        again.reset(new Entity(tok, nullptr));
+    } catch (CMapFormatError&) {
+    } catch (CEntityReadError&) {
+    }
+    if (again && again->m_brushes.IsEmpty() && again->m_kept.size() == 1 && again->m_kept[0].text == k.text)
+        again.reset();
+    return again;
+}
+
+// Whether a brush's kept text holds what a save may write otherwise: no line end (a brush on one line
+// with the rest of the map is written on lines of its own, see CTokenizer::EndKeptBrushLines), or what
+// a reader mends where it keeps a text (a double quote, a comment, a CR alone, see
+// CTokenizer::KeptText).
+static bool MayBeWrittenOtherwise(const CString& text)
+{
+    const char* const s = text;
+    const int n = text.GetLength();
+    bool lf = false;
+    for (int i = 0; i < n; ++i) {
+        if (s[i] == '"' || (s[i] == '/' && i + 1 < n && s[i + 1] == '/') ||
+            (s[i] == '\r' && (i + 1 == n || s[i + 1] != '\n')))
+            return true;
+        lf = lf || s[i] == '\n';
+    }
+    return !lf;
+}
+
+bool Entity::KeptBrushesMayChangeAsSaved(size_t& budget) const
+{
+    for (const KeptBrush& k : m_kept) {
+        const size_t bytes = static_cast<size_t>(k.text.GetLength());
+        if (bytes > budget)
+            return true;
+        budget -= bytes;
+        // Only a brush whose face lines were read whole, as the compilers read them, and whose points
+        // failed it is looked at further: any other was read as on lines of its own where they read it
+        // otherwise.
+        if (!k.fromPoints || k.passedOver || k.mended || k.linesEnded || k.bracesAdded > 0 ||
+            MayBeWrittenOtherwise(k.text))
+            return true;
+        // (Its reader does not read one that holds a NUL byte again.)
+        if (HoldsNulByte(k.text))
+            continue;
+        // Where the compilers read the brush's faces to its "}", or refuse them, its reader reads
+        // them as it read them in the map that they refuse, as on lines of their own: whole, its text
+        // the same. Where they end it at a face whose points lie on one line, it may read otherwise.
+        CTokenizer tok;
+        CString text = k.text;
+        tok.Init(text.GetBuffer(text.GetLength()), static_cast<size_t>(text.GetLength()));
+        MapToken brace;
+        if (!tok.Next(brace) || !brace.Is('{') || CompilersBrush(tok) > 0)
+            return true;
+    }
+    return false;
+}
+
 void Entity::ReadKeptBrushesAsSaved()
 {
     CBlockList<KeptBrush> asSaved;
@@ -150,21 +220,8 @@ void Entity::ReadKeptBrushesAsSaved()
     int added = 0; // brushes built of kept ones so far: the later kept brushes stand after them too
     for (size_t i = 0; i < m_kept.size(); ++i) {
         const KeptBrush& k = m_kept[i];
-        // The brush as the save writes it, and the entity's end after it: what the compilers read
-        // after the brush there is the next brush or that end, which they read on after alike. (One
-        // that holds a NUL byte stays as it was read: that is where the compilers stop reading.)
-        CString text = "{\r\n  " + k.text + "\r\n}\r\n";
-        CTokenizer tok;
-        tok.Init(text.GetBuffer(text.GetLength()), static_cast<size_t>(text.GetLength()));
-        tok.CountLinesFrom(k.line - 1);
-        std::unique_ptr<Entity> again;
-        try {
-            if (!HoldsNulByte(k.text))
-                again.reset(new Entity(tok, nullptr));
-        } catch (CMapFormatError&) {
-        } catch (CEntityReadError&) {
-        }
-        if (!again || (again->m_brushes.IsEmpty() && again->m_kept.size() == 1 && again->m_kept[0].text == k.text)) {
+        std::unique_ptr<Entity> again = ReadAsSaved(k);
+        if (!again) {
             KeptBrush same = k;
             same.before += added;
             asSaved.push_back(same);

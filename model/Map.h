@@ -358,7 +358,11 @@ private:
     void CycleSelection(BOOL bUp, BOOL bKeep);
     void DeleteEntities();
     void ReportKeptBrushes();
-    bool HoldsKeptBrushes() const;
+    // Whether the save may change a brush that the map keeps as its text (see
+    // Entity::KeptBrushesMayChangeAsSaved), looked at brush by brush while the brushes looked at make
+    // up no more than an eighth of the text's length: where more of the text is kept, the whole save
+    // is written and read sooner.
+    bool KeptBrushesMayChangeAsSaved(size_t length) const;
     // Whether the compilers read the map's save whole (see CompilersReadText).
     bool CompilersReadSave() const;
     void SelectObjects(CPtrList& things, BOOL redraw);

@@ -186,8 +186,10 @@ BOOL Map::ParseMapText(char* buffer, size_t length, LPCSTR name)
         // refuse it at (a "{(", a quote never closed), they read its save: there such a brush is read
         // as they read it, as the save will be read when it is opened. A kept brush on one line with
         // the rest of the map (they would read its words along that line) is written first on lines
-        // of its own, as it was read: then the question is asked again.
-        if (HoldsKeptBrushes() && tok.CompilersRefuseText() && CompilersReadSave()) {
+        // of its own, as it was read: then the question is asked again. The whole save is written
+        // and looked through only where the answer may change a kept brush: a map that keeps a few
+        // brushes opens as fast as one that keeps none.
+        if (KeptBrushesMayChangeAsSaved(length) && tok.CompilersRefuseText() && CompilersReadSave()) {
             bool ended = false;
             for (POSITION pos = m_entities.GetHeadPosition(); pos;)
                 ended = static_cast<Entity*>(m_entities.GetNext(pos))->EndKeptBrushLines() || ended;
@@ -229,16 +231,21 @@ BOOL Map::ParseMapText(char* buffer, size_t length, LPCSTR name)
     return TRUE;
 }
 
-bool Map::HoldsKeptBrushes() const
+bool Map::KeptBrushesMayChangeAsSaved(size_t length) const
 {
+    size_t budget = length / 8;
     for (POSITION pos = m_entities.GetHeadPosition(); pos;)
-        if (static_cast<const Entity*>(m_entities.GetNext(pos))->GetKeptBrushCount() > 0)
+        if (static_cast<const Entity*>(m_entities.GetNext(pos))->KeptBrushesMayChangeAsSaved(budget))
             return true;
     return false;
 }
 
 bool Map::CompilersReadSave() const
 {
+    // Most real maps that the compilers refuse stop them at their world's WAD list: the save is not
+    // written to be looked through for that.
+    if (!m_entities.IsEmpty() && static_cast<const Entity*>(m_entities.GetHead())->WritesTokenTheCompilersRefuseFirst())
+        return false;
     CString saved;
     WriteEntities(saved);
     CTokenizer tok;
