@@ -65,13 +65,23 @@ Map::~Map()
 // ---------------------------------------------------------------------------
 // Entities
 
+// The map's current entity goes: the Entity Editor lets go of what it shows of this map. What it
+// shows of another map stays: a map that closes clears its entities after its windows have gone,
+// when the editor already follows the map whose window became active (or shows nothing).
+static void EntityEditorLetsGoOf(Map* pMap)
+{
+    CEditorServices* services = GetEditorServices();
+    if (services->GetEntityEditorMap() == pMap)
+        services->SetCurrentEntity(nullptr);
+}
+
 void Map::DeleteEntities()
 {
     // The Entity Editor must not keep showing an entity that goes with all the others (the
     // removal of one, below, is not told while the map clears): it is told as RemoveEntity tells it.
     if (m_pCurrentEntity) {
         m_pCurrentEntity = nullptr;
-        GetEditorServices()->SetCurrentEntity(nullptr);
+        EntityEditorLetsGoOf(this);
     }
     m_clearing = true;
     m_visible.RemoveAll();
@@ -133,7 +143,7 @@ void Map::RemoveEntity(Entity* pEntity)
     // The Entity Editor must not keep showing an entity that is gone.
     if (m_pCurrentEntity == pEntity) {
         m_pCurrentEntity = nullptr;
-        GetEditorServices()->SetCurrentEntity(nullptr);
+        EntityEditorLetsGoOf(this);
     }
 }
 

@@ -441,7 +441,8 @@ TEST_F(EntityEditorTest, ApplyRefusesAnOriginPastTheCoordinateRange)
     EXPECT_FALSE(editor->HasUnappliedChanges());
 }
 
-// The model's word on the current entity goes on to the editor, as the shell's services pass it.
+// The model's word on the current entity goes on to the editor, and the editor's map back to the
+// model, as the shell's services pass them.
 class CEditorForwardingServices : public CRecordingServices
 {
 public:
@@ -451,6 +452,7 @@ public:
         CRecordingServices::SetCurrentEntity(pEntity);
         m_pEditor->SetEntity(pEntity);
     }
+    Map* GetEntityEditorMap() override { return m_pEditor->GetEditMap(); }
 
 private:
     CEntityEditorDlg* m_pEditor;

@@ -1406,8 +1406,17 @@ CMDIChildWnd* WindowOf(CMainFrame* frame, Map* map, LPCSTR view)
     return nullptr;
 }
 
-// A press and a release of the left button played as the user's, at the centre of the window's client
-// area, or on its title bar (hit HTCAPTION), the main frame in front.
+// A press and a release of the left button played as the user's at a point of the screen, which the
+// target window shows.
+void ClickOn(CWnd* target, CPoint at)
+{
+    ASSERT_EQ(target->m_hWnd, ::WindowFromPoint(at));
+    afxtest::InputScript click;
+    ASSERT_TRUE(click.MoveTo(at).Click().Run());
+}
+
+// The same at the centre of the window's client area, or on its title bar (hit HTCAPTION), the main
+// frame in front.
 void Press(CMainFrame* frame, CWnd* target, UINT hit)
 {
     ASSERT_TRUE(afxtest::Activate(frame));
@@ -1423,9 +1432,22 @@ void Press(CMainFrame* frame, CWnd* target, UINT hit)
         at = client.CenterPoint();
         target->ClientToScreen(&at);
     }
-    ASSERT_EQ(target->m_hWnd, ::WindowFromPoint(at));
-    afxtest::InputScript click;
-    ASSERT_TRUE(click.MoveTo(at).Click().Run());
+    ClickOn(target, at);
+}
+
+// The same on the point of the world (x, y) in a plan view, scrolled to the middle of it first (a small
+// window may not show it), the main frame in front.
+void PressOnPoint(CMainFrame* frame, CMapXYView* view, int x, int y)
+{
+    ASSERT_TRUE(afxtest::Activate(frame));
+    CRect client;
+    view->GetClientRect(&client);
+    const CPoint point = view->ProjectPoint(x, y, 0), middle = client.CenterPoint();
+    view->ScrollToDevicePosition(CPoint(point.x - middle.x, point.y - middle.y));
+    CPoint at = point - view->GetDeviceScrollPosition();
+    ASSERT_TRUE(client.PtInRect(at)) << at.x << " " << at.y;
+    view->ClientToScreen(&at);
+    ClickOn(view, at);
 }
 
 // Both maps saved as far as they know, and the user's answers to the boxes of the case queued.
@@ -1818,6 +1840,149 @@ TEST_F(ProjectFixture, ClosingOneOfAMapsWindowsAsksAboutTheUnappliedEditFirst)
             map->OnCloseDocument();
             afxtest::PumpMessages();
         }
+    }
+}
+
+// Two maps open, each in its plan window (the second in its four windows too), side by side: the user
+// presses on the cube of the first in its plan view, then on the cube of the second in its own (or
+// holds an edit of the second's light), and the Entity Editor shows the second map's world. The
+// second map then closes, by File > Close or its window's close: the first map's window is active
+// again, and the editor shows that map's selection, the world, as an activation of that window does.
+// With an edit of the second map's light held, the question comes first: Cancel keeps the map and the
+// edit, OK applies it and the map closes unsaved, the first map shown. The first map closed instead,
+// whose window is not active, leaves the editor showing the second's entity, and an edit held of it
+// stays held without a question. The project closed leaves the editor showing nothing.
+TEST_F(ProjectFixture, AClosedMapLeavesTheEntityEditorToTheMapWhoseWindowIsActiveThen)
+{
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    ASSERT_TRUE(grid && grid->m_hWnd);
+    // The editor stands aside: the presses fall on the views.
+    editor->SetWindowPos(nullptr, ::GetSystemMetrics(SM_CXSCREEN) - 40, ::GetSystemMetrics(SM_CYSCREEN) - 40, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const CString paths[2] = {m_root + "\\first.map", m_root + "\\second.map"};
+    enum Road { FILE_CLOSE, CLOSE_WINDOW, CLOSE_PROJECT };
+    const EditAnswer& cancel = kEditAnswers[0];
+    const EditAnswer& ok = kEditAnswers[2];
+    const struct
+    {
+        const char* what;
+        int closed;                // the map closed: 1 the second (its window active), 0 the first
+        int viewCode;              // the second map's windows
+        const EditAnswer* edit;    // an edit of the second map's light held (its row), and the answer to
+                                   // the question about it when its map closes
+        Road road;
+    } cases[] = {
+        {"File > Close", 1, VIEW_XY, nullptr, FILE_CLOSE},
+        {"its window closed", 1, VIEW_XY, nullptr, CLOSE_WINDOW},
+        {"File > Close, the map in four windows", 1, VIEW_ALL_FOUR, nullptr, FILE_CLOSE},
+        {"File > Close, an edit held, Cancel", 1, VIEW_XY, &cancel, FILE_CLOSE},
+        {"File > Close, an edit held, OK", 1, VIEW_XY, &ok, FILE_CLOSE},
+        {"its window closed, an edit held, OK", 1, VIEW_XY, &ok, CLOSE_WINDOW},
+        {"the first map's window closed", 0, VIEW_XY, nullptr, CLOSE_WINDOW},
+        {"the first map's window closed, an edit held", 0, VIEW_XY, &cancel, CLOSE_WINDOW},
+        {"the project closed", -1, VIEW_XY, nullptr, CLOSE_PROJECT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (m_frame->GetProjectPath().IsEmpty()) {
+            ASSERT_TRUE(m_frame->OpenProject(m_project));
+        }
+        Map* maps[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            WriteFile(paths[i], kLitCubeMap);
+            ASSERT_TRUE(m_frame->OpenMap(paths[i], i ? c.viewCode : VIEW_XY));
+            maps[i] = ActiveMap(m_frame);
+            ASSERT_NE(nullptr, maps[i]);
+        }
+        m_frame->MDITile(MDITILE_VERTICAL);
+        afxtest::PumpMessages();
+        CMapFrame* plans[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            plans[i] = dynamic_cast<CMapFrame*>(WindowOf(m_frame, maps[i], "XY (Top)"));
+            ASSERT_TRUE(plans[i] && plans[i]->GetXYView());
+        }
+        // A point of the cube away from the light above it.
+        ASSERT_NO_FATAL_FAILURE(PressOnPoint(m_frame, plans[0]->GetXYView(), 52, 52));
+        ASSERT_EQ(plans[0], m_frame->MDIGetActive());
+        ASSERT_EQ(1, maps[0]->GetSelectionCount());
+        ASSERT_EQ(maps[0]->GetWorldEntity(), editor->GetEditedEntity());
+        ASSERT_NO_FATAL_FAILURE(PressOnPoint(m_frame, plans[1]->GetXYView(), 52, 52));
+        ASSERT_EQ(plans[1], m_frame->MDIGetActive());
+        ASSERT_EQ(maps[1]->GetWorldEntity(), editor->GetEditedEntity());
+        Entity* light = c.edit ? HoldLightEdit(maps[1], editor, c.edit->row) : nullptr;
+        const bool asked = c.edit && c.closed == 1;
+        const bool kept = asked && c.edit->kept;
+        for (Map* m : maps)
+            m->SetModifiedFlag(FALSE);
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        if (asked)
+            for (INT_PTR answer : c.edit->answers)
+                AfxSeamAnswer(answer);
+        if (asked && !kept)
+            AfxSeamAnswer(IDNO); // the map the edit went into is not saved
+
+        switch (c.road) {
+        case FILE_CLOSE: m_frame->SendMessage(WM_COMMAND, ID_MAP_FILE_CLOSE); break;
+        case CLOSE_WINDOW: plans[c.closed]->SendMessage(WM_CLOSE); break;
+        case CLOSE_PROJECT: m_frame->SendMessage(WM_COMMAND, ID_PROJECT_CLOSE); break;
+        }
+        afxtest::PumpMessages();
+
+        EXPECT_EQ(0, AfxSeamPendingSteps());
+        std::vector<std::string> boxes = BoxesFrom(0);
+        if (asked && !kept)
+            boxes.resize(std::min(boxes.size(), c.edit->boxes.size())); // then the save question
+        EXPECT_EQ(asked ? c.edit->boxes : std::vector<std::string>{}, boxes);
+        for (const CString& path : paths)
+            EXPECT_EQ(kLitCubeMap, ReadBytes(path));
+        std::vector<Map*> open;
+        if (c.road == CLOSE_PROJECT) {
+            EXPECT_EQ(0, m_app.GetOpenDocumentCount());
+            EXPECT_EQ(nullptr, editor->GetEditedEntity());
+            EXPECT_EQ(nullptr, editor->GetEditMap());
+            EXPECT_EQ(0u, grid->GetRowCount());
+        } else if (kept) {
+            open = {maps[0], maps[1]};
+            ASSERT_EQ(2, m_app.GetOpenDocumentCount());
+            EXPECT_EQ(plans[1], m_frame->MDIGetActive());
+            EXPECT_EQ(light, editor->GetEditedEntity());
+            EXPECT_TRUE(editor->HasUnappliedChanges());
+            EXPECT_EQ(kLitLight, PairsText(light));
+        } else {
+            // The map left open, its window active, and the entity the editor shows of it: the
+            // world its press selected, or the light an edit is held of.
+            Map* left = maps[1 - c.closed];
+            open = {left};
+            ASSERT_EQ(1, m_app.GetOpenDocumentCount());
+            EXPECT_EQ(plans[1 - c.closed], m_frame->MDIGetActive());
+            EXPECT_EQ(left, GetEditorServices()->GetActiveMap());
+            Entity* shown = c.closed == 0 && light ? light : left->GetWorldEntity();
+            EXPECT_EQ(shown, left->GetCurrentEntity());
+            EXPECT_EQ(shown, editor->GetEditedEntity());
+            EXPECT_EQ(left, editor->GetEditMap());
+            const std::string shownClass(CString(shown->ValueForKey("classname")));
+            EXPECT_EQ(shownClass, std::string(editor->GetSelectedPath()));
+            EXPECT_GE(grid->GetRowCount(), 1u);
+            if (grid->GetRowCount() >= 1) {
+                EXPECT_EQ("classname", std::string(grid->GetCellText(1, 1)));
+                EXPECT_EQ(shownClass, std::string(grid->GetCellText(1, 2)));
+            }
+            EXPECT_EQ(c.closed == 0 && light != nullptr, editor->HasUnappliedChanges());
+            if (light && c.closed == 0) {
+                EXPECT_EQ("", std::string(grid->GetCellText(c.edit->row, 2)));
+                EXPECT_EQ(kLitLight, PairsText(light));
+            }
+        }
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        if (editor->HasUnappliedChanges())
+            editor->SendMessage(WM_COMMAND, IDCANCEL);
+        for (Map* m : open)
+            m->OnCloseDocument();
+        afxtest::PumpMessages();
     }
 }
 
