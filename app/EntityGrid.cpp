@@ -120,14 +120,21 @@ CString CEntityGrid::GetCellText(ROWCOL nRow, ROWCOL nCol)
     return GetCellValue(nRow, nCol);
 }
 
+LPCSTR CEntityGrid::UnwritableCellReason(ROWCOL nCol, LPCSTR text)
+{
+    if (nCol == 1)
+        return UnwritableKeyReason(text);
+    return nCol == 2 ? UnwritableValueReason(text) : nullptr;
+}
+
 BOOL CEntityGrid::OnValidateCell(ROWCOL nRow, ROWCOL nCol)
 {
     if (nCol == 1 && GetCellText(nRow, 1).IsEmpty()) {
         SetTextField("Please enter a key, it cannot be blank.");
         return FALSE;
     }
-    if ((nCol == 1 || nCol == 2) && !IsWritableKeyText(GetCellText(nRow, nCol))) {
-        SetTextField(kUnwritableKeyText);
+    if (LPCSTR reason = UnwritableCellReason(nCol, GetCellText(nRow, nCol))) {
+        SetTextField(reason);
         return FALSE;
     }
     // The game reads the mangle of a key written exactly so.
@@ -194,6 +201,17 @@ CString CEntityGrid::StoredText(ROWCOL nRow, ROWCOL nCol, int nType)
 
 BOOL CEntityGrid::StoreStyleRowCol(ROWCOL nRow, ROWCOL nCol, const CGXStyle* pStyle, int nMode, int nType)
 {
+    // A paste or a drop that would bring a key or a value that cannot be written is refused whole.
+    if (m_pPaste && nRow > 0 && nType == 0 && nMode != gxRemove && pStyle && pStyle->GetIncludeValue()) {
+        if (LPCSTR reason = UnwritableCellReason(nCol, pStyle->GetValue())) {
+            if (!m_pPaste->reason) {
+                m_pPaste->reason = reason;
+                m_pPaste->row = nRow;
+                m_pPaste->col = nCol;
+            }
+            return FALSE;
+        }
+    }
     // The current cell's typed text, stored as the cell is left or applied, was told as it was typed.
     CGXControl* pControl = IsCurrentCellAt(nRow, nCol) ? GetCellControl(nRow, nCol) : nullptr;
     const BOOL bTyped = pControl && pControl->IsActive() && pControl->GetModify();
@@ -216,8 +234,44 @@ BOOL CEntityGrid::StoreRemoveRows(ROWCOL nFrom, ROWCOL nTo, BOOL bProcessed)
     return TRUE;
 }
 
+BOOL CEntityGrid::PasteTextFromBuffer(LPCSTR lpszText, DWORD dwSize, const CGXRange& target)
+{
+    PasteCheck check;
+    PasteCheck* pOuter = m_pPaste;
+    m_pPaste = &check;
+    const BOOL ok = CGXGridWnd::PasteTextFromBuffer(lpszText, dwSize, target);
+    m_pPaste = pOuter;
+    return TellRefusedPaste(check) && ok;
+}
+
+BOOL CEntityGrid::PasteStylesFromArchive(CArchive& ar, const CGXRange& target, BOOL bNoAsk)
+{
+    PasteCheck check;
+    PasteCheck* pOuter = m_pPaste;
+    m_pPaste = &check;
+    const BOOL ok = CGXGridWnd::PasteStylesFromArchive(ar, target, bNoAsk);
+    m_pPaste = pOuter;
+    return TellRefusedPaste(check) && ok;
+}
+
+BOOL CEntityGrid::TellRefusedPaste(const PasteCheck& check)
+{
+    if (!check.reason)
+        return TRUE;
+    Report().Box(MB_OK | MB_ICONEXCLAMATION,
+                 check.col == 1 ? "Nothing was pasted: row %d would get a key that cannot be written.\n\n%s"
+                                : "Nothing was pasted: row %d would get a value that cannot be written.\n\n%s",
+                 static_cast<int>(check.row), check.reason);
+    return FALSE;
+}
+
 void CEntityGrid::CloseBlockCommand()
 {
+    // The steps of a paste that was refused are taken back, whatever the other cells took.
+    if (m_pPaste && m_pPaste->reason) {
+        RollbackBlockCommand();
+        return;
+    }
     CGXGridWnd::CloseBlockCommand();
     CGXGridParam* pParam = GetParam();
     if (m_bChangedInCommand && (!pParam || pParam->m_nUndoCount == 0)) {

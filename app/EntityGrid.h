@@ -36,6 +36,11 @@ public:
     BOOL StoreRemoveRows(ROWCOL nFrom, ROWCOL nTo, BOOL bProcessed = FALSE) override;
     void CloseBlockCommand() override;
     void RollbackBlockCommand() override;
+    // A paste or a drop (text, or cells of the grid) that would bring a key or a value that cannot be
+    // written (UnwritableCellReason) is refused as the cell's check refuses it when typed: nothing
+    // changes, and a box says which row and why. FALSE then.
+    BOOL PasteTextFromBuffer(LPCSTR lpszText, DWORD dwSize, const CGXRange& target) override;
+    BOOL PasteStylesFromArchive(CArchive& ar, const CGXRange& target, BOOL bNoAsk) override;
 
     // The editor's messages: an entity (or none) shown, its origin moved, the rows written back
     // (wParam nonzero: silently, leaving invalid rows out without a word).
@@ -49,8 +54,19 @@ public:
 
     // The key choices of column 1, one per line.
     static const char s_keyChoices[];
+    // Why a text cannot stand in a cell of the column (1 the key, 2 the value): the file could not
+    // hold it, or would not read it back as that pair; null when it can.
+    static LPCSTR UnwritableCellReason(ROWCOL nCol, LPCSTR text);
 
 protected:
+    // The first cell that a paste under way was refused at.
+    struct PasteCheck
+    {
+        LPCSTR reason = nullptr;
+        ROWCOL row = 0, col = 0;
+    };
+    // Tells of a refused paste; FALSE when it was refused.
+    BOOL TellRefusedPaste(const PasteCheck& check);
     // Tells the main frame (which tells the editor) that the working entity changed.
     void NotifyModified();
     // The text stored in the cell (of a whole row or column for nType -1), empty for none.
@@ -60,6 +76,7 @@ protected:
     CGridPanel* m_pPanel;
     int m_nQuiet = 0;                 // set while the grid's changes are no edit of the user's
     BOOL m_bChangedInCommand = FALSE; // a step of the open command changed the rows
+    PasteCheck* m_pPaste = nullptr;   // the paste under way, checked cell by cell
     DECLARE_MESSAGE_MAP()
 };
 

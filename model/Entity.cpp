@@ -92,12 +92,30 @@ void CUnknownClassReport::Count(const CString& name, int line)
 const char kUnwritableKeyText[] =
     "A key or value cannot hold a double quote (\") or a line break: the map file has no way to write them.";
 
+const char kBraceKeyText[] =
+    "A key cannot be a brace alone ({ or }): the map compilers and the editor read it as the brace of a block, "
+    "not as a key.";
+
 bool IsWritableKeyText(LPCSTR text)
 {
     for (const char* p = text; p && *p; ++p)
         if (*p == '"' || *p == '\r' || *p == '\n')
             return false;
     return true;
+}
+
+LPCSTR UnwritableKeyReason(LPCSTR key)
+{
+    if (!IsWritableKeyText(key))
+        return kUnwritableKeyText;
+    if (key && (key[0] == '{' || key[0] == '}') && key[1] == 0)
+        return kBraceKeyText;
+    return nullptr;
+}
+
+LPCSTR UnwritableValueReason(LPCSTR value)
+{
+    return IsWritableKeyText(value) ? nullptr : kUnwritableKeyText;
 }
 
 // The last guard of the file: a double quote becomes a single one and a line break a blank, so that
@@ -305,7 +323,7 @@ void Entity::PlaceCarriedBrushes(std::vector<CarriedBrush>& carried)
 
 bool Entity::AddKeyValue(LPCSTR key, LPCSTR value)
 {
-    if (!IsWritableKeyText(key) || !IsWritableKeyText(value))
+    if (UnwritableKeyReason(key) || UnwritableValueReason(value))
         return false;
     m_pairs.AddTail(new CKeyValue(key, value));
     return true;
@@ -332,13 +350,13 @@ Entity::SetResult Entity::SetValueForKey(LPCSTR key, LPCSTR value)
     for (POSITION pos = m_pairs.GetHeadPosition(); pos;) {
         CKeyValue* kv = static_cast<CKeyValue*>(m_pairs.GetNext(pos));
         if (kv->GetKey() == key) {
-            if (!IsWritableKeyText(value))
+            if (UnwritableValueReason(value))
                 return VALUE_REFUSED;
             kv->SetValue(value);
             return VALUE_SET;
         }
     }
-    return IsWritableKeyText(key) && IsWritableKeyText(value) ? KEY_MISSING : VALUE_REFUSED;
+    return UnwritableKeyReason(key) || UnwritableValueReason(value) ? VALUE_REFUSED : KEY_MISSING;
 }
 
 BOOL Entity::RemoveKey(LPCSTR key)

@@ -18,6 +18,15 @@ struct MapToken;
 bool IsWritableKeyText(LPCSTR text);
 // What the places where keys and values are typed say when they refuse one.
 extern const char kUnwritableKeyText[];
+// A key that is a brace alone ("{" or "}") is written as the line "{" "x", which the map compilers
+// and the editor's reader read as a block's brace (quotes or none), not as a key: a brush begins or
+// the entity ends there. What the places where keys are typed say when they refuse one.
+extern const char kBraceKeyText[];
+// Why a key cannot be written so that it reads back as that key (kUnwritableKeyText or
+// kBraceKeyText); null when it can.
+LPCSTR UnwritableKeyReason(LPCSTR key);
+// Why a value cannot be written (kUnwritableKeyText); null when it can.
+LPCSTR UnwritableValueReason(LPCSTR value);
 
 class CKeyValue : public CPooled<CKeyValue>
 {
@@ -62,7 +71,8 @@ public:
     // entity of a map keeps the pairs it keeps as read until it goes itself).
     void ClearPairsAndKeptPairs();
 
-    // False (nothing added) when the key or the value cannot be written (IsWritableKeyText).
+    // False (nothing added) when the key or the value cannot be written (UnwritableKeyReason,
+    // UnwritableValueReason).
     bool AddKeyValue(LPCSTR key, LPCSTR value);
     const CString* FindValue(LPCSTR key) const;
     LPCSTR ValueForKey(LPCSTR key) const; // "" when missing
@@ -127,7 +137,7 @@ public:
 
     // A key and value of the file that the line "key" "value" would not give back as the map
     // compilers read them (a double quote inside a word, a line break inside quotes, a key that is
-    // a brace or a parenthesis): kept as its text, out of the pairs that are shown and edited, and
+    // a parenthesis without quotes): kept as its text, out of the pairs that are shown and edited, and
     // written back unchanged at its place among them. A copy of the entity keeps them.
     struct KeptPair
     {

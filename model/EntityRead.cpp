@@ -26,12 +26,13 @@ static CString TokenText(const MapToken& t, bool& lost)
     return kept;
 }
 
-// Whether a key is a brace or a parenthesis: a mark where a key should stand is damage (most often
-// the rest of a face or a block) rather than a key that anyone typed, so its line is kept as the file
-// has it, out of the pairs that are shown and edited.
-static bool IsMarkKey(const CString& key)
+// Whether a key is a brace or a parenthesis without quotes: such a mark where a key should stand is
+// damage (most often the rest of a face or a block) rather than a key that anyone typed, so its line is
+// kept as the file has it, out of the pairs that are shown and edited. In quotes, a "(" or a ")" is a
+// key that was written so, and the compilers read it as one: it is read as the pair that they read.
+static bool IsMarkKey(const MapToken& token, const CString& key)
 {
-    return key.GetLength() == 1 && std::strchr("{}()", key[0]) != nullptr;
+    return !token.quoted && key.GetLength() == 1 && std::strchr("{}()", key[0]) != nullptr;
 }
 
 // Deletes what a block read so far holds, when the whole read stops.
@@ -266,9 +267,9 @@ void Entity::AddReadPair(const MapToken& key, const MapToken& value)
     // A quote that the text does not close: the save closes it.
     lost = lost || !key.closed || !value.closed;
     // A pair that the line "key" "value" would not give the compilers back (a double quote in a
-    // word, a line break inside quotes, a key that is a brace or a parenthesis) is kept as the file
-    // has it, and written back so in its place.
-    if (!lost && (!IsWritableKeyText(k) || !IsWritableKeyText(v) || IsMarkKey(k))) {
+    // word, a line break inside quotes, a key that is a parenthesis without quotes) is kept as the
+    // file has it, and written back so in its place.
+    if (!lost && (!IsWritableKeyText(k) || !IsWritableKeyText(v) || IsMarkKey(key, k))) {
         KeptPair kept;
         kept.before = m_pairs.GetCount();
         kept.line = key.line;

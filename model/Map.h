@@ -255,12 +255,42 @@ public:
     // Every entity in list order, as the save and the auto save write them; the auto save
     // includes the brushes that are not valid. written (when given) gets what each entity wrote.
     void WriteEntities(CString& out, bool includeInvalid = false, WrittenEntities* written = nullptr) const;
+    // One side of a place where a map text reads back otherwise: what the text holds there as it was
+    // written, or what an open of the text reads in its place.
+    struct ReadBackItem
+    {
+        enum What
+        {
+            PAIR,       // a key and value
+            KEPT_PAIR,  // text kept as read where the pairs stand
+            BRUSH,      // a brush that is built
+            KEPT_BRUSH, // a brush kept as its text: one that cannot be built
+            ENTITY_END, // the end of an entity, after its last item
+            ENTITY,     // an entity, whole
+            NOTHING,    // no entity at all
+        };
+        What what = NOTHING;
+        CString text;       // a pair's text ("key" "value") or a kept pair's, as written
+        CString className;  // the class of the entity it belongs to, or is
+        int entityLine = 0; // the line of that entity's "{"
+    };
+    struct ReadBackPlace
+    {
+        int line = 0; // of the text, from 1
+        ReadBackItem written, read;
+    };
     // A map text about to replace a file, read back in memory as an open of the file would read it,
-    // against what its entities wrote: the lines of the text (from 1, in order) where it reads back
-    // otherwise (other entities, pairs, brushes built or kept texts); empty where it reads back as
-    // written. A map text is never written over a file as something other than what the editor holds
-    // without the user being told.
+    // against what its entities wrote: the places of the text (by line, from 1, one a line) where it
+    // reads back otherwise (other entities, pairs, brushes built or kept texts), each with what was
+    // written there and what is read in its place; empty where it reads back as written. A map text
+    // is never written over a file as something other than what the editor holds without the user
+    // being told.
+    static std::vector<ReadBackPlace> ReadBackOtherwise(const CString& text, const WrittenEntities& written);
+    // The lines of those places.
     static std::vector<int> LinesReadBackOtherwise(const CString& text, const WrittenEntities& written);
+    // The first places, each as "line N: what was written reads as what is read", joined by the
+    // separator, with how many more there are.
+    static CString DescribeReadBackPlaces(const std::vector<ReadBackPlace>& places, LPCSTR separator);
     // The map text for a build: the world first, then the entities of the objects the
     // views show, each once. FALSE when the user cancelled or the map has no view. The path of
     // the file the text goes to places its "wad" value (null: the WADs' full paths).
@@ -373,9 +403,9 @@ private:
     BOOL CheckBeforeSave(LPCSTR lpszPathName);
     BOOL WriteFileReporting(LPCSTR lpszPathName, const CString& text);
     // A map text written over the user's file (a save, an object file) that reads back otherwise
-    // than it was written is told, with its lines (those of LinesReadBackOtherwise, found before the
-    // file was written).
-    static void TellLinesReadBackOtherwise(LPCSTR lpszPathName, const std::vector<int>& otherwise);
+    // than it was written is told: its first places (those of ReadBackOtherwise, found before the file
+    // was written), what reads otherwise there, and what the user can do.
+    static void TellLinesReadBackOtherwise(LPCSTR lpszPathName, const std::vector<ReadBackPlace>& otherwise);
     // What an auto-save file name is to this map.
     enum AutoSaveTarget
     {

@@ -464,13 +464,50 @@ static bool SameItem(const CString& text, const Entity::WrittenItem& a, const CS
     return std::memcmp(p, q, n) == 0;
 }
 
-std::vector<int> Map::LinesReadBackOtherwise(const CString& text, const WrittenEntities& written)
+// What an item that a save wrote is, as a place that reads back otherwise names it: its kind, its
+// text (a pair's or a kept pair's) and its entity.
+static Map::ReadBackItem ItemAt(const CString& text, const Entity::WrittenItem& item, const CString& className)
+{
+    Map::ReadBackItem r;
+    switch (item.kind) {
+    case Entity::WrittenItem::PAIR: r.what = Map::ReadBackItem::PAIR; break;
+    case Entity::WrittenItem::KEPT_PAIR: r.what = Map::ReadBackItem::KEPT_PAIR; break;
+    case Entity::WrittenItem::BRUSH: r.what = Map::ReadBackItem::BRUSH; break;
+    case Entity::WrittenItem::KEPT_BRUSH: r.what = Map::ReadBackItem::KEPT_BRUSH; break;
+    }
+    if (item.kind == Entity::WrittenItem::PAIR || item.kind == Entity::WrittenItem::KEPT_PAIR)
+        r.text = CString(static_cast<LPCSTR>(text) + item.from, item.to - item.from);
+    r.className = className;
+    return r;
+}
+
+// The class an entity's text names: the value of its first pair "classname" "..." as written.
+static CString WrittenClass(const CString& text, const std::vector<Entity::WrittenItem>& items)
+{
+    static const char kClass[] = "\"classname\" \"";
+    const int n = static_cast<int>(sizeof kClass - 1);
+    for (const Entity::WrittenItem& item : items) {
+        const char* p = static_cast<LPCSTR>(text) + item.from;
+        if (item.kind == Entity::WrittenItem::PAIR && item.to - item.from > n && std::memcmp(p, kClass, n) == 0)
+            return CString(p + n, item.to - item.from - n - 1);
+    }
+    return CString();
+}
+
+std::vector<Map::ReadBackPlace> Map::ReadBackOtherwise(const CString& text, const WrittenEntities& written)
 {
     std::vector<char> buffer(static_cast<LPCSTR>(text), static_cast<LPCSTR>(text) + text.GetLength());
     buffer.push_back(0);
     buffer.push_back(0);
-    std::vector<int> at;    // where the text reads otherwise, as offsets into it
-    std::vector<int> lines; // or as lines of an entity that the written ones do not hold
+    // Each place with where it stands: an offset into the text, or (for an entity that the written
+    // ones do not hold) its line.
+    struct Found
+    {
+        int offset;
+        int entityStart;
+        ReadBackPlace place;
+    };
+    std::vector<Found> found;
     Map again;
     BOOL read = FALSE;
     {
@@ -483,8 +520,12 @@ std::vector<int> Map::LinesReadBackOtherwise(const CString& text, const WrittenE
     CString rewritten;
     std::vector<Entity::WrittenItem> items;
     for (const WrittenEntity& w : written) {
+        const CString className = WrittenClass(text, w.items);
+        Found f{w.start, w.start, {}};
         if (!pos) {
-            at.push_back(w.start);
+            f.place.written.what = ReadBackItem::ENTITY;
+            f.place.written.className = className;
+            found.push_back(f);
             break;
         }
         const Entity* e = static_cast<const Entity*>(again.m_entities.GetNext(pos));
@@ -494,28 +535,140 @@ std::vector<int> Map::LinesReadBackOtherwise(const CString& text, const WrittenE
         size_t k = 0;
         while (k < w.items.size() && k < items.size() && SameItem(text, w.items[k], rewritten, items[k]))
             ++k;
-        if (k < w.items.size())
-            at.push_back(w.items[k].from);
-        else if (k < items.size())
-            at.push_back(w.items.empty() ? w.start : w.items.back().from);
+        if (k < w.items.size()) {
+            f.offset = w.items[k].from;
+            f.place.written = ItemAt(text, w.items[k], className);
+        } else if (k < items.size()) {
+            f.offset = w.items.empty() ? w.start : w.items.back().from;
+            f.place.written.what = ReadBackItem::ENTITY_END;
+            f.place.written.className = className;
+        } else {
+            continue;
+        }
+        if (k < items.size()) {
+            f.place.read = ItemAt(rewritten, items[k], CString());
+        } else {
+            f.place.read.what = ReadBackItem::ENTITY_END;
+        }
+        found.push_back(f);
     }
-    for (; pos;)
-        lines.push_back(static_cast<const Entity*>(again.m_entities.GetNext(pos))->GetLine());
     // The offsets as lines, counted as the reader counts them.
-    std::sort(at.begin(), at.end());
     const char* const start = static_cast<LPCSTR>(text);
     const char* const end = start + text.GetLength();
-    int line = 1;
-    const char* p = start;
-    for (int offset : at) {
-        for (; p < start + offset; ++p)
-            if (CTokenizer::IsLineEnd(p, end))
-                ++line;
-        lines.push_back(line);
+    std::vector<int> lineEnds;
+    for (const char* p = start; p < end; ++p)
+        if (CTokenizer::IsLineEnd(p, end))
+            lineEnds.push_back(static_cast<int>(p - start));
+    auto lineOf = [&lineEnds](int offset) {
+        return 1 + static_cast<int>(std::lower_bound(lineEnds.begin(), lineEnds.end(), offset) - lineEnds.begin());
+    };
+    // An entity read that no written one stands for begins where an entity or an item was written.
+    for (; pos;) {
+        const Entity* e = static_cast<const Entity*>(again.m_entities.GetNext(pos));
+        Found f{-1, -1, {}};
+        f.place.line = e->GetLine();
+        f.place.read.what = ReadBackItem::ENTITY;
+        f.place.read.className = e->ValueForKey("classname");
+        f.place.read.entityLine = e->GetLine();
+        for (const WrittenEntity& w : written) {
+            if (lineOf(w.start) > f.place.line)
+                break;
+            f.entityStart = w.start;
+            f.place.written.what = ReadBackItem::ENTITY;
+            f.place.written.className = WrittenClass(text, w.items);
+            for (const Entity::WrittenItem& item : w.items)
+                if (lineOf(item.from) == f.place.line)
+                    f.place.written = ItemAt(text, item, f.place.written.className);
+        }
+        found.push_back(f);
     }
-    std::sort(lines.begin(), lines.end());
-    lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    std::vector<ReadBackPlace> places;
+    for (Found& f : found) {
+        if (f.offset >= 0)
+            f.place.line = lineOf(f.offset);
+        if (f.entityStart >= 0)
+            f.place.written.entityLine = lineOf(f.entityStart);
+        places.push_back(f.place);
+    }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const ReadBackPlace& a, const ReadBackPlace& b) { return a.line < b.line; });
+    places.erase(std::unique(places.begin(), places.end(),
+                             [](const ReadBackPlace& a, const ReadBackPlace& b) { return a.line == b.line; }),
+                 places.end());
+    return places;
+}
+
+std::vector<int> Map::LinesReadBackOtherwise(const CString& text, const WrittenEntities& written)
+{
+    std::vector<int> lines;
+    for (const ReadBackPlace& p : ReadBackOtherwise(text, written))
+        lines.push_back(p.line);
     return lines;
+}
+
+// An entity as a place names it: "the light at line 9".
+static CString EntityNamed(const Map::ReadBackItem& item)
+{
+    const CString name = item.className.IsEmpty() ? CString("entity") : PrintableText(item.className);
+    CString named;
+    named.Format("the %s at line %d", static_cast<LPCSTR>(name), item.entityLine);
+    return named;
+}
+
+// What was written at a place: "the pair "{" "x" of the light at line 9".
+static CString WrittenNamed(const Map::ReadBackItem& w)
+{
+    const CString entity = EntityNamed(w);
+    switch (w.what) {
+    case Map::ReadBackItem::PAIR: return "the pair " + ShownKeptText(w.text) + " of " + entity;
+    case Map::ReadBackItem::KEPT_PAIR: return "the text kept as read " + ShownKeptText(w.text) + " of " + entity;
+    case Map::ReadBackItem::BRUSH: return "a brush of " + entity;
+    case Map::ReadBackItem::KEPT_BRUSH: return "a brush kept as read (one that cannot be built) of " + entity;
+    case Map::ReadBackItem::ENTITY_END: return "the end of " + entity;
+    case Map::ReadBackItem::ENTITY: return entity;
+    case Map::ReadBackItem::NOTHING: break;
+    }
+    return "the text";
+}
+
+// What an open reads in its place: of the same kind, another one.
+static CString ReadNamed(const Map::ReadBackItem& r, const Map::ReadBackItem& w)
+{
+    const bool same = r.what == w.what;
+    switch (r.what) {
+    case Map::ReadBackItem::PAIR: return "the pair " + ShownKeptText(r.text);
+    case Map::ReadBackItem::KEPT_PAIR: return "text kept as read, " + ShownKeptText(r.text);
+    case Map::ReadBackItem::BRUSH: return same ? "another brush" : "a brush that is built";
+    case Map::ReadBackItem::KEPT_BRUSH:
+        return same ? "another brush that cannot be built" : "a brush that cannot be built";
+    case Map::ReadBackItem::ENTITY_END: return "the end of the entity";
+    case Map::ReadBackItem::ENTITY: {
+        CString entity;
+        entity.Format("an entity of its own (%s)", static_cast<LPCSTR>(EntityNamed(r)));
+        return entity;
+    }
+    case Map::ReadBackItem::NOTHING: break;
+    }
+    return "nothing";
+}
+
+CString Map::DescribeReadBackPlaces(const std::vector<ReadBackPlace>& places, LPCSTR separator)
+{
+    const size_t shown = 3;
+    CString text;
+    for (size_t i = 0; i < places.size() && i < shown; ++i) {
+        CString one;
+        one.Format("%sline %d: %s reads as %s", i ? separator : "", places[i].line,
+                   static_cast<LPCSTR>(WrittenNamed(places[i].written)),
+                   static_cast<LPCSTR>(ReadNamed(places[i].read, places[i].written)));
+        text += one;
+    }
+    if (places.size() > shown) {
+        CString more;
+        more.Format("%sand %d more", separator, static_cast<int>(places.size() - shown));
+        text += more;
+    }
+    return text;
 }
 
 BOOL Map::JoinedWadList(CString& wads, LPCSTR lpszPathName)
@@ -704,16 +857,28 @@ BOOL Map::WriteFileReporting(LPCSTR lpszPathName, const CString& text)
     return FALSE;
 }
 
-void Map::TellLinesReadBackOtherwise(LPCSTR lpszPathName, const std::vector<int>& otherwise)
+// What the user can do about the places a box lists: a key is changed in the Entity Editor.
+static LPCSTR ReadBackAdvice(const std::vector<Map::ReadBackPlace>& places)
+{
+    bool others = false;
+    for (const Map::ReadBackPlace& p : places)
+        others = others || p.written.what != Map::ReadBackItem::PAIR;
+    if (!others)
+        return places.size() == 1 ? "Change or delete that key in the Entity Editor and save again."
+                                  : "Change or delete those keys in the Entity Editor and save again.";
+    return "Change or delete what is named there and save again, or open the file again to go on with the map as "
+           "it reads.";
+}
+
+void Map::TellLinesReadBackOtherwise(LPCSTR lpszPathName, const std::vector<ReadBackPlace>& otherwise)
 {
     if (otherwise.empty())
         return;
-    const int n = static_cast<int>(otherwise.size());
     Report().Box(MB_OK | MB_ICONEXCLAMATION,
-                 "%s does not read back as the editor holds the map: opened again, it reads otherwise at line%s %s "
-                 "(text that the editor keeps as it was read, a brush that cannot be built or a key and value, "
-                 "reads as other brushes or pairs there).",
-                 lpszPathName, n == 1 ? "" : "s", static_cast<LPCSTR>(FirstLines(otherwise, n)));
+                 "%s does not read back as the editor holds the map: opened again, it reads otherwise.\n%s\n\n"
+                 "The file was written as the editor holds the map. %s",
+                 lpszPathName, static_cast<LPCSTR>(DescribeReadBackPlaces(otherwise, "\n")),
+                 ReadBackAdvice(otherwise));
 }
 
 // Faces without a texture of their own: none, the built-in one, or a name that no
@@ -797,7 +962,7 @@ BOOL Map::OnSaveDocument(LPCSTR lpszPathName)
     WrittenEntities written;
     WriteEntities(text, false, &written);
     // Read back before it replaces the file; told once the file is written and let go.
-    const std::vector<int> otherwise = LinesReadBackOtherwise(text, written);
+    const std::vector<ReadBackPlace> otherwise = ReadBackOtherwise(text, written);
     if (!WriteFileReporting(lpszPathName, text))
         return FALSE;
     TellLinesReadBackOtherwise(lpszPathName, otherwise);
@@ -898,11 +1063,10 @@ BOOL Map::WriteMapFile(LPCSTR lpszPathName, LPCSTR lpszWadPlace)
         return FALSE;
     CWaitCursor wait;
     // The build's own file: what the editor's reader would read otherwise there is told in a line.
-    const std::vector<int> otherwise = LinesReadBackOtherwise(text, written);
+    const std::vector<ReadBackPlace> otherwise = ReadBackOtherwise(text, written);
     if (!otherwise.empty())
-        Report().Message("The map file %s reads back otherwise than the map at line%s %s.", lpszPathName,
-                         otherwise.size() == 1 ? "" : "s",
-                         static_cast<LPCSTR>(FirstLines(otherwise, static_cast<int>(otherwise.size()))));
+        Report().Message("The map file %s reads back otherwise than the map: %s.", lpszPathName,
+                         static_cast<LPCSTR>(DescribeReadBackPlaces(otherwise, "; ")));
     return WriteFileReporting(lpszPathName, text);
 }
 
@@ -913,7 +1077,7 @@ BOOL Map::WriteObjectFile(LPCSTR lpszPathName)
     if (!WritePartialMap(text, &written))
         return FALSE;
     CWaitCursor wait;
-    const std::vector<int> otherwise = LinesReadBackOtherwise(text, written);
+    const std::vector<ReadBackPlace> otherwise = ReadBackOtherwise(text, written);
     if (!WriteFileReporting(lpszPathName, text))
         return FALSE;
     TellLinesReadBackOtherwise(lpszPathName, otherwise);

@@ -19,9 +19,7 @@ CString FirstLines(const std::vector<int>& lines, int total)
     return text;
 }
 
-// A kept text as a box shows it: its first line (a line break inside quotes ends it, whatever its
-// bytes), its bytes printable, a long one cut.
-static CString ShownKeptText(const CString& text)
+CString ShownKeptText(const CString& text)
 {
     const int shown = 60;
     const int lineEnd = text.FindOneOf("\r\n");

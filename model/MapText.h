@@ -163,6 +163,9 @@ bool HoldsNulByte(const CString& text);
 enum { READ_LINES_LISTED = 10 };
 // "12, 38" or "1, 2, ... 10 and 1790 more": the first lines of a list of read errors.
 CString FirstLines(const std::vector<int>& lines, int total);
+// A kept text as a box shows it: its first line (a line break inside quotes ends it, whatever its
+// bytes), its bytes printable, a long one cut.
+CString ShownKeptText(const CString& text);
 
 // The number fields of a face line, from p on: false (p unchanged) when no number stands there,
 // else p is moved past it. fits is cleared when the number is not a finite value or does not fit

@@ -271,6 +271,167 @@ TEST_F(EntityGridTest, QuotesAndLineBreaksAreRefusedInKeysAndValues)
     EXPECT_STREQ("func_door", door->ValueForKey("classname"));
 }
 
+// A key that is a brace alone ("{" or "}") is written as a line that every reader of the map reads
+// as a block's brace: the key's cell refuses it with its own reason, as it refuses a double quote
+// with its own; a key of a parenthesis, or of a brace with more bytes, and a value of a brace are
+// taken. Typed with the keyboard into a new row and applied with the Apply button, the box says why
+// and the entity never gets the pair.
+TEST_F(EntityGridTest, ABraceAloneIsRefusedAsAKeyWithItsReason)
+{
+    Entity* light = AddPairs({{"classname", "light"}, {"origin", "0 0 0"}});
+    Select(light);
+    map->SetCurrentEntity(light);
+    services->SetActiveMap(map);
+    editor->SetEntity(light);
+    struct
+    {
+        ROWCOL col;
+        const char* text;
+        const char* warning; // "" taken
+    } cases[] = {
+        {1, "{", kBraceKeyText}, {1, "}", kBraceKeyText}, {1, "mes\"sage", kUnwritableKeyText},
+        {1, "(", ""},           {1, ")", ""},           {1, "{x", ""},
+        {1, "{}", ""},          {1, " {", ""},          {2, "{", ""},
+        {2, "}", ""},           {2, "(", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        grid->SetTextField(nullptr);
+        Type(2, c.col, c.text);
+        EXPECT_EQ(*c.warning == 0, grid->OnValidateCell(2, c.col) != FALSE);
+        EXPECT_EQ(c.warning, std::string(grid->GetWarningText()));
+        grid->TransferCurrentCell(FALSE);
+    }
+
+    editor->SetWindowPos(nullptr, 100, 100, 600, 400, SWP_NOZORDER);
+    editor->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(afxtest::Activate(editor.get()));
+    editor->m_keyValuePage.m_panel.RunButton(CGridPanel::btnNew);
+    ASSERT_EQ(3u, grid->GetRowCount());
+    auto centre = [&](CWnd* wnd, CRect rect) {
+        CPoint pt = rect.CenterPoint();
+        wnd->ClientToScreen(&pt);
+        return pt;
+    };
+    CRect key = grid->CalcCellRect(3, 1);
+    key.right -= 20; // clear of the combo box's arrow
+    afxtest::InputScript s;
+    s.MoveTo(centre(grid, key)).Click().KeyDown(VK_SHIFT).Key(VK_OEM_4).KeyUp(VK_SHIFT).Key(VK_TAB);
+    AfxSeamAnswer(IDOK);
+    ASSERT_TRUE(s.Run());
+    ASSERT_EQ(1u, AfxSeamCalls().size());
+    EXPECT_EQ(CString(kBraceKeyText), AfxSeamCalls()[0].text);
+    EXPECT_TRUE(grid->IsCurrentCellAt(3, 1));
+    EXPECT_EQ("{", std::string(grid->GetCellText(3, 1)));
+
+    CRect apply;
+    editor->m_apply.GetClientRect(&apply);
+    afxtest::InputScript press;
+    press.MoveTo(centre(&editor->m_apply, apply)).Click();
+    AfxSeamAnswer(IDOK);
+    services->boxes.clear();
+    ASSERT_TRUE(press.Run());
+    ASSERT_EQ(2u, AfxSeamCalls().size());
+    EXPECT_EQ(CString(kBraceKeyText), AfxSeamCalls()[1].text);
+    // The row with the key the cell kept is left out of the entity, as any row without a key.
+    ASSERT_EQ(1u, services->boxes.size());
+    EXPECT_EQ("The Key/Value pair on row 3 is invalid, it will be ignored.", services->boxes[0].text);
+    EXPECT_EQ(nullptr, light->FindValue("{"));
+    EXPECT_EQ(2, light->GetKeyValues().GetCount());
+    EXPECT_STREQ("light", light->ValueForKey("classname"));
+}
+
+// A paste into the grid that would bring a key or a value that cannot be written (what the cells
+// refuse when typed) is refused whole, text from the clipboard or the grid's own cells alike: the
+// rows stay as they were, no edit is made, and one box names the row and says why. What the cells
+// take is pasted.
+TEST_F(EntityGridTest, APasteOfAKeyOrValueTheCellsRefuseIsRefusedWhole)
+{
+    afxtest::ClipboardTurn turn; // the case writes the clipboard and pastes what it wrote
+    const std::string braceKey = std::string("Nothing was pasted: row %d would get a key that cannot be written.\n\n") +
+                                 kBraceKeyText;
+    const std::string quoteValue =
+        std::string("Nothing was pasted: row %d would get a value that cannot be written.\n\n") + kUnwritableKeyText;
+    auto told = [](const std::string& format, int row) {
+        CString text;
+        text.Format(format.c_str(), row);
+        return std::string(text);
+    };
+    const struct
+    {
+        const char* what;
+        ROWCOL row, col;     // the current cell the paste starts at
+        const char* clipboard;
+        std::string box;     // "" pasted
+        const char* rows;    // the rows after it
+    } cases[] = {
+        {"a brace as a row's key", 3, 1, "{\tx\r\n", told(braceKey, 3), "classname=light;origin=0 0 0;light=200;"},
+        {"a closing brace over a key", 2, 1, "}", told(braceKey, 2), "classname=light;origin=0 0 0;light=200;"},
+        {"a brace key on the second row pasted", 2, 1, "origin\t8 8 8\r\n{\tx\r\n", told(braceKey, 3),
+         "classname=light;origin=0 0 0;light=200;"},
+        {"a brace key on a row the paste adds", 3, 1, "light\t300\r\n}\tx\r\n", told(braceKey, 4),
+         "classname=light;origin=0 0 0;light=200;"},
+        {"a double quote in a value", 3, 2, "say \"hi\"", told(quoteValue, 3), "classname=light;origin=0 0 0;light=200;"},
+        {"a parenthesis as a row's key", 3, 1, "(\tx\r\n", "", "classname=light;origin=0 0 0;(=x;"},
+        {"a brace with more bytes as a key", 3, 1, "{x\tx\r\n", "", "classname=light;origin=0 0 0;{x=x;"},
+        {"a brace as a value", 3, 2, "}", "", "classname=light;origin=0 0 0;light=};"},
+    };
+    auto rows = [&] {
+        std::string s;
+        for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r)
+            s += Cell(r, 1) + "=" + Cell(r, 2) + ";";
+        return s;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editor->SetEntity(AddPairs({{"classname", "light"}, {"origin", "0 0 0"}, {"light", "200"}}));
+        ASSERT_FALSE(editor->HasUnappliedChanges());
+        afxtest::PutTextOnClipboard(c.clipboard);
+        ASSERT_TRUE(grid->PlaceCurrentCell(c.row, c.col));
+        services->boxes.clear();
+        grid->SendMessage(WM_CHAR, 0x16, 0); // Ctrl+V as the grid takes it
+        EXPECT_EQ(c.rows, rows());
+        EXPECT_EQ(c.box.empty(), editor->HasUnappliedChanges() != FALSE);
+        if (c.box.empty()) {
+            EXPECT_TRUE(services->boxes.empty());
+            continue;
+        }
+        ASSERT_EQ(1u, services->boxes.size());
+        EXPECT_EQ(c.box, services->boxes[0].text);
+    }
+
+    // The grid's own cells: a value that is a brace, copied and pasted over a key.
+    editor->SetEntity(AddPairs({{"classname", "light"}, {"origin", "0 0 0"}, {"message", "{"}}));
+    ASSERT_TRUE(grid->PlaceCurrentCell(3, 2));
+    grid->SendMessage(WM_CHAR, 0x03, 0); // Ctrl+C
+    ASSERT_TRUE(grid->PlaceCurrentCell(2, 1));
+    services->boxes.clear();
+    grid->SendMessage(WM_CHAR, 0x16, 0);
+    EXPECT_EQ("classname=light;origin=0 0 0;message={;", rows());
+    EXPECT_FALSE(editor->HasUnappliedChanges());
+    ASSERT_EQ(1u, services->boxes.size());
+    EXPECT_EQ(told(braceKey, 2), services->boxes[0].text);
+    // Two cells, the first taken and the second refused: neither is pasted.
+    ASSERT_TRUE(grid->PlaceCurrentCell(2, 2));
+    grid->SelectRange(CGXRange(2, 2, 3, 2), TRUE, TRUE);
+    grid->SendMessage(WM_CHAR, 0x03, 0);
+    ASSERT_TRUE(grid->PlaceCurrentCell(2, 1));
+    grid->SetSelectionRange(nullptr, 0, 0, 0, 0);
+    services->boxes.clear();
+    grid->SendMessage(WM_CHAR, 0x16, 0);
+    EXPECT_EQ("classname=light;origin=0 0 0;message={;", rows());
+    EXPECT_FALSE(editor->HasUnappliedChanges());
+    ASSERT_EQ(1u, services->boxes.size());
+    EXPECT_EQ(told(braceKey, 3), services->boxes[0].text);
+    // The brace alone over a value is taken.
+    ASSERT_TRUE(grid->PlaceCurrentCell(3, 2));
+    grid->SendMessage(WM_CHAR, 0x03, 0);
+    ASSERT_TRUE(grid->PlaceCurrentCell(2, 2));
+    grid->SendMessage(WM_CHAR, 0x16, 0);
+    EXPECT_EQ("classname=light;origin={;message={;", rows());
+    EXPECT_TRUE(editor->HasUnappliedChanges());
+}
+
 TEST_F(EntityGridTest, TheOriginRefreshChangesTheFirstOriginRowOnlyAndKeepsPendingEdits)
 {
     Entity* light = AddPairs({{"classname", "light"}, {"Origin", "0 0 0"}, {"origin", "1 1 1"}, {"origin", "2 2 2"}});

@@ -93,6 +93,34 @@ TEST_F(Entities, PairsRefuseWhatTheFileCannotHold)
     EXPECT_STREQ(out, "  \"mes'sage\" \"say 'hi'  now\"\r\n");
 }
 
+// A key that is a brace alone is read by every reader of the map as a block's brace: the pairs
+// refuse it as a key, however it is set, with its own reason; a parenthesis, a brace with more bytes
+// and a brace as a value are taken.
+TEST_F(Entities, AKeyThatIsABraceAloneIsRefusedHoweverItIsSet)
+{
+    Entity* e = Read("{ \"classname\" \"info_null\" \"message\" \"hi\" }");
+    const struct
+    {
+        const char* key;
+        const char* reason; // null: taken
+    } keys[] = {
+        {"{", kBraceKeyText}, {"}", kBraceKeyText}, {"{\"", kUnwritableKeyText}, {"(", nullptr},
+        {")", nullptr},       {"{x", nullptr},      {"}}", nullptr},           {"", nullptr},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.key);
+        EXPECT_EQ(UnwritableKeyReason(k.key), k.reason);
+        EXPECT_EQ(e->SetValueForKey(k.key, "x"), k.reason ? Entity::VALUE_REFUSED : Entity::KEY_MISSING);
+        EXPECT_EQ(e->AddKeyValue(k.key, "x"), k.reason == nullptr);
+        EXPECT_EQ(e->FindValue(k.key) != nullptr, k.reason == nullptr);
+    }
+    for (const char* value : {"{", "}"}) {
+        EXPECT_EQ(UnwritableValueReason(value), nullptr);
+        EXPECT_EQ(e->SetValueForKey("message", value), Entity::VALUE_SET);
+        EXPECT_STREQ(e->ValueForKey("message"), value);
+    }
+}
+
 TEST_F(Entities, PointEntitySizeFromItsClass)
 {
     short size[6] = {-8, 8, -8, 8, -16, 16};

@@ -1,6 +1,7 @@
 #include "DocumentFixture.h"
 #include "IniFile.h"
 #include "MapText.h"
+#include "QbspReading.h"
 #include "Texture.h"
 #include "WindingCheck.h"
 #include <algorithm>
@@ -829,6 +830,87 @@ TEST_F(MapFile, RealMapsKeepEveryBrush)
             EXPECT_EQ(kept, 9);
         }
     }
+}
+
+// What Apply writes into an entity (Entity::AddKeyValue, a row of the Entity Editor) comes back as
+// that pair when the saved map is opened again, and where id's qbsp reads the save it reads that
+// pair too; a pair that would not come back is refused by the check that the places where keys and
+// values are typed use. Each byte that can be typed, alone as a key and as a value, and the texts
+// that the map's reading treats apart: braces and parentheses alone and leading, comments, blanks
+// and tabs, the longest key and token that the compilers take and one byte more, bytes past ASCII.
+TEST_F(MapFile, WhatApplyAcceptsReadsBackAsThatPair)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int c = 0x20; c < 0x7f; ++c) {
+        pairs.push_back({std::string(1, static_cast<char>(c)), "x"});
+        pairs.push_back({"message", std::string(1, static_cast<char>(c))});
+    }
+    for (const char* text : {"", " ", "\t", "  ", " x", "x ", "\tx", "x\t", "a b", "a\tb", "//", "//c", "a//b", "{x",
+                             "{ x", "{{", "{}", "(x", "( x", "((", "()", "}x", ")x", "a\"b", "a\nb", "\x80", "\x98",
+                             "\xa0", "\xff", "caf\xc3\xa9", "\x7f", "\x01"}) {
+        pairs.push_back({text, "x"});
+        pairs.push_back({"message", text});
+    }
+    for (int n : {30, 31, 32})
+        pairs.push_back({std::string(static_cast<size_t>(n), 'k'), "x"});
+    for (int n : {127, 128})
+        pairs.push_back({"message", std::string(static_cast<size_t>(n), 'v')});
+    const std::string light = "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"w.wad\"\r\n}\r\n" + std::string(kStart) +
+                              "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 0\"\r\n}\r\n";
+    int accepted = 0;
+    std::vector<std::pair<std::string, std::string>> refused; // the pair, and why
+    for (const auto& pair : pairs) {
+        const std::string& key = pair.first;
+        const std::string& value = pair.second;
+        SCOPED_TRACE("\"" + Escaped(key) + "\" \"" + Escaped(value) + "\"");
+        ASSERT_TRUE(Open("light.map", light));
+        Entity* e = static_cast<Entity*>(map->GetEntities().GetTail());
+        if (!e->AddKeyValue(key.c_str(), value.c_str())) {
+            const char* reason = UnwritableKeyReason(key.c_str());
+            if (!reason)
+                reason = UnwritableValueReason(value.c_str());
+            refused.push_back({"\"" + key + "\" \"" + value + "\"", reason ? reason : "taken where it is typed"});
+            EXPECT_EQ(e->GetKeyValues().GetCount(), 2);
+            continue;
+        }
+        ++accepted;
+        services->boxes.clear();
+        ASSERT_TRUE(map->OnSaveDocument(Path("light2.map")));
+        const std::string saved = Read("light2.map");
+        EXPECT_TRUE(services->boxes.empty()) << services->boxes[0].text;
+        ASSERT_TRUE(map->OnOpenDocument(Path("light2.map")));
+        EXPECT_EQ(map->GetEntities().GetCount(), 3) << Escaped(saved);
+        e = static_cast<Entity*>(map->GetEntities().GetTail());
+        std::vector<std::pair<std::string, std::string>> read;
+        for (POSITION pos = e->GetKeyValues().GetHeadPosition(); pos;) {
+            const CKeyValue* kv = static_cast<const CKeyValue*>(e->GetKeyValues().GetNext(pos));
+            read.push_back({std::string(kv->GetKey()), std::string(kv->GetValue())});
+        }
+        const std::vector<std::pair<std::string, std::string>> expected = {
+            {"classname", "light"}, {"origin", "0 0 0"}, {key, value}};
+        EXPECT_EQ(read, expected) << Escaped(saved);
+        EXPECT_TRUE(e->GetKeptPairs().empty()) << Escaped(saved);
+        // The compilers read no more than 30 bytes of a key and 127 of a token; within that they
+        // read the pair.
+        const QbspReading qbsp = ReadAsQbsp(saved);
+        if (key.size() <= 30 && value.size() <= 127) {
+            EXPECT_FALSE(qbsp.refused) << qbsp.error << "\n" << Escaped(saved);
+            EXPECT_EQ(qbsp.entities.size() == 3 ? qbsp.entities[2].pairs : decltype(expected)(), expected);
+        }
+    }
+    // Refused: a double quote or a line break, in a key or a value, and a key that is a brace alone;
+    // nothing else.
+    const std::vector<std::pair<std::string, std::string>> onlyThese = {
+        {"\"{\" \"x\"", kBraceKeyText},           {"\"}\" \"x\"", kBraceKeyText},
+        {"\"\"\" \"x\"", kUnwritableKeyText},       {"\"message\" \"\"\"", kUnwritableKeyText},
+        {"\"a\"b\" \"x\"", kUnwritableKeyText},     {"\"message\" \"a\"b\"", kUnwritableKeyText},
+        {"\"a\nb\" \"x\"", kUnwritableKeyText},     {"\"message\" \"a\nb\"", kUnwritableKeyText},
+    };
+    std::sort(refused.begin(), refused.end());
+    std::vector<std::pair<std::string, std::string>> expected = onlyThese;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(refused, expected);
+    EXPECT_EQ(accepted + refused.size(), pairs.size());
 }
 
 } // namespace

@@ -2991,21 +2991,32 @@ TEST_F(MapReadBytes, DamagedFacesBeforeABraceSaveOnceForAllInEveryLayout)
         ExpectEveryLayoutSavedOnceForAll(map, services, text);
 }
 
-// A save's text of one entity, written by hand as the writer writes it (each item on a line of its
-// own after two blanks), and what the entity wrote: its items, each with its bytes.
-std::pair<std::string, Map::WrittenEntities> OneEntityWritten(
-    const std::vector<std::pair<Entity::WrittenItem::Kind, std::string>>& items)
+using WrittenItems = std::vector<std::pair<Entity::WrittenItem::Kind, std::string>>;
+
+// A save's text of entities, written by hand as the writer writes them (each item on a line of its
+// own after two blanks), and what each entity wrote: its items, each with its bytes.
+std::pair<std::string, Map::WrittenEntities> EntitiesWritten(const std::vector<WrittenItems>& entities)
 {
-    std::string text = "{\r\n";
-    Map::WrittenEntities written(1);
-    for (const auto& item : items) {
-        text += "  ";
-        const int from = static_cast<int>(text.size());
-        text += item.second;
-        written[0].items.push_back({item.first, from, static_cast<int>(text.size())});
-        text += "\r\n";
+    std::string text;
+    Map::WrittenEntities written;
+    for (const WrittenItems& items : entities) {
+        written.push_back({static_cast<int>(text.size()), {}});
+        text += "{\r\n";
+        for (const auto& item : items) {
+            text += "  ";
+            const int from = static_cast<int>(text.size());
+            text += item.second;
+            written.back().items.push_back({item.first, from, static_cast<int>(text.size())});
+            text += "\r\n";
+        }
+        text += "}\r\n";
     }
-    return {text + "}\r\n", written};
+    return {text, written};
+}
+
+std::pair<std::string, Map::WrittenEntities> OneEntityWritten(const WrittenItems& items)
+{
+    return EntitiesWritten({items});
 }
 
 // A save is read back in memory before it replaces the file, and what reads back otherwise than it
@@ -3060,8 +3071,129 @@ TEST_F(MapReadBytes, ASaveIsReadBackBeforeItReplacesTheFile)
     ASSERT_TRUE(Open("in.map", nul));
     services->boxes.clear();
     Save("out.map");
-    EXPECT_EQ(BoxesWith("out.map does not read back as the editor holds the map: opened again, it reads otherwise "
-                        "at line 4 "),
+    EXPECT_EQ(BoxesWith("out.map does not read back as the editor holds the map: opened again, it reads otherwise.\n"
+                        "line 4: a brush kept as read (one that cannot be built) of the worldspawn at line 1 reads "
+                        "as a brush that is built\n\n"),
+              1u)
+        << AllBoxes();
+}
+
+// What reads back otherwise is named by its place: the item written there (its kind, a pair's or a
+// kept text's bytes, its entity) and what an open reads in its place. Each text is one that only a
+// rule of the comparison tells from what was written: bytes of one length that differ (a brush kept
+// with its NUL byte, which reads back as a blank), bytes alike of another kind (text kept as read
+// that reads as a pair), an entity that reads as nothing (a brace key begins a brush that takes the
+// next entity's "{"), an entity read that none was written for (a brace key ends an entity, another
+// begins one), and a pair that differs in the case of its letters alone (an entity read as two, the
+// next one set beside the second; only a class's name is compared without its case).
+TEST_F(MapReadBytes, WhatReadsBackOtherwiseIsNamedByItsPlace)
+{
+    using Item = Entity::WrittenItem;
+    std::string nulCube = BoxText(0, 64);
+    nulCube.erase(nulCube.find_last_not_of("\r\n") + 1);
+    nulCube.replace(nulCube.find(" 0 0 0 1 1"), 10, std::string(" 8\0 16 0 1 1", 12));
+    const std::pair<Item::Kind, std::string> world = {Item::PAIR, "\"classname\" \"worldspawn\""};
+    const std::pair<Item::Kind, std::string> light = {Item::PAIR, "\"classname\" \"light\""};
+    const struct
+    {
+        const char* what;
+        std::vector<WrittenItems> entities;
+        const char* places;
+    } cases[] = {
+        {"a kept brush written with its NUL byte",
+         {{world, {Item::KEPT_BRUSH, nulCube}}},
+         "line 3: a brush kept as read (one that cannot be built) of the worldspawn at line 1 reads as another brush "
+         "that cannot be built"},
+        {"text kept as read that reads as a pair",
+         {{world}, {light, {Item::KEPT_PAIR, "\"message\" \"hi\""}}},
+         "line 6: the text kept as read \"message\" \"hi\" of the light at line 4 reads as the pair "
+         "\"message\" \"hi\""},
+        {"an entity taken into a brush",
+         {{world, {Item::PAIR, "\"{\" \"x\""}}, {}},
+         "line 3: the pair \"{\" \"x\" of the worldspawn at line 1 reads as a brush that cannot be built\n"
+         "line 5: the entity at line 5 reads as nothing"},
+        {"an entity ended and another begun by brace keys",
+         {{world},
+          {light, {Item::PAIR, "\"}\" \"x\""}, {Item::PAIR, "\"{\" \"y\""},
+           {Item::PAIR, "\"classname\" \"info_null\""}}},
+         "line 6: the pair \"}\" \"x\" of the light at line 4 reads as the end of the entity\n"
+         "line 7: the pair \"{\" \"y\" of the light at line 4 reads as an entity of its own (the info_null at line 7)"},
+        {"a pair set beside one that differs in case",
+         {{world},
+          {light, {Item::PAIR, "\"}\" \"x\""}, {Item::KEPT_PAIR, "{"}, {Item::PAIR, "\"target\" \"a\""}, light},
+          {{Item::PAIR, "\"target\" \"A\""}, light}},
+         "line 6: the pair \"}\" \"x\" of the light at line 4 reads as the end of the entity\n"
+         "line 11: the light at line 11 reads as an entity of its own (the light at line 11)\n"
+         "line 12: the pair \"target\" \"A\" of the light at line 11 reads as the pair \"target\" \"a\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto save = EntitiesWritten(c.entities);
+        const CString text(save.first.data(), static_cast<int>(save.first.size()));
+        EXPECT_STREQ(c.places, Map::DescribeReadBackPlaces(Map::ReadBackOtherwise(text, save.second), "\n"))
+            << Escaped(save.first);
+    }
+}
+
+// The save's box, the object file's box and the build's line in the Messages each name what reads
+// back otherwise, and say what the user can do: a brush kept as read for a NUL byte, which is written
+// as a blank, reads back built. A brace key that reached a light past the checks is named with its
+// pair.
+TEST_F(MapReadBytes, TheSaveTheObjectFileAndTheBuildTellWhatReadsBackOtherwise)
+{
+    std::string nulCube = BoxText(0, 64);
+    nulCube.replace(nulCube.find(" 0 0 0 1 1"), 10, std::string(" 8\0 16 0 1 1", 12));
+    const std::string text = "{\r\n\"classname\" \"worldspawn\"\r\n\"wad\" \"w.wad\"\r\n" + nulCube +
+                             "}\r\n{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 0\"\r\n" + nulCube + "}\r\n";
+    ASSERT_TRUE(Open("in.map", text));
+    ASSERT_EQ(2, map->GetEntities().GetCount());
+    Entity* light = EntityAt(1);
+    ASSERT_EQ(1, light->GetKeptBrushCount());
+    const std::string readsBuilt = "a brush kept as read (one that cannot be built) of the %s at line %d reads as a "
+                                   "brush that is built";
+    auto place = [&](int line, const char* entity, int entityLine) {
+        CString one;
+        one.Format(("line %d: " + readsBuilt).c_str(), line, entity, entityLine);
+        return std::string(one);
+    };
+    const std::string kept = "The file was written as the editor holds the map. Change or delete what is named there "
+                             "and save again, or open the file again to go on with the map as it reads.";
+
+    // The build's map file: a line in the Messages, and no box.
+    services->lines.clear();
+    services->boxes.clear();
+    ASSERT_TRUE(map->WriteMapFile(Path("build.map")));
+    const std::string buildLine = "The map file " + std::string(Path("build.map")) +
+                                  " reads back otherwise than the map: " + place(4, "worldspawn", 1) + "; " +
+                                  place(16, "light", 13) + ".\r\n";
+    EXPECT_EQ(1, std::count(services->lines.begin(), services->lines.end(), buildLine))
+        << ::testing::PrintToString(services->lines);
+    EXPECT_EQ(0u, BoxesWith("does not read back")) << AllBoxes();
+
+    // The object file of the light: its box.
+    Select(light);
+    services->boxes.clear();
+    ASSERT_TRUE(map->WriteObjectFile(Path("light.map")));
+    ASSERT_EQ(1u, services->boxes.size()) << AllBoxes();
+    EXPECT_EQ(std::string(Path("light.map")) +
+                  " does not read back as the editor holds the map: opened again, it reads otherwise.\n" +
+                  place(9, "light", 6) + "\n\n" + kept,
+              services->boxes[0].text)
+        << Escaped(Read("light.map"));
+
+    // The save: its box, which names a pair with its key (here one that a road past the checks would
+    // leave in a light) and says where it is changed.
+    ASSERT_TRUE(Open("light.map", "{\r\n\"classname\" \"worldspawn\"\r\n}\r\n"
+                                  "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 0\"\r\n}\r\n"));
+    EntityAt(1)->GetKeyValues().AddTail(new CKeyValue("{", "x"));
+    services->boxes.clear();
+    Save("out.map");
+    EXPECT_EQ(BoxesWith((std::string(Path("out.map")) +
+                         " does not read back as the editor holds the map: opened again, it reads otherwise.\n"
+                         "line 7: the pair \"{\" \"x\" of the light at line 4 reads as a brush that cannot be built\n\n"
+                         "The file was written as the editor holds the map. Change or delete that key in the Entity "
+                         "Editor and save again.")
+                            .c_str()),
               1u)
         << AllBoxes();
 }

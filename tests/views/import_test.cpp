@@ -551,6 +551,38 @@ TEST_F(ImportWindowTest, UnknownClassesOfAnImportPasteOrDropAreToldInOneBox)
     }
 }
 
+// A key that is a parenthesis in quotes is a key to the compilers, and the map text that comes into
+// a window, imported, pasted or dropped, gives the light the pairs that they read; a parenthesis
+// without quotes where a key stands is damage, and its line is kept as read.
+TEST_F(ImportWindowTest, AParenthesisKeyInQuotesComesInAsItsPair)
+{
+    const short size[6] = {-8, 8, -8, 8, -8, 8};
+    services->AddEntityClass("light", size);
+    const std::string text = "{\r\n\"classname\" \"worldspawn\"\r\n}\r\n"
+                             "{\r\n\"classname\" \"light\"\r\n\"origin\" \"0 0 0\"\r\n\"(\" \"x\"\r\n\")\" \"y\"\r\n"
+                             ") z\r\n}\r\n";
+    for (How how : {IMPORT, PASTE, DROP}) {
+        SCOPED_TRACE(how);
+        Map* map = nullptr;
+        CMapFrame* pFrame = OpenNew(&map);
+        ASSERT_NE(nullptr, pFrame);
+        services->boxes.clear();
+        Bring(how, pFrame, text);
+        ASSERT_EQ(2, map->GetEntities().GetCount());
+        Entity* light = static_cast<Entity*>(map->GetEntities().GetTail());
+        std::string pairs;
+        for (POSITION pos = light->GetKeyValues().GetHeadPosition(); pos;) {
+            const CKeyValue* kv = static_cast<const CKeyValue*>(light->GetKeyValues().GetNext(pos));
+            // (A paste and a drop place the light: its origin is theirs.)
+            pairs += std::string(kv->GetKey()) + (kv->GetKey() == "origin" ? "" : "=" + std::string(kv->GetValue())) + ";";
+        }
+        EXPECT_EQ("classname=light;origin;(=x;)=y;", pairs);
+        ASSERT_EQ(1u, light->GetKeptPairs().size());
+        EXPECT_STREQ(") z", light->GetKeptPairs()[0].text);
+        pFrame->DestroyWindow();
+    }
+}
+
 // Create Array reads the copied text once for each copy and moves each copy: the classes that the
 // project does not define are told once, by the first read, in one box.
 TEST_F(ImportWindowTest, CreateArrayTellsItsUnknownClassesOnce)
