@@ -66,11 +66,12 @@ morvane_stop() {
 }
 
 # Lists the tests that skipped themselves in a ctest log, each with the reason it gave (a passing
-# program's output is not shown by ctest).
+# program's output is not shown by ctest), and the program it is in (a shard's entry, "name-2of4",
+# is a part of the program "name").
 morvane_report_skips() {
   [ -f "$1" ] || return 0
   awk '
-    / Test: / { program = $NF }
+    / Test: / { program = $NF; sub(/-[0-9]+of[0-9]+$/, "", program) }
     /:[0-9]+: Skipped$/ { skipping = 1; why = ""; next }
     skipping && /^\[  SKIPPED \] / { lines[++n] = "  " program " " $4 ": " why; skipping = 0; next }
     skipping { why = why (why == "" ? "" : " ") $0 }

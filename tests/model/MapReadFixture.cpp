@@ -104,14 +104,14 @@ int FinishQbsp(QbspRun& run, std::string& output)
 } // namespace
 
 // Runs id's qbsp on a map in its folder: the exit code (-1 when it did not run or end), the output.
-// A run that fails is run once more, as RunQbspOnEach does (see there): under a heavily loaded Wine a
-// run now and then fails to start.
+// A run that fails without qbsp's own word for it is run once more, as RunQbspOnEach does (see
+// there): under a heavily loaded Wine a run now and then fails to start.
 int RunQbsp(const CString& folder, LPCSTR name, std::string& output)
 {
     for (int attempt = 0;; ++attempt) {
         QbspRun run = StartQbsp(folder, name);
         const int code = FinishQbsp(run, output);
-        if (code == 0 || attempt == 1)
+        if (code == 0 || attempt == 1 || output.find("************ ERROR ************") != std::string::npos)
             return code;
     }
 }
@@ -157,18 +157,35 @@ void RunQbspOnEachOnce(const CString& folder, const std::vector<std::string>& na
 
 } // namespace
 
-// The same, with every run that fails run once more: under a heavily loaded Wine a run now and
-// then fails to start or ends at once, where the same run builds the next time. qbsp reads the same
-// file alike on every run, so a map that it refuses is refused twice.
+// The same, with every run that fails without qbsp's own word for it run once more: under a heavily
+// loaded Wine a run now and then fails to start or ends at once, where the same run builds the next
+// time. qbsp reads the same file alike on every run: a map that it refuses (it says why under its
+// banner) is refused again, and a map of the same bytes as one before it in the list is built as that
+// one is. It is not built again: it takes that one's code and output, and a copy of its .bsp.
 void RunQbspOnEach(const CString& folder, const std::vector<std::string>& names, std::vector<int>& codes,
                    std::vector<std::string>& outputs)
 {
-    RunQbspOnEachOnce(folder, names, codes, outputs);
+    std::vector<std::string> distinct;
+    std::vector<size_t> runOf(names.size());
+    std::map<std::string, size_t> byText;
+    for (size_t i = 0; i < names.size(); ++i) {
+        runOf[i] = distinct.size();
+        std::ifstream in(std::string(static_cast<LPCSTR>(folder)) + "\\" + names[i], std::ios::binary);
+        if (in.is_open()) { // one that cannot be read is run on its own: qbsp tells what it makes of it
+            std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            runOf[i] = byText.emplace(std::move(text), distinct.size()).first->second;
+        }
+        if (runOf[i] == distinct.size())
+            distinct.push_back(names[i]);
+    }
+    std::vector<int> distinctCodes;
+    std::vector<std::string> distinctOutputs;
+    RunQbspOnEachOnce(folder, distinct, distinctCodes, distinctOutputs);
     std::vector<std::string> again;
     std::vector<size_t> which;
-    for (size_t i = 0; i < names.size(); ++i)
-        if (codes[i] != 0) {
-            again.push_back(names[i]);
+    for (size_t i = 0; i < distinct.size(); ++i)
+        if (distinctCodes[i] != 0 && distinctOutputs[i].find("************ ERROR ************") == std::string::npos) {
+            again.push_back(distinct[i]);
             which.push_back(i);
         }
     std::vector<int> secondCodes;
@@ -176,10 +193,75 @@ void RunQbspOnEach(const CString& folder, const std::vector<std::string>& names,
     RunQbspOnEachOnce(folder, again, secondCodes, secondOutputs);
     for (size_t k = 0; k < again.size(); ++k) {
         if (secondCodes[k] == 0)
-            std::cout << "  qbsp ended with " << codes[which[k]] << " on " << again[k] << ", then built it\n";
-        codes[which[k]] = secondCodes[k];
-        outputs[which[k]] = secondOutputs[k];
+            std::cout << "  qbsp ended with " << distinctCodes[which[k]] << " on " << again[k] << ", then built it\n";
+        distinctCodes[which[k]] = secondCodes[k];
+        distinctOutputs[which[k]] = secondOutputs[k];
     }
+    auto bsp = [&](const std::string& name) {
+        return folder + "\\" + name.substr(0, name.rfind('.')).c_str() + ".bsp";
+    };
+    codes.resize(names.size());
+    outputs.resize(names.size());
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string& built = distinct[runOf[i]];
+        codes[i] = distinctCodes[runOf[i]];
+        outputs[i] = distinctOutputs[runOf[i]];
+        if (built != names[i]) {
+            ::DeleteFileA(bsp(names[i]));
+            ::CopyFileA(bsp(built), bsp(names[i]), FALSE);
+        }
+    }
+}
+
+size_t QbspBuilds::Add(const std::string& name)
+{
+    const std::string own = "build" + std::to_string(m_names.size()) + "-" + name;
+    EXPECT_TRUE(::CopyFileA(m_maps + "\\" + name.c_str(), m_maps + "\\" + own.c_str(), FALSE)) << name;
+    m_names.push_back(own);
+    return m_names.size() - 1;
+}
+
+CString QbspBuilds::Bsp(size_t i) const
+{
+    const std::string& name = m_names[i];
+    return m_maps + "\\" + name.substr(0, name.rfind('.')).c_str() + ".bsp";
+}
+
+void SavesBuildAsTheirMaps::Add(const std::string& what, const std::string& map, const std::string& saved)
+{
+    if (!m_lacking.empty())
+        return;
+    const size_t m = m_builds.Add(map);
+    m_pairs.push_back({what, m, m_builds.Add(saved)});
+}
+
+void SavesBuildAsTheirMaps::Expect()
+{
+    m_judged = true;
+    if (m_pairs.empty())
+        return;
+    m_builds.Run();
+    for (const Pair& p : m_pairs) {
+        SCOPED_TRACE(p.what);
+        const std::string& original = m_builds.Output(p.map);
+        const std::string& built = m_builds.Output(p.saved);
+        EXPECT_EQ(m_builds.Code(p.map), 0) << original;
+        if (m_builds.Code(p.map) != 0)
+            continue;
+        EXPECT_EQ(m_builds.Code(p.saved), 0) << built;
+        EXPECT_EQ(QbspCount(built, "brushes"), QbspCount(original, "brushes")) << built;
+        EXPECT_EQ(QbspCount(built, "entities"), QbspCount(original, "entities")) << built;
+        const std::string lump = EntityLump(m_builds.Bsp(p.map));
+        EXPECT_FALSE(lump.empty());
+        EXPECT_EQ(EntityLump(m_builds.Bsp(p.saved)), lump);
+    }
+}
+
+SavesBuildAsTheirMaps::~SavesBuildAsTheirMaps()
+{
+    // A test that kept maps and saves judges them; one that stopped early has failed already.
+    if (!m_judged && !m_pairs.empty() && !::testing::Test::HasFailure())
+        ADD_FAILURE() << m_pairs.size() << " maps and their saves kept for qbsp and never built";
 }
 
 std::string QbspLacking()

@@ -159,12 +159,61 @@ protected:
 std::string Room(const std::string& firstFaceRest);
 
 // Runs id's qbsp on a map in its folder: the exit code (-1 when it did not run or end), the output.
-// A run that fails is run once more (see RunQbspOnEach).
+// A run that fails without qbsp's own word for it is run once more (see RunQbspOnEach).
 int RunQbsp(const CString& folder, LPCSTR name, std::string& output);
-// Runs qbsp on each of the maps of a folder, a few at a time, every run that fails run once more:
-// the exit codes and outputs.
+// Runs qbsp on each of the maps of a folder, a few at a time, every run that fails without qbsp's
+// word for it run once more: the exit codes and outputs, and each map's .bsp beside it where qbsp
+// wrote one. Maps of the same bytes are built once.
 void RunQbspOnEach(const CString& folder, const std::vector<std::string>& names, std::vector<int>& codes,
                    std::vector<std::string>& outputs);
+
+// The maps of one test that id's qbsp builds, all built together once the test has made them (qbsp's
+// start under Wine takes longer than its build): the test keeps each map of the folder as it is at
+// the time under a name of its own (Add), and Run builds them all (see RunQbspOnEach).
+class QbspBuilds
+{
+public:
+    explicit QbspBuilds(const CString& maps) : m_maps(maps) {}
+    // Keeps the folder's map as it is now for the build: its number.
+    size_t Add(const std::string& name);
+    void Run() { RunQbspOnEach(m_maps, m_names, m_codes, m_outputs); }
+    size_t Count() const { return m_names.size(); }
+    // What qbsp gave for a map kept: the exit code, the output, the path of its .bsp.
+    int Code(size_t i) const { return m_codes[i]; }
+    const std::string& Output(size_t i) const { return m_outputs[i]; }
+    CString Bsp(size_t i) const;
+
+private:
+    CString m_maps;
+    std::vector<std::string> m_names;
+    std::vector<int> m_codes;
+    std::vector<std::string> m_outputs;
+};
+
+// The saves of a test's maps, each to build with id's qbsp as the map it was saved from does: with
+// its brushes and its entities, and the same pairs in every entity. The test keeps each map and its
+// save as it goes (Add), and all are built and judged together (Expect). Nothing is built where the
+// compilers or the WAD are lacking (lacking says which).
+class SavesBuildAsTheirMaps
+{
+public:
+    SavesBuildAsTheirMaps(const CString& maps, const std::string& lacking) : m_builds(maps), m_lacking(lacking) {}
+    ~SavesBuildAsTheirMaps();
+    // Keeps the folder's map and its save, what describes them for the failures.
+    void Add(const std::string& what, const std::string& map = "room.map", const std::string& saved = "saved.map");
+    void Expect();
+
+private:
+    struct Pair
+    {
+        std::string what;
+        size_t map, saved;
+    };
+    QbspBuilds m_builds;
+    std::string m_lacking;
+    std::vector<Pair> m_pairs;
+    bool m_judged = false;
+};
 // Why qbsp cannot be run on the room: the compilers or the room's WAD lacking; empty when both are there.
 std::string QbspLacking();
 // What a test that reads its rooms without qbsp, where qbsp is lacking, says it leaves out.

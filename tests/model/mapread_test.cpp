@@ -976,21 +976,26 @@ TEST_F(MapReadBytes, AMapSavedFromADamagedFaceLineBuildsWithIdsQbsp)
         {"flat_01_a\r8 16 0 1 1", false},            {"flat_01_a 8 16 0 1}.0 1", true},
         {"flat_01_a 8 16 0 1 1.0}0", true},
     };
+    QbspBuilds builds(maps);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rest);
         ASSERT_TRUE(Open("quake\\id1\\maps\\room.map", Room(c.rest)));
         EXPECT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), c.kept ? 1 : 0);
         const std::string saved = Save("quake\\id1\\maps\\saved.map");
-        std::string output;
-        ::DeleteFileA(maps + "\\saved.bsp");
-        EXPECT_EQ(RunQbsp(maps, "saved.map", output), 0) << output;
-        EXPECT_EQ(output.find("incomplete"), std::string::npos) << output;
-        EXPECT_NE(::GetFileAttributesA(maps + "\\saved.bsp"), INVALID_FILE_ATTRIBUTES) << output;
+        builds.Add("saved.map");
         // Every number of the line is in the saved file.
         std::string written = c.rest;
         if (written.find('\0') != std::string::npos)
             written[written.find('\0')] = ' ';
         EXPECT_NE(saved.find(written + "\r\n"), std::string::npos) << saved;
+    }
+    builds.Run();
+    for (size_t i = 0; i < builds.Count(); ++i) {
+        SCOPED_TRACE(cases[i].rest);
+        const std::string& output = builds.Output(i);
+        EXPECT_EQ(builds.Code(i), 0) << output;
+        EXPECT_EQ(output.find("incomplete"), std::string::npos) << output;
+        EXPECT_NE(::GetFileAttributesA(builds.Bsp(i)), INVALID_FILE_ATTRIBUTES) << output;
     }
 }
 
@@ -1022,9 +1027,12 @@ TEST_F(MapReadBytes, ABraceEndingADamagedFaceLineEndsItsBrush)
         {"flat_01_a 0 0 0 1 1\x01}", false, true, "flat_01_a 0 0 0 1 1\r\n  }\r\n"},
         {"flat_01_a 0 0 0 1 1 \xc3\x98}", false, true, "flat_01_a 0 0 0 1 1\r\n  }\r\n"},
     };
+    QbspBuilds builds(maps);
+    std::vector<std::string> built; // what each build is of
     for (const auto& c : cases) {
         for (const bool last : {false, true}) {
-            SCOPED_TRACE(c.rest + (last ? ", the world's last brush" : ", the world's first brush"));
+            const std::string what = c.rest + (last ? ", the world's last brush" : ", the world's first brush");
+            SCOPED_TRACE(what);
             std::string text = room;
             text.replace(last ? text.rfind(brushEnd) : text.find(brushEnd), brushEnd.size(), c.rest + "\r\n");
             // A line told after it: the CR alone in the line counts as a line end.
@@ -1044,37 +1052,16 @@ TEST_F(MapReadBytes, ABraceEndingADamagedFaceLineEndsItsBrush)
             EXPECT_EQ(std::count(saved.begin(), saved.end(), '{'), std::count(saved.begin(), saved.end(), '}'));
             if (!lacking.empty())
                 continue;
-            std::string output;
-            ::DeleteFileA(maps + "\\saved.bsp");
-            EXPECT_EQ(RunQbsp(maps, "saved.map", output), 0) << output;
-            EXPECT_NE(::GetFileAttributesA(maps + "\\saved.bsp"), INVALID_FILE_ATTRIBUTES) << output;
+            builds.Add("saved.map");
+            built.push_back(what);
         }
     }
-}
-
-// The map's save builds with id's qbsp as the map does: with its brushes and its entities, and the
-// same pairs in every entity.
-void ExpectTheSaveBuildsAsTheMap(const CString& maps, LPCSTR map, LPCSTR saved)
-{
-    std::string original, built;
-    const CString stem = CString(map).Left(CString(map).GetLength() - 4);
-    const CString savedStem = CString(saved).Left(CString(saved).GetLength() - 4);
-    ::DeleteFileA(maps + "\\" + savedStem + ".bsp");
-    ASSERT_EQ(RunQbsp(maps, map, original), 0) << original;
-    EXPECT_EQ(RunQbsp(maps, saved, built), 0) << built;
-    EXPECT_EQ(QbspCount(built, "brushes"), QbspCount(original, "brushes")) << built;
-    EXPECT_EQ(QbspCount(built, "entities"), QbspCount(original, "entities")) << built;
-    const std::string lump = EntityLump(maps + "\\" + stem + ".bsp");
-    EXPECT_FALSE(lump.empty());
-    EXPECT_EQ(EntityLump(maps + "\\" + savedStem + ".bsp"), lump);
-}
-
-// The room's save in the folder builds with id's qbsp as the room does; nothing is run where the
-// compilers or the WAD are lacking (lacking says which).
-void ExpectTheSaveBuildsAsTheRoom(const CString& maps, const std::string& lacking = std::string())
-{
-    if (lacking.empty())
-        ExpectTheSaveBuildsAsTheMap(maps, "room.map", "saved.map");
+    builds.Run();
+    for (size_t i = 0; i < builds.Count(); ++i) {
+        SCOPED_TRACE(built[i]);
+        EXPECT_EQ(builds.Code(i), 0) << builds.Output(i);
+        EXPECT_NE(::GetFileAttributesA(builds.Bsp(i)), INVALID_FILE_ATTRIBUTES) << builds.Output(i);
+    }
 }
 
 // The map text with its face line at pos (the texture name on; "flat_01_a 0 0 0 1 1") damaged: in
@@ -1180,6 +1167,7 @@ TEST_F(MapReadBytes, FacesAreFramedByTokensNotLines)
     };
     const CString maps = QbspMapsFolder(dir.Path());
     const std::string lacking = QbspLackingSaid();
+    SavesBuildAsTheirMaps builds(maps, lacking);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string text = room.substr(0, last) + c.brush + room.substr(lastEnd);
@@ -1191,8 +1179,9 @@ TEST_F(MapReadBytes, FacesAreFramedByTokensNotLines)
         if (c.kept) { // written back as read
             EXPECT_NE(saved.find(c.brush.substr(0, c.brush.size() - 2)), std::string::npos) << saved;
         }
-        ExpectTheSaveBuildsAsTheRoom(maps, lacking);
+        builds.Add(c.what);
     }
+    builds.Expect();
 }
 
 // Entities framed as id's qbsp frames them: a value without quotes after its key, alone on the
@@ -1220,6 +1209,7 @@ TEST_F(MapReadBytes, EntitiesAreFramedAsIdsQbspFramesThem)
     };
     const CString maps = QbspMapsFolder(dir.Path());
     const std::string lacking = QbspLackingSaid();
+    SavesBuildAsTheirMaps builds(maps, lacking);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(OpensAsTheRoom(c.text));
@@ -1227,8 +1217,9 @@ TEST_F(MapReadBytes, EntitiesAreFramedAsIdsQbspFramesThem)
         EXPECT_STREQ(map->GetWorldEntity()->ValueForKey(c.key), c.value);
         EXPECT_EQ(BoxesWith("not read") + BoxesWith("Invalid token"), 0u) << AllBoxes();
         Save("quake\\id1\\maps\\saved.map");
-        ExpectTheSaveBuildsAsTheRoom(maps, lacking);
+        builds.Add(c.what);
     }
+    builds.Expect();
 }
 
 using Pairs = std::vector<std::pair<std::string, std::string>>;
@@ -1299,6 +1290,7 @@ TEST_F(MapReadBytes, KeyValueLinesAreReadAsIdsQbspReadsThem)
     };
     const CString maps = QbspMapsFolder(dir.Path());
     const std::string lacking = QbspLackingSaid();
+    SavesBuildAsTheirMaps builds(maps, lacking);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(OpensAsTheRoom(c.text));
@@ -1316,8 +1308,9 @@ TEST_F(MapReadBytes, KeyValueLinesAreReadAsIdsQbspReadsThem)
             EXPECT_NE(saved.find(before + c.kept + "\r\n"), std::string::npos) << saved;
         }
         ExpectTheSaveSavedAgainAlike(saved);
-        ExpectTheSaveBuildsAsTheRoom(maps, lacking);
+        builds.Add(c.what);
     }
+    builds.Expect();
 }
 
 // The texts of an entity's kept pairs, in their order.
@@ -2853,6 +2846,7 @@ TEST_F(MapReadBytes, APointIsReadTokenByToken)
     };
     const CString maps = QbspMapsFolder(dir.Path());
     const std::string lacking = QbspLackingSaid();
+    SavesBuildAsTheirMaps builds(maps, lacking);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(OpensAsTheRoom(c.text));
@@ -2862,8 +2856,9 @@ TEST_F(MapReadBytes, APointIsReadTokenByToken)
         const size_t damaged = c.text.find(") flat_01_a") - 16;
         EXPECT_NE(saved.find(c.text.substr(damaged, c.text.find("\r\n", damaged) - damaged)), std::string::npos) << saved;
         ExpectTheSaveSavedAgainAlike(saved);
-        ExpectTheSaveBuildsAsTheRoom(maps, lacking);
+        builds.Add(c.what);
     }
+    builds.Expect();
 }
 
 // Whatever a text holds, its save read again and saved is the same: a text cut off inside a block,

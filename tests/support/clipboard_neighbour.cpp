@@ -43,10 +43,10 @@ struct Neighbour
     bool Ending(DWORD nMs) const { return ::WaitForMultipleObjects(2, ends, FALSE, nMs) != WAIT_TIMEOUT; }
 
     // Opens the clipboard for hWnd; when it opens, counts the open, reads every format when bRead
-    // is set (a format put there to be rendered on demand is rendered now), holds it for the
-    // neighbour's time, closes it and counts the close. With bWaitTurn a clipboard that another
+    // is set (a format put there to be rendered on demand is rendered now), holds it for nMs
+    // milliseconds, closes it and counts the close. With bWaitTurn a clipboard that another
     // program holds is tried again every millisecond until it opens or the neighbour ends.
-    void OpenAndHold(HWND hWnd, bool bRead, bool bWaitTurn)
+    void OpenAndHold(HWND hWnd, bool bRead, bool bWaitTurn, DWORD nMs)
     {
         while (!::OpenClipboard(hWnd))
             if (!bWaitTurn || Ending(1))
@@ -55,7 +55,7 @@ struct Neighbour
         if (bRead)
             for (UINT cf = ::EnumClipboardFormats(0); cf != 0; cf = ::EnumClipboardFormats(cf))
                 ::GetClipboardData(cf);
-        Ending(nHoldMs);
+        Ending(nMs);
         ::CloseClipboard();
         ::InterlockedIncrement(&pOpens[1]);
     }
@@ -67,7 +67,9 @@ struct Neighbour
     // A history and a poller have their first go at the clipboard before they say they are ready.
     // Under Wine a program's first open of the clipboard asks the clipboard's owner to bring it up
     // to date and waits for the answer: the test program answers while it waits for the neighbour
-    // to be ready, so that the neighbour is at work from the test's start.
+    // to be ready, so that the neighbour is at work from the test's start. That first go reads and
+    // lets go at once: a history's time is for the changes it hears of, and a test that starts a
+    // slow one waits for it to be ready.
     int RunHistory(HWND hWnd)
     {
         ListenerFn add = UserFunction("AddClipboardFormatListener");
@@ -75,7 +77,7 @@ struct Neighbour
         if (add == nullptr || remove == nullptr || !add(hWnd))
             return 3;
         // What the clipboard holds as it starts, as a history begins.
-        OpenAndHold(hWnd, true, true);
+        OpenAndHold(hWnd, true, true, 0);
         ::SetEvent(hReady);
         while (::MsgWaitForMultipleObjects(2, ends, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 2) {
             // Changes that came together are looked at once.
@@ -88,7 +90,7 @@ struct Neighbour
                     ::DispatchMessageA(&msg);
             }
             if (bChanged)
-                OpenAndHold(hWnd, true, true);
+                OpenAndHold(hWnd, true, true, nHoldMs);
         }
         remove(hWnd);
         return 0;
@@ -116,10 +118,10 @@ struct Neighbour
     // As many tools poll it: opened for no window.
     int RunPoller()
     {
-        OpenAndHold(nullptr, false, true);
+        OpenAndHold(nullptr, false, true, nHoldMs);
         ::SetEvent(hReady);
         while (!Ending(nHoldMs))
-            OpenAndHold(nullptr, false, false);
+            OpenAndHold(nullptr, false, false, nHoldMs);
         return 0;
     }
 
