@@ -276,7 +276,7 @@ private:
     bool CheckRead(const BlockRead& read, bool keepFailure);
     static void HandOverNotes(BlockRead& read, BrushReadNotes* pNotes);
     [[noreturn]] static void FailRead(const BlockRead& read, CBrushGeometryError e);
-    std::shared_ptr<BrushAsRead> LinesAsRead(const BlockRead& read) const;
+    std::shared_ptr<BrushAsRead> LinesAsRead(const CTokenizer& tok, const BlockRead& read) const;
     // Every winding point lies on two planes besides its own: the faces close a volume.
     bool EnclosesVolume() const;
     void ClassifyAll();

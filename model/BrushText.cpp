@@ -6,6 +6,7 @@
 #include "Services.h"
 #include "Texture.h"
 #include "Tokenizer.h"
+#include <algorithm>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -897,20 +898,43 @@ bool Brush::CheckRead(const BlockRead& read, bool keepFailure)
 
 // The values and lines as read, taken before the geometry is built from them. From a pool, as the
 // brushes are: a map's load makes thousands.
-std::shared_ptr<BrushAsRead> Brush::LinesAsRead(const BlockRead& read) const
+std::shared_ptr<BrushAsRead> Brush::LinesAsRead(const CTokenizer& tok, const BlockRead& read) const
 {
+    // In a text without LF a comment ends at its CR, where the save's (its lines end with CR LF) runs
+    // on to the LF: a face line read along the text past a comment is written with an LF after the
+    // comment's CR, as a kept text is (see CTokenizer::KeptText), so that the save reads it back.
+    std::vector<std::pair<size_t, CString>> mended;
+    if (tok.HoldsNoLineFeed()) {
+        static const char kSlashes[] = {'/', '/'};
+        for (size_t i = 0; i < read.filled; ++i) {
+            const char* const text = read.spans[i].text;
+            const char* const end = text + read.spans[i].length;
+            if (std::search(text, end, kSlashes, kSlashes + 2) == end)
+                continue;
+            CString kept = tok.KeptText(text, end);
+            if (kept.GetLength() != read.spans[i].length)
+                mended.emplace_back(i, kept);
+        }
+    }
+    auto span = [&read, &mended](size_t i) {
+        for (const auto& m : mended)
+            if (m.first == i)
+                return BlockRead::Span{m.second, m.second.GetLength()};
+        return read.spans[i];
+    };
     auto asRead = std::allocate_shared<BrushAsRead>(CPoolAllocator<BrushAsRead>());
     int length = 0;
     for (size_t i = 0; i < read.filled; ++i)
-        length += 4 + read.spans[i].length + 2;
+        length += 4 + span(i).length + 2;
     char* const start = asRead->lines.resize_for_overwrite(static_cast<size_t>(length));
     char* to = start;
     asRead->faces.resize(m_faces.size());
     for (size_t i = 0; i < read.filled; ++i) {
+        const BlockRead::Span line = span(i);
         asRead->faces[i].line = static_cast<unsigned>(to - start);
         std::memcpy(to, "    ", 4);
-        CopyBytes(to + 4, read.spans[i].text, static_cast<size_t>(read.spans[i].length));
-        to += 4 + read.spans[i].length;
+        CopyBytes(to + 4, line.text, static_cast<size_t>(line.length));
+        to += 4 + line.length;
         to[0] = '\r';
         to[1] = '\n';
         to += 2;
@@ -948,7 +972,7 @@ Brush::Brush(CTokenizer& tok, bool brace, bool* pUnclosed, bool clipLater, Brush
             std::swap(*pNotes, read.notes);
         return;
     }
-    auto asRead = LinesAsRead(read);
+    auto asRead = LinesAsRead(tok, read);
     if (clipLater) {
         ClassifyFacesAsRead();
         m_asRead = std::move(asRead);

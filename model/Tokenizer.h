@@ -284,6 +284,8 @@ public:
     bool CompilersRefusedText() const;
 
     int GetLine() const { return m_line; }
+    // Whether the text holds no LF: its lines, and its comments, end with a CR alone.
+    bool HoldsNoLineFeed() const { return m_crOnly; }
     // The text's lines are counted from line on (a piece of a longer text).
     void CountLinesFrom(int line) { m_line = line; }
     // Where the next scan starts (the first byte not yet consumed).

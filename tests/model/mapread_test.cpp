@@ -2986,6 +2986,22 @@ TEST_F(MapReadBytes, DamagedFacesBeforeABraceSaveOnceForAllInEveryLayout)
         ExpectEveryLayoutSavedOnceForAll(map, services, text);
 }
 
+// A face whose name stands on the line after a comment that ends its points' line is read along the
+// text past the comment, where qbsp refuses the text, and built. In a text without LF the comment ends
+// at its CR, where the save's (its lines end with CR LF) would run on to the LF and take the name and
+// numbers with it: the face's line is saved with an LF after that CR, and the save reads back with the
+// brush built, in every layout.
+TEST_F(MapReadBytes, AFaceReadPastACommentSavesOnceForAllInEveryLayout)
+{
+    const std::string text = ReplacedLast(std::string(kWorld) + BoxText(0, 64, "flat_01_a") + "}\r\n",
+                                          "( 64 0 64 ) flat_01_a", "( 64 0 64 ) //\r\n flat_01_a");
+    ASSERT_TRUE(ReadAsQbsp(text).refused);
+    ExpectEveryLayoutSavedOnceForAll(map, services, text);
+    // Without LF the brush is built, as with it.
+    ASSERT_TRUE(Open("in.map", WithLineEnds(text, "\r")));
+    EXPECT_EQ(Counts().brushes, 1) << AllBoxes();
+}
+
 using WrittenItems = std::vector<std::pair<Entity::WrittenItem::Kind, std::string>>;
 
 // A save's text of entities, written by hand as the writer writes them (each item on a line of its
