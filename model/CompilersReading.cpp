@@ -172,12 +172,15 @@ int CompilersBrush(CTokenizer& tok)
 }
 
 // The body of an entity as the compilers read it, from after its "{" (the tokenizer is moved on):
-// false where they refuse the text before its "}".
-static bool CompilersReadEntityBody(CTokenizer& ahead)
+// false where they refuse the text before its "}". With closedAtEnd, a text that ends between the
+// entity's pairs and brushes is read as closed there.
+static bool CompilersReadEntityBody(CTokenizer& ahead, bool closedAtEnd = false)
 {
     MapToken t, value;
     for (;;) {
-        if (!ahead.Next(t) || !t.CompilersRead())
+        if (!ahead.Next(t))
+            return closedAtEnd;
+        if (!t.CompilersRead())
             return false;
         if (t.Is('}'))
             return true;
@@ -191,11 +194,11 @@ static bool CompilersReadEntityBody(CTokenizer& ahead)
     }
 }
 
-bool CompilersReadText(CTokenizer& fromStart)
+bool CompilersReadText(CTokenizer& fromStart, bool closedAtEnd)
 {
     MapToken brace;
     while (fromStart.Next(brace))
-        if (!brace.Is('{') || !CompilersReadEntityBody(fromStart))
+        if (!brace.Is('{') || !CompilersReadEntityBody(fromStart, closedAtEnd))
             return false;
     return true;
 }
@@ -270,10 +273,20 @@ bool CTokenizer::CompilersRefuseText() const
         if (const void* nul = std::memchr(start, 0, static_cast<size_t>(m_end - start)))
             fromStart.m_end = static_cast<BYTE*>(const_cast<void*>(nul));
         fromStart.MoveAfter(const_cast<char*>(reinterpret_cast<const char*>(start)), 1);
+        const CTokenizer asRead = fromStart;
+        bool refused = !CompilersReadText(fromStart);
         // In a text without LF their comment runs to the text's end, where the reader's ends at its CR:
-        // they read none of what the reader reads after it, and what they would make of the rest
-        // tells nothing of how the reader reads it. It is read as on lines of its own.
-        m_shared->refusedText = !CompilersReadText(fromStart) || CommentHidesTokens() ? 1 : 0;
+        // they read none of what the reader reads after it. Where they read the text up to the
+        // comment, that rest is read as they would read it were the comment to end at its CR, and
+        // were the entity that the text ends in closed, as its save closes it: the save, whose lines
+        // end with CR LF, is then one that they read as the reader read it. Where they would refuse
+        // it so, it is read as on lines of its own.
+        if (!refused && CommentHidesTokens()) {
+            CTokenizer reader = asRead;
+            reader.m_crOnly = m_crOnly;
+            refused = !CompilersReadText(reader, true);
+        }
+        m_shared->refusedText = refused ? 1 : 0;
     }
     return m_shared->refusedText == 1;
 }

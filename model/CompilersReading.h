@@ -65,5 +65,6 @@ bool CompilersReadOnAfterBrush(const CTokenizer& tok);
 bool CompilersReadEntity(const CTokenizer& tok, const MapToken& brace);
 
 // Whether the compilers read the whole text, the tokenizer standing at its start (it is moved on): each
-// entity read through, as CompilersReadEntity reads them, to the text's end.
-bool CompilersReadText(CTokenizer& fromStart);
+// entity read through, as CompilersReadEntity reads them, to the text's end. With closedAtEnd, a text
+// that ends between the pairs and brushes of an entity is read as closed there (as a save closes it).
+bool CompilersReadText(CTokenizer& fromStart, bool closedAtEnd = false);

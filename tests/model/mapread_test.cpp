@@ -3002,6 +3002,72 @@ TEST_F(MapReadBytes, AFaceReadPastACommentSavesOnceForAllInEveryLayout)
     EXPECT_EQ(Counts().brushes, 1) << AllBoxes();
 }
 
+// In a text without LF, id's qbsp reads a comment to the text's end, and builds what stands before it;
+// the editor ends the comment at its CR and reads the map after it. What qbsp never sees is read as it
+// would read it were the comment to end there, and the save of a text that it builds is one that it
+// builds, with what the editor read: a key whose value is the "}" after it on its line, the entity
+// written closed; a light after the room whose class stands on the line after its key; the room's
+// world whose class does so, before a comment that hides the player start. Each save saved again is
+// the same. A text that qbsp refuses with its comment (one inside an entity) reads as before, as on
+// lines of its own: its key without a value is kept as read, as with CR LF.
+TEST_F(MapReadBytes, ATextWhoseCommentHidesTheRestFromQbspSavesIntoOneItBuilds)
+{
+    const CString maps = QbspMapsFolder(dir.Path());
+    const std::string lacking = QbspLacking();
+    const std::string room = WithLineEnds(Room(""), "\r");
+    const size_t worldEnd = room.find("}\r{\r\"classname\" \"info_player_start\"") + 2;
+    const Pairs world = {{"classname", "worldspawn"}, {"wad", "lq_dev.wad"}};
+    const Pairs start = {{"classname", "info_player_start"}, {"origin", "0 0 0"}};
+    const struct
+    {
+        const char* what;
+        std::string text;
+        std::vector<Pairs> pairs; // of each entity
+        int brushes;
+    } cases[] = {
+        {"a key whose value is the } after it", "//\r{\r\"x\" }\r", {{{"x", "}"}}}, 0},
+        {"a light whose class stands on the line after its key",
+         room + "// a light\r{\r\"classname\"\r\"light\"\r\"origin\" \"0 0 64\"\r}\r",
+         {world, start, {{"classname", "light"}, {"origin", "0 0 64"}}}, 6},
+        {"the world's class on the line after its key",
+         Replaced(room.substr(0, worldEnd), "\"classname\" \"worldspawn\"", "\"classname\"\r\"worldspawn\"") + "//\r" +
+             room.substr(worldEnd),
+         {world, start}, 6},
+    };
+    QbspBuilds builds(maps);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(ReadAsQbsp(c.text).refused) << ReadAsQbsp(c.text).error;
+        ASSERT_TRUE(Open("quake\\id1\\maps\\room.map", c.text));
+        std::vector<Pairs> pairs;
+        for (int i = 0; i < map->GetEntities().GetCount(); ++i)
+            pairs.push_back(PairsOf(EntityAt(i)));
+        EXPECT_EQ(pairs, c.pairs) << AllBoxes();
+        EXPECT_EQ(Counts().brushes, c.brushes) << AllBoxes();
+        EXPECT_EQ(Counts().kept, 0) << AllBoxes();
+        const std::string saved = Save("quake\\id1\\maps\\saved.map");
+        const QbspReading ofSave = ReadAsQbsp(saved);
+        EXPECT_FALSE(ofSave.refused) << ofSave.error << "\n" << Escaped(saved);
+        builds.Add("saved.map");
+        ExpectTheSaveSavedAgainAlike(saved);
+    }
+    // A comment inside an entity: qbsp refuses the text, and it reads as with CR LF.
+    const std::string refused = "{\r\"x\" //\r}\r";
+    ASSERT_TRUE(ReadAsQbsp(refused).refused);
+    const OpenedMap asLines = OpenAndSave(WithLineEnds(refused, "\r\n"));
+    EXPECT_EQ(OpenAndSave(refused), asLines);
+    EXPECT_EQ(asLines.saved, "{\n  \"x\"\n}\n");
+    if (!lacking.empty())
+        return;
+    builds.Run();
+    for (size_t i = 0; i < builds.Count(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        EXPECT_EQ(builds.Code(i), 0) << builds.Output(i);
+        EXPECT_EQ(QbspCount(builds.Output(i), "brushes"), cases[i].brushes) << builds.Output(i);
+        EXPECT_EQ(QbspCount(builds.Output(i), "entities"), static_cast<int>(cases[i].pairs.size())) << builds.Output(i);
+    }
+}
+
 using WrittenItems = std::vector<std::pair<Entity::WrittenItem::Kind, std::string>>;
 
 // A save's text of entities, written by hand as the writer writes them (each item on a line of its

@@ -999,6 +999,7 @@ protected:
     struct Judged
     {
         int built = 0, refused = 0; // layouts that qbsp reads, refuses
+        int hidden = 0;             // layouts that qbsp reads up to a comment that hides the rest from it
         bool refusedEverywhere = false;
         std::vector<Failure> failures;
     };
@@ -1009,7 +1010,8 @@ protected:
     // - the save opened and saved again gives the same bytes and the same counts (entities, brushes
     //   built and kept);
     // - where qbsp reads the layout, it reads the save alike: the same entities, pairs in order, and
-    //   brushes with the same faces;
+    //   brushes with the same faces; where it reads it up to a comment that hides the rest from it (a
+    //   text without LF, whose rest the editor reads), it reads the save, refusing nothing there;
     // - where qbsp refuses the text in every layout, each layout reads with the entities, classes and
     //   brushes (built and kept) of the CR LF text (on one line, its entities and brushes).
     Judged Judge(uint32_t seed, const std::string& damages, const std::vector<TextLine>& lines)
@@ -1054,14 +1056,22 @@ protected:
                      "saved again: " + Escaped(again.saved) + "\n    first save: " + Escaped(read.saved));
             else if (!again.SameCounts(read))
                 fail("the save reads with other counts", read.Counts() + ", the save " + again.Counts());
-            // In a text without LF, qbsp's comment runs to the text's end; the editor's ends at its CR,
-            // on purpose, and reads the map after it, which qbsp never sees.
-            const bool commentHides = layout.second.find('\n') == std::string::npos &&
-                                      layout.second.find("//") != std::string::npos;
-            if (qbsp.refused || commentHides)
+            if (qbsp.refused)
                 continue;
             g_reading.step = "reading its save as qbsp does";
             const QbspReading ofSave = ReadAsQbsp(read.saved);
+            // In a text without LF, qbsp's comment runs to the text's end; the editor's ends at its CR,
+            // on purpose, and reads the map after it, which qbsp never sees: qbsp reads the save
+            // otherwise, but what it builds it builds from the save too.
+            const bool commentHides = layout.second.find('\n') == std::string::npos &&
+                                      layout.second.find("//") != std::string::npos;
+            if (commentHides) {
+                ++j.hidden;
+                if (ofSave.refused)
+                    fail("qbsp refuses the save of a text whose comment hides the rest from it",
+                         "\"" + ofSave.error + "\"\n    save: " + Escaped(read.saved));
+                continue;
+            }
             const std::string differ = QbspDifference(qbsp, ofSave);
             if (differ.empty())
                 continue;
@@ -1224,7 +1234,7 @@ protected:
     size_t Sweep(uint32_t first, uint32_t count, Damaging (*generate)(uint32_t))
     {
         const CrashNaming naming;
-        int built = 0, refused = 0, refusedEverywhere = 0;
+        int built = 0, refused = 0, refusedEverywhere = 0, hidden = 0;
         std::vector<Failure> failures;
         std::map<std::string, std::set<uint32_t>> byKind;
         std::map<std::string, std::pair<Failure, std::vector<TextLine>>> shortest;
@@ -1238,6 +1248,7 @@ protected:
             built += j.built;
             refused += j.refused;
             refusedEverywhere += j.refusedEverywhere;
+            hidden += j.hidden;
             for (const Failure& f : j.failures) {
                 byKind[f.kind].insert(seed);
                 auto it = shortest.find(f.kind);
@@ -1248,7 +1259,8 @@ protected:
         }
         std::cout << "  " << count << " texts (seeds " << first << " to " << first + count - 1 << ") in " << 5 * count
                   << " layouts: qbsp reads " << built << ", refuses " << refused << "; " << refusedEverywhere
-                  << " texts refused in every layout\n";
+                  << " texts refused in every layout; " << hidden
+                  << " layouts that qbsp reads up to a comment that hides the rest from it\n";
         std::cout << "  " << failures.size() << " failures";
         for (const auto& k : byKind)
             std::cout << "\n    " << k.second.size() << " texts: " << k.first;
