@@ -111,6 +111,12 @@ public:
         // the text is read where the compilers refuse it.
         bool linesEnded = false;
         int bracesAdded = 0;    // the braces of it that the file lacks (0 to 2), which its text is written with
+        // While the map is read: the double quote after it that closes the quote of a word of its,
+        // which its text closes after that word (see ResolveQuotesClosedAfter); its text with that
+        // quote left open, and what was mended in that.
+        const char* closedAfter = nullptr;
+        CString leftOpen;
+        bool leftOpenMended = false, leftOpenLinesEnded = false;
     };
     int GetKeptBrushCount() const { return static_cast<int>(m_kept.size()); }
     const CBlockList<KeptBrush>& GetKeptBrushes() const { return m_kept; }
@@ -232,6 +238,10 @@ private:
     // A brush read that could not be built, as its text (kind: CBrushGeometryError::Kind).
     static KeptBrush MakeKeptBrush(const CTokenizer& tok, int before, int kind, bool passedOver,
                                    const CBrushBatch::Entry& read);
+    // Once the entity is read: the quote of a word of a kept brush that a double quote after it closes
+    // is left open where the save writes that double quote after the brush (see
+    // CTokenizer::NoteQuoteWrittenAfter).
+    void ResolveQuotesClosedAfter(const CTokenizer& tok);
     void DropWhatWasRead();
     void SizeFromClass(const short* offset);
     void TellEntity(LPCSTR format, const CString& className) const;

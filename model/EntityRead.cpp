@@ -61,25 +61,44 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int k
     // is missing), not a face line that cannot be read.
     kept.passedOver =
         passedOver && kind != CBrushGeometryError::BAD_NUMBER && kind != CBrushGeometryError::UNREADABLE_FACE;
-    kept.text = tok.KeptText(read.text, read.text + read.length, &kept.mended, true, &kept.linesEnded);
     // Face lines without their "{" that end before what follows them (the "}" of their entity, with an
     // entity after it, or the next entity's "{") are written back where they stood: the entity's own
     // "}" follows them, as in the file. Any other brush that lacks a brace gets it, so that the braces
     // of the saved file balance and it reads back as this one.
     const bool left = !read.brace && read.unclosed && !read.atTextEnd;
-    if (!read.brace && !left) {
-        kept.text.Insert(0, "{\r\n");
-        ++kept.bracesAdded;
-    }
-    if (read.unclosed) {
-        // Its last line is written with the line end that every kept text gets.
-        kept.text.TrimRight();
-        if (!left) {
-            kept.text += "\r\n}";
-            ++kept.bracesAdded;
+    kept.bracesAdded = (!read.brace && !left ? 1 : 0) + (read.unclosed && !left ? 1 : 0);
+    auto withBraces = [&read, left](CString text) {
+        if (!read.brace && !left)
+            text.Insert(0, "{\r\n");
+        if (read.unclosed) {
+            // Its last line is written with the line end that every kept text gets.
+            text.TrimRight();
+            if (!left)
+                text += "\r\n}";
         }
-    }
+        return text;
+    };
+    const char* const end = read.text + read.length;
+    kept.text = withBraces(tok.KeptText(read.text, end, &kept.mended, true, &kept.linesEnded, &kept.closedAfter));
+    if (kept.closedAfter)
+        kept.leftOpen = withBraces(
+            tok.KeptText(read.text, end, &kept.leftOpenMended, true, &kept.leftOpenLinesEnded, nullptr, true));
     return kept;
+}
+
+void Entity::ResolveQuotesClosedAfter(const CTokenizer& tok)
+{
+    for (KeptBrush& k : m_kept) {
+        if (!k.closedAfter)
+            continue;
+        if (tok.QuoteWrittenAfter(k.closedAfter)) {
+            k.text = k.leftOpen;
+            k.mended = k.leftOpenMended;
+            k.linesEnded = k.leftOpenLinesEnded;
+        }
+        k.leftOpen.Empty();
+        k.closedAfter = nullptr;
+    }
 }
 
 // What the read of a brush that was built tells: face lines that stood outside a brush, lines not
@@ -133,6 +152,7 @@ void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
         }
         m_kept.swap(kept);
     }
+    ResolveQuotesClosedAfter(tok);
     SizeFromClass(nullptr);
 }
 
@@ -336,6 +356,9 @@ struct Entity::BlockRead
     const char* runFrom = nullptr;
     const char* runTo = nullptr;
     bool runReadsOn = false;
+    // The double quote left by a word of a brush taken alone (see CTokenizer::LeftQuote) as the brush
+    // being read began.
+    const char* leftBefore = nullptr;
 };
 
 void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch)
@@ -645,6 +668,8 @@ void Entity::ReadBrush(BlockRead& read, const MapToken& at, bool brace)
 {
     CTokenizer& tok = read.tok;
     tok.MoveTo(at);
+    // (A double quote left by a word of a brush before it, which this brush may hold.)
+    read.leftBefore = tok.LeftQuote();
     CBrushBatch::Entry text;
     text.owner = this;
     text.index = m_brushes.GetCount();
@@ -680,6 +705,10 @@ void Entity::EndBrushText(BlockRead& read, CBrushBatch::Entry& text)
 {
     const char* const end = read.tok.GetPosition();
     text.length = static_cast<int>(end - text.text);
+    // A double quote left by a word of a brush before it that this brush holds is written after that
+    // brush, as this one is.
+    if (read.leftBefore && read.leftBefore >= text.text && read.leftBefore < end)
+        read.tok.NoteQuoteWrittenAfter(read.leftBefore);
     // Bytes stuck to the brush's "}" are a word read after it.
     if (end > text.text && end[-1] == '}' && !CTokenizer::IsSeparator(*end))
         read.gluedWord = end;
@@ -749,6 +778,13 @@ void Entity::EndBlock(BlockRead& read)
         CMapReadReport::Note(READ_NO_CLOSING_BRACE, m_line);
     else if (!read.closed && !read.endedInside)
         CMapReadReport::NoteEndsInside("entity", m_line);
-    if (!read.pBatch)
+    // A double quote left by a word of a brush taken alone that stands after the entity is written
+    // after it, with what follows it.
+    const char* const left = read.tok.LeftQuote();
+    if (left && left >= read.tok.GetPosition())
+        read.tok.NoteQuoteWrittenAfter(left);
+    if (!read.pBatch) {
+        ResolveQuotesClosedAfter(read.tok);
         SizeFromClass(read.offset);
+    }
 }

@@ -32,6 +32,17 @@ void CTokenizer::Remember(const char* at, bool answer) const
     m_shared->remembered[at] = answer;
 }
 
+void CTokenizer::NoteQuoteWrittenAfter(const char* quote) const
+{
+    if (m_shared)
+        m_shared->quotesWrittenAfter.insert(quote);
+}
+
+bool CTokenizer::QuoteWrittenAfter(const char* quote) const
+{
+    return m_shared && m_shared->quotesWrittenAfter.count(quote) > 0;
+}
+
 static std::atomic<unsigned long long> s_lookedAgain{0};
 
 unsigned long long CTokenizer::LookedAgain()
@@ -398,20 +409,6 @@ bool CTokenizer::HoldsQuoteNeverClosed() const
     return shared.neverClosed > 0;
 }
 
-// Whether the quoted token's closing quote is the token that follows a block ending at e (next, the
-// first token after it), or the one after a word stuck to the block's brace (the "x" of "}x", which
-// the entity's reader takes after the brush): the double quote that the reader leaves where a
-// brush's word takes the quote alone, and passes over there (see TakeWordOfQuote).
-bool CTokenizer::ClosedRightAfter(const BYTE* e, const MapToken& next, const MapToken& quoted) const
-{
-    if (next.start == quoted.end - 1)
-        return true;
-    MapToken after;
-    return reinterpret_cast<const BYTE*>(next.start) == e && !next.quoted &&
-           Scan(reinterpret_cast<const BYTE*>(next.end), 0, after, true, nullptr, nullptr) &&
-           after.start == quoted.end - 1;
-}
-
 static bool EndLinesAtLoneCr(CString& text);
 
 // Whether a CR that no LF follows stands between start and end.
@@ -424,8 +421,11 @@ static bool HoldsLoneCr(const char* start, const char* end)
     return false;
 }
 
-CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, bool wordsAlone, bool* linesEnded) const
+CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, bool wordsAlone, bool* linesEnded,
+                             const char** closedAfter, bool leaveOpen) const
 {
+    if (closedAfter)
+        *closedAfter = nullptr;
     // The block's tokens as Next gives them, and what each needs.
     const BYTE* const e = reinterpret_cast<const BYTE*>(end);
     if (end > start)
@@ -454,22 +454,26 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
             ++blank;
         const bool unclosedStops = !t.closed && (t.end >= end || (blank < e && *blank != '\r' && *blank != '\n'));
         if (wordsAlone && t.quoted && t.start < end && (t.closed ? t.end > end : unclosedStops)) {
-            // Its closing quote after its word: the mend that the scan gave a quote never closed, or
-            // one of its own for a word of the brush whose quote the double quote right after the
-            // block closes, which the entity's reader passes over (see TakeWordOfQuote; it is not
-            // written back): written as it stands, the quote would take the save's text after the
-            // brush up to its next double quote, the entity after it too.
+            // Its closing quote after its word: the mend that the scan gave a quote never closed, or one
+            // of its own for a word of the brush whose quote a double quote after the block closes
+            // (see TakeWordOfQuote), unless the caller leaves that one open: where the save writes that
+            // double quote before the brush (among the entity's pairs) or not at all (passed over),
+            // the quote written as it stands would take the save's text after the brush up to another
+            // double quote, the entity after it too.
             const BYTE* w = reinterpret_cast<const BYTE*>(t.start) + 1;
             while (w < e && !IsSeparator(static_cast<char>(*w)))
                 ++w;
-            MapToken next;
-            if (!t.closed)
+            if (!t.closed) {
                 mends.back().at = w;
-            // (A word that runs to the block's end holds the brush's own "}": the brush's reader, which
-            // ended the brush at that brace, framed the quote before it otherwise, and no quote of its
-            // is open there.)
-            else if (w < e && Scan(e, 0, next, true, nullptr, nullptr) && ClosedRightAfter(e, next, t))
-                mends.push_back({w, '"'});
+            } else if (w < e) {
+                // (A word that runs to the block's end holds the brush's own "}": the brush's reader,
+                // which ended the brush at that brace, framed the quote before it otherwise, and no
+                // quote of its is open there.)
+                if (closedAfter)
+                    *closedAfter = t.end - 1;
+                if (!leaveOpen)
+                    mends.push_back({w, '"'});
+            }
         }
         p = reinterpret_cast<const BYTE*>(t.end);
     }

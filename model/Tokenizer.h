@@ -218,6 +218,15 @@ public:
     {
         return !t.quoted && reinterpret_cast<const BYTE*>(t.start) == m_leftQuote;
     }
+    // The double quote left by the last word taken so, or null.
+    const char* LeftQuote() const { return reinterpret_cast<const char*>(m_leftQuote); }
+    // Where the save writes a double quote left so, remembered for the tokenizer and its copies: after
+    // the brush whose word took its quote alone (it stands in a later brush, or after the entity), or
+    // not (among the entity's pairs, which the save writes before its brushes, or passed over). The
+    // brush's kept text closes that quote after its word only where it is not written after it (see
+    // KeptText).
+    void NoteQuoteWrittenAfter(const char* quote) const;
+    bool QuoteWrittenAfter(const char* quote) const;
     // The word that a quoted token's double quote begins, up to the next separator, when the quoted
     // token holds one (a blank, a line end): the compilers' quoted token runs on to the next double
     // quote, over line ends and the words between, where a reader that gives up on damage takes the
@@ -278,7 +287,10 @@ public:
     // the rest of the text whole. Looked for once, the first time a reader asks (a text without
     // damage asks nothing); their tokens are framed as they frame them (a NUL byte ends the text, a
     // comment runs to its LF). A text without LF whose comment hides tokens from them (see
-    // CommentHidesTokens) is refused so.
+    // CommentHidesTokens), which they read up to that comment, is refused so where they would refuse
+    // it with its comments ended as the reader ends them (at their CR), the entity that it ends in
+    // closed as its save closes it: what the comment hides from them is read as they would read it
+    // there, so that they read the save of a text that they read.
     bool CompilersRefuseText() const;
     // Whether a reader has asked it, and the answer is that they refuse it.
     bool CompilersRefusedText() const;
@@ -328,14 +340,16 @@ public:
     // runs on to the block's end or past it (over the brush's "}"), or stops before a brace of its line
     // (the brush's "}"), is closed after its word: closed at the block's end, it would be read back as
     // a token holding that "}", and closed before the brace, as one holding the words after its own.
-    // So is the quote of a word of the brush that the double quote right after the block closes: the
-    // entity's reader passes that one over, and the quote would take the save's text after the block
-    // up to its next double quote. Only texts that the compilers refuse hold either. mended (when
-    // given) tells whether anything was.
+    // So is the quote of a word of the brush that a double quote after the block closes, unless
+    // leaveOpen, as where the save writes that double quote after the brush (see
+    // NoteQuoteWrittenAfter): written as it stands where the save writes it before the brush, or not
+    // at all, the quote would take the save's text after the brush up to another double quote.
+    // closedAfter (when given) gets that double quote, or null. Only texts that the compilers refuse
+    // hold any of these. mended (when given) tells whether anything was.
     // In a brush of a text that the compilers refuse as it stands (read as on lines of its own), a CR
     // alone between tokens ends a line: it gets an LF, and linesEnded (when given) tells so.
     CString KeptText(const char* start, const char* end, bool* mended = nullptr, bool wordsAlone = false,
-                     bool* linesEnded = nullptr) const;
+                     bool* linesEnded = nullptr, const char** closedAfter = nullptr, bool leaveOpen = false) const;
     // A brush's kept text (from its "{" to its "}") that holds no line end, from a text on one line:
     // each face (a "(" after a word other than ")") and its last "}" get a CR LF before them, as on
     // lines of their own, its words taken between separators as the brush's reader took them (a quoted
@@ -379,7 +393,6 @@ private:
             CountLook(static_cast<size_t>(m_pos - p));
     }
     bool NextScanned(MapToken& token, bool crossLine);
-    bool ClosedRightAfter(const BYTE* e, const MapToken& next, const MapToken& quoted) const;
     // A byte that a kept block's text gets before at (see KeptText).
     struct Mend
     {

@@ -4,6 +4,7 @@
 #include "Pool.h"
 #include "Tokenizer.h"
 #include <map>
+#include <set>
 
 struct CTokenizer::Shared
 {
@@ -51,4 +52,5 @@ struct CTokenizer::Shared
     std::map<const char*, bool> remembered;
     const char* refusedAt = nullptr; // see NoteCompilersRefuse
     int refusedText = -1; // see CompilersRefuseText: unknown until asked
+    std::set<const char*> quotesWrittenAfter; // see NoteQuoteWrittenAfter
 };

@@ -3002,6 +3002,37 @@ TEST_F(MapReadBytes, AFaceReadPastACommentSavesOnceForAllInEveryLayout)
     EXPECT_EQ(Counts().brushes, 1) << AllBoxes();
 }
 
+// A double quote on a face line of a brush kept as its text, which the brush's reader takes with its
+// word alone, closed by a double quote after the brush's "}": where the save writes that double quote
+// before the brush (in a word stuck to the "}" or a pair after the brush, which the entity reads as
+// its pairs) the kept text closes the quote after its word; where it writes it after the brush (in the
+// next brush, whose own quote it is) the quote is written as it stands, and closes there again. Every
+// save saved again is the same, in every layout.
+TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
+{
+    const std::string world = "{\n\"classname\" \"worldspawn\"\n";
+    const std::string face = "( \"0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) w 0 0 0 1 1\n";
+    const std::string texts[] = {
+        world + "{\n( \" }{\"\n",
+        world + "{\n( \"0 } ) \"3\"\n",
+        world + "{\n" + face + "}\n{\n" + face + "}\n}\n",
+    };
+    for (const std::string& text : texts)
+        ExpectEveryLayoutSavedOnceForAll(map, services, text);
+    // The first two keep the brush with its quote closed after its word, the third as the file has it.
+    const char* const kept[] = {"( \"\" }", "( \"0\" }"};
+    for (size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(texts[i]);
+        ASSERT_TRUE(Open("in.map", texts[i]));
+        ASSERT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), 1) << AllBoxes();
+        EXPECT_NE(std::string(map->GetWorldEntity()->GetKeptBrushes()[0].text).find(kept[i]), std::string::npos)
+            << map->GetWorldEntity()->GetKeptBrushes()[0].text;
+    }
+    ASSERT_TRUE(Open("in.map", texts[2]));
+    ASSERT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), 2) << AllBoxes();
+    EXPECT_EQ(std::string(map->GetWorldEntity()->GetKeptBrushes()[0].text), "{\n" + face + "}");
+}
+
 // In a text without LF, id's qbsp reads a comment to the text's end, and builds what stands before it;
 // the editor ends the comment at its CR and reads the map after it. What qbsp never sees is read as it
 // would read it were the comment to end there, and the save of a text that it builds is one that it
