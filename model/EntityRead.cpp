@@ -356,9 +356,13 @@ struct Entity::BlockRead
     const char* runFrom = nullptr;
     const char* runTo = nullptr;
     bool runReadsOn = false;
-    // The double quote left by a word of a brush taken alone (see CTokenizer::LeftQuote) as the brush
-    // being read began.
+    // The double quote left by a word of a brush taken alone (see CTokenizer::LeftQuote) as the block
+    // began, where it began (its "{"), and as the brush being read began; the word of such a quote
+    // that the block passed over.
+    const char* leftAtStart = nullptr;
+    const char* start = nullptr;
     const char* leftBefore = nullptr;
+    const char* leftPassedOver = nullptr;
 };
 
 void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch)
@@ -374,6 +378,8 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
         tok.SetPosition(first.AfterMark());
     m_line = first.line;
     BlockRead read(tok, offset, pBatch);
+    read.start = first.start;
+    read.leftAtStart = tok.LeftQuote();
     read.glued = !first.Is('{');
     if (read.glued)
         read.gluedWord = first.AfterMark();
@@ -431,6 +437,7 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& quotedOrNot)
     // closes, passed over.
     if (read.tok.IsLeftQuote(t)) {
         CMapReadReport::Note(READ_NOT_READ, t.line);
+        read.leftPassedOver = t.start;
         return true;
     }
     if (t.Is('}')) {
@@ -778,10 +785,10 @@ void Entity::EndBlock(BlockRead& read)
         CMapReadReport::Note(READ_NO_CLOSING_BRACE, m_line);
     else if (!read.closed && !read.endedInside)
         CMapReadReport::NoteEndsInside("entity", m_line);
-    // A double quote left by a word of a brush taken alone that stands after the entity is written
-    // after it, with what follows it.
-    const char* const left = read.tok.LeftQuote();
-    if (left && left >= read.tok.GetPosition())
+    // A double quote left by a word of a brush of an entity before this one that this block holds is
+    // written after that brush, with this entity, unless the block passed it over.
+    const char* const left = read.leftAtStart;
+    if (left && left >= read.start && left < read.tok.GetPosition() && left != read.leftPassedOver)
         read.tok.NoteQuoteWrittenAfter(left);
     if (!read.pBatch) {
         ResolveQuotesClosedAfter(read.tok);

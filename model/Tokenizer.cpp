@@ -298,8 +298,14 @@ bool CTokenizer::Scan(const BYTE* p, int line, MapToken& token, bool crossLine, 
         const BYTE* close = ClosingQuote(p + 1, end, line);
         token.closed = close != nullptr;
         p = close ? close + 1 : UnclosedEnd(p + 1, end);
-        if (!close && mends)
+        if (!close && mends) {
+            // Closed where it ends. A quote of a brace or a parenthesis alone is closed after a blank:
+            // closed right after it, it would be that mark in quotes, which every reader takes for the
+            // mark; a quote that the text never closes is none.
+            if (p == reinterpret_cast<const BYTE*>(token.start) + 2 && std::strchr("{}()", token.start[1]))
+                mends->push_back({p, ' '});
             mends->push_back({p, '"'});
+        }
     } else {
         while (p < end && !IsSeparator(static_cast<char>(*p)))
             ++p;
@@ -453,6 +459,7 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
         while (blank < e && (*blank == ' ' || *blank == '\t'))
             ++blank;
         const bool unclosedStops = !t.closed && (t.end >= end || (blank < e && *blank != '\r' && *blank != '\n'));
+        const BYTE* next = reinterpret_cast<const BYTE*>(t.end);
         if (wordsAlone && t.quoted && t.start < end && (t.closed ? t.end > end : unclosedStops)) {
             // Its closing quote after its word: the mend that the scan gave a quote never closed, or one
             // of its own for a word of the brush whose quote a double quote after the block closes
@@ -463,19 +470,31 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
             const BYTE* w = reinterpret_cast<const BYTE*>(t.start) + 1;
             while (w < e && !IsSeparator(static_cast<char>(*w)))
                 ++w;
+            // (A word that is a brace or a parenthesis alone is closed after a blank, as in Scan.)
+            const bool mark = w == reinterpret_cast<const BYTE*>(t.start) + 2 && std::strchr("{}()", t.start[1]);
             if (!t.closed) {
-                mends.back().at = w;
+                while (!mends.empty() && mends.back().at > reinterpret_cast<const BYTE*>(t.start))
+                    mends.pop_back();
+                if (mark)
+                    mends.push_back({w, ' '});
+                mends.push_back({w, '"'});
             } else if (w < e) {
                 // (A word that runs to the block's end holds the brush's own "}": the brush's reader,
                 // which ended the brush at that brace, framed the quote before it otherwise, and no
                 // quote of its is open there.)
                 if (closedAfter)
                     *closedAfter = t.end - 1;
-                if (!leaveOpen)
+                if (!leaveOpen) {
+                    if (mark)
+                        mends.push_back({w, ' '});
                     mends.push_back({w, '"'});
+                }
             }
+            // What follows the word is read as the brush's reader read it, token by token (a comment
+            // among it ends at its CR in a text without LF); no double quote stands there.
+            next = w;
         }
-        p = reinterpret_cast<const BYTE*>(t.end);
+        p = next;
     }
     CString out;
     const char* copied = start;
@@ -513,8 +532,15 @@ static void ForEachLoneCr(const char* s, int n, Lf lf)
     for (int i = 0; i < n; ++i) {
         const char c = s[i];
         if (atTokenStart && c == '"') {
+            // (A double quote that the text does not close is a word alone, as the brush's reader
+            // took it.)
             const char* close = static_cast<const char*>(std::memchr(s + i + 1, '"', static_cast<size_t>(n - i - 1)));
-            i = close ? static_cast<int>(close - s) : n;
+            if (close) {
+                i = static_cast<int>(close - s);
+            } else {
+                while (i + 1 < n && !CTokenizer::IsSeparator(s[i + 1]))
+                    ++i;
+            }
             atTokenStart = false;
         } else if (atTokenStart && c == '/' && i + 1 < n && s[i + 1] == '/') {
             const char* end = static_cast<const char*>(std::memchr(s + i, '\n', static_cast<size_t>(n - i)));
