@@ -221,10 +221,10 @@ public:
     // The double quote left by the last word taken so, or null.
     const char* LeftQuote() const { return reinterpret_cast<const char*>(m_leftQuote); }
     // Where the save writes a double quote left so, remembered for the tokenizer and its copies: after
-    // the brush whose word took its quote alone (it stands in a later brush, or after the entity), or
-    // not (among the entity's pairs, which the save writes before its brushes, or passed over). The
-    // brush's kept text closes that quote after its word only where it is not written after it (see
-    // KeptText).
+    // the brush whose word took its quote alone (it stands in a later brush, or in a later entity that
+    // reads it), or not (among the entity's pairs, which the save writes before its brushes, or passed
+    // over, between entities too). The brush's kept text closes that quote after its word only where
+    // it is not written after it (see KeptText).
     void NoteQuoteWrittenAfter(const char* quote) const;
     bool QuoteWrittenAfter(const char* quote) const;
     // The word that a quoted token's double quote begins, up to the next separator, when the quoted
@@ -335,7 +335,8 @@ public:
     // keeps as the file has it, as a save must hold it so that it is read back as it was read. A
     // save's lines end with CR LF and it may hold double quotes after the block, so two things are
     // mended: in a text that holds no LF, the CR that ends a comment gets an LF after it (a comment
-    // runs to the LF); a double quote that the text never closes is closed where its token ends.
+    // runs to the LF); a double quote that the text never closes is closed where its token ends (after
+    // a blank where it holds a brace or a parenthesis alone, which in quotes would be that mark).
     // In a brush (wordsAlone), whose reader takes such a quote with its word alone, one whose token
     // runs on to the block's end or past it (over the brush's "}"), or stops before a brace of its line
     // (the brush's "}"), is closed after its word: closed at the block's end, it would be read back as
