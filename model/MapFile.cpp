@@ -56,24 +56,40 @@ bool FindNextEntity(CTokenizer& tok, bool afterEntity)
     while (tok.Peek(t)) {
         if (t.BeginsWith('{'))
             return true;
-        CMapReadReport::Note(READ_INVALID_TOKEN, t.line, CString(t.start, static_cast<int>(t.end - t.start)));
+        const CString word(t.start, static_cast<int>(t.end - t.start));
         tok.NoteCompilersRefuse(t.start); // "{ not found"
         // A double quote never closed that stops before a word of its line beginning with a brace (see
         // CTokenizer): that word reads as at its line's start, as on a line of its own.
         MapToken next;
         tok.MoveAfter(t.end, t.endLine);
         if (t.quoted && !t.closed && tok.PeekOnLine(next) && next.start > t.end &&
-            (next.BeginsWith('{') || next.BeginsWith('}')))
+            (next.BeginsWith('{') || next.BeginsWith('}'))) {
+            CMapReadReport::NotePassedOver(t.line, word, CMapReadReport::WORD_ALONE);
             continue;
+        }
         // The line where it begins is passed over (the text's last line, without a line end, too), up
         // to an entity that begins on it: on one long line the entities after it are read. After an
         // entity, the text is a map: any word that begins with a brace begins the next, as where it
         // begins a line; before the first, a text of a word and "{ }" is no map.
         tok.MoveTo(t);
-        tok.SkipRestOfLineUpTo(
-            [&tok, afterEntity](const MapToken& next) {
+        const bool beginsLine = tok.BeginsItsLine(t);
+        // (The word of a double quote that holds a blank is passed over alone, see WordOfQuote.)
+        MapToken word1 = t, after;
+        CTokenizer::WordOfQuote(t, word1);
+        const bool followed = tok.PeekAfter(word1, after, false);
+        MapToken resumed;
+        const bool onLine =
+            tok.SkipRestOfLineUpTo([&tok, afterEntity, &resumed](const MapToken& next) {
+                resumed = next;
                 return afterEntity ? next.BeginsWith('{') : BeginsNextEntity(tok, next) || OpensEntity(tok, next);
-            });
+            }) &&
+            tok.GetPosition() == resumed.start;
+        const bool alone = onLine && followed && after.start == resumed.start;
+        CMapReadReport::NotePassedOver(t.line, word,
+                                       alone     ? CMapReadReport::WORD_ALONE
+                                       : onLine  ? CMapReadReport::TO_NEXT_ENTITY
+                                       : beginsLine ? CMapReadReport::WHOLE_LINE
+                                                    : CMapReadReport::TO_LINE_END);
     }
     return false;
 }

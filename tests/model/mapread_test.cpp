@@ -3453,6 +3453,38 @@ TEST_F(MapReadBytes, TextBeforeTheFirstEntityIsPassedOverAsBetweenTwo)
     }
 }
 
+// The box of stray text between entities names what was passed over: a line, a word alone (a map
+// written on one line, where an entity begins right after it), or the text from the word up to the
+// next entity on its line or to the line's end.
+TEST_F(MapReadBytes, StrayTextBetweenEntitiesIsToldByWhatWasPassedOver)
+{
+    const std::string world = "{ \"classname\" \"worldspawn\" }", light = "{ \"classname\" \"light\" }";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* told;
+    } cases[] = {
+        {"a line of its own", world + "\r\njunk\r\n" + light, "The line stands outside every entity"},
+        {"two lines of their own", world + "\r\njunk\r\nmore\r\n" + light, "The lines stand outside every entity"},
+        {"a word on one line", world + " }x " + light, "The word stands outside every entity"},
+        {"two words on one line", world + " }x " + light + " y " + light, "The words stand outside every entity"},
+        {"two words before an entity on one line", world + " }x y " + light,
+         "The text from that word up to the next entity on its line, or to the line's end, stands"},
+        {"the rest of a line after an entity", world + " junk z\r\n" + light,
+         "The text from that word up to the next entity on its line, or to the line's end, stands"},
+        {"a line and a word", world + "\r\njunk\r\n" + light + " }x " + light,
+         "The text from each such word up to the next entity on its line, or to the line's end, stands"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services->boxes.clear();
+        ASSERT_TRUE(Open("in.map", c.text));
+        EXPECT_EQ(BoxesWith(c.told), 1u) << AllBoxes();
+        EXPECT_EQ(BoxesWith("outside every entity"), 1u) << AllBoxes();
+    }
+}
+
 // One NUL byte in the middle of a real map's face line: every entity is read, the brush of that
 // line is kept as the file has it and told, and a save keeps all the rest. Skipped without the
 // folder of real maps.
