@@ -3485,6 +3485,40 @@ TEST_F(MapReadBytes, StrayTextBetweenEntitiesIsToldByWhatWasPassedOver)
     }
 }
 
+// Stray text before the first entity, and where the first entity begins after it: a "{" that the text
+// ends in begins one (the text ends inside it); a double quote never closed that stops before a word
+// of its line beginning with a brace is passed over alone, and that word begins the entity as at its
+// line's start, "{ }" and "{x" too; a "{x" whose key's value is a quote never closed begins none (no
+// value that the compilers read follows its key), and such a text holds no entity.
+TEST_F(MapReadBytes, TheFirstEntityBeginsAfterStrayTextWhereABraceBeginsIt)
+{
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool opened;
+        Pairs pairs; // of the one entity read
+    } cases[] = {
+        {"a word and a { that ends the text", "x {", true, {}},
+        {"the same with a line end", "x {\r\n", true, {}},
+        {"a pair's key and a { that ends the text", "\"a\" {", true, {}},
+        {"a quote never closed before { }", "\"abc { }", true, {}},
+        {"a quote never closed before {x and a value", "\"abc {x y }", true, {{"x", "y"}}},
+        {"{x and a key whose value's quote is never closed", "junk {x \"classname\" \"light\r\n}\r\n", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services->boxes.clear();
+        EXPECT_EQ(Open("in.map", c.text) != FALSE, c.opened) << AllBoxes();
+        if (!c.opened) {
+            EXPECT_EQ(BoxesWith("holds no entity that this editor can read"), 1u) << AllBoxes();
+            continue;
+        }
+        ASSERT_EQ(map->GetEntities().GetCount(), 1) << AllBoxes();
+        EXPECT_EQ(PairsOf(EntityAt(0)), c.pairs);
+    }
+}
+
 // One NUL byte in the middle of a real map's face line: every entity is read, the brush of that
 // line is kept as the file has it and told, and a save keeps all the rest. Skipped without the
 // folder of real maps.
