@@ -266,8 +266,8 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
         }
         Report().Box(MB_OK,
                      "%d %s of %s %s a key and value that cannot be written as a pair (%s %s): a double quote "
-                     "inside a word, a line break inside quotes, a key that is a parenthesis, or a key without "
-                     "its value on its line.\n"
+                     "inside a word, a line break inside quotes, a key that is a parenthesis without quotes, or a "
+                     "key without its value on its line.\n"
                      "What is kept as read is written back %s when the map is saved, but is not shown and "
                      "cannot be edited; a pair read before it on its line is shown as any other.\n\n"
                      "Kept as read:%s",
