@@ -203,9 +203,11 @@ BOOL Map::ParseMapText(char* buffer, size_t length, LPCSTR name)
         // as they read it, as the save will be read when it is opened. A kept brush on one line with
         // the rest of the map (they would read its words along that line) is written first on lines
         // of its own, as it was read: then the question is asked again. The whole save is written
-        // and looked through only where the answer may change a kept brush: a map that keeps a few
-        // brushes opens as fast as one that keeps none.
-        if (KeptBrushesMayChangeAsSaved(length) && tok.CompilersRefuseText() && CompilersReadSave()) {
+        // and looked through only where the answer may change a kept brush, and not where the world's
+        // pairs stop the compilers in the save whatever follows (the WAD lists of many real maps are
+        // too long for them): a map that keeps a few brushes opens as fast as one that keeps none.
+        if (KeptBrushesMayChangeAsSaved(length) && !SaveStopsTheCompilersAtItsWorld() && tok.CompilersRefuseText() &&
+            CompilersReadSave()) {
             bool ended = false;
             for (POSITION pos = m_entities.GetHeadPosition(); pos;)
                 ended = static_cast<Entity*>(m_entities.GetNext(pos))->EndKeptBrushLines() || ended;
@@ -256,12 +258,13 @@ bool Map::KeptBrushesMayChangeAsSaved(size_t length) const
     return false;
 }
 
+bool Map::SaveStopsTheCompilersAtItsWorld() const
+{
+    return !m_entities.IsEmpty() && static_cast<const Entity*>(m_entities.GetHead())->WritesTokenTheCompilersRefuseFirst();
+}
+
 bool Map::CompilersReadSave() const
 {
-    // Most real maps that the compilers refuse stop them at their world's WAD list: the save is not
-    // written to be looked through for that.
-    if (!m_entities.IsEmpty() && static_cast<const Entity*>(m_entities.GetHead())->WritesTokenTheCompilersRefuseFirst())
-        return false;
     CString saved;
     WriteEntities(saved);
     CTokenizer tok;
