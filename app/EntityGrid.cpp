@@ -234,24 +234,25 @@ BOOL CEntityGrid::StoreRemoveRows(ROWCOL nFrom, ROWCOL nTo, BOOL bProcessed)
     return TRUE;
 }
 
-BOOL CEntityGrid::PasteTextFromBuffer(LPCSTR lpszText, DWORD dwSize, const CGXRange& target)
+template <class Run>
+BOOL CEntityGrid::PasteChecked(Run paste)
 {
     PasteCheck check;
     PasteCheck* pOuter = m_pPaste;
     m_pPaste = &check;
-    const BOOL ok = CGXGridWnd::PasteTextFromBuffer(lpszText, dwSize, target);
+    const BOOL ok = paste();
     m_pPaste = pOuter;
     return TellRefusedPaste(check) && ok;
 }
 
+BOOL CEntityGrid::PasteTextFromBuffer(LPCSTR lpszText, DWORD dwSize, const CGXRange& target)
+{
+    return PasteChecked([&] { return CGXGridWnd::PasteTextFromBuffer(lpszText, dwSize, target); });
+}
+
 BOOL CEntityGrid::PasteStylesFromArchive(CArchive& ar, const CGXRange& target, BOOL bNoAsk)
 {
-    PasteCheck check;
-    PasteCheck* pOuter = m_pPaste;
-    m_pPaste = &check;
-    const BOOL ok = CGXGridWnd::PasteStylesFromArchive(ar, target, bNoAsk);
-    m_pPaste = pOuter;
-    return TellRefusedPaste(check) && ok;
+    return PasteChecked([&] { return CGXGridWnd::PasteStylesFromArchive(ar, target, bNoAsk); });
 }
 
 BOOL CEntityGrid::TellRefusedPaste(const PasteCheck& check)

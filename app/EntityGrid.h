@@ -67,6 +67,9 @@ protected:
     };
     // Tells of a refused paste; FALSE when it was refused.
     BOOL TellRefusedPaste(const PasteCheck& check);
+    // Runs the paste (the grid's own) with its cells checked as they are stored, and tells of it.
+    template <class Run>
+    BOOL PasteChecked(Run paste);
     // Tells the main frame (which tells the editor) that the working entity changed.
     void NotifyModified();
     // The text stored in the cell (of a whole row or column for nType -1), empty for none.

@@ -393,6 +393,9 @@ private:
     // up no more than an eighth of the text's length: where more of the text is kept, the whole save
     // is written and read sooner.
     bool KeptBrushesMayChangeAsSaved(size_t length) const;
+    // Whether the compilers stop in the map's save at a token of its first entity, whatever follows
+    // (see Entity::WritesTokenTheCompilersRefuseFirst): then they read no save of it whole.
+    bool SaveStopsTheCompilersAtItsWorld() const;
     // Whether the compilers read the map's save whole (see CompilersReadText).
     bool CompilersReadSave() const;
     void SelectObjects(CPtrList& things, BOOL redraw);

@@ -56,24 +56,40 @@ bool FindNextEntity(CTokenizer& tok, bool afterEntity)
     while (tok.Peek(t)) {
         if (t.BeginsWith('{'))
             return true;
-        CMapReadReport::Note(READ_INVALID_TOKEN, t.line, CString(t.start, static_cast<int>(t.end - t.start)));
+        const CString word(t.start, static_cast<int>(t.end - t.start));
         tok.NoteCompilersRefuse(t.start); // "{ not found"
         // A double quote never closed that stops before a word of its line beginning with a brace (see
         // CTokenizer): that word reads as at its line's start, as on a line of its own.
         MapToken next;
         tok.MoveAfter(t.end, t.endLine);
         if (t.quoted && !t.closed && tok.PeekOnLine(next) && next.start > t.end &&
-            (next.BeginsWith('{') || next.BeginsWith('}')))
+            (next.BeginsWith('{') || next.BeginsWith('}'))) {
+            CMapReadReport::NotePassedOver(t.line, word, CMapReadReport::WORD_ALONE);
             continue;
+        }
         // The line where it begins is passed over (the text's last line, without a line end, too), up
         // to an entity that begins on it: on one long line the entities after it are read. After an
         // entity, the text is a map: any word that begins with a brace begins the next, as where it
         // begins a line; before the first, a text of a word and "{ }" is no map.
         tok.MoveTo(t);
-        tok.SkipRestOfLineUpTo(
-            [&tok, afterEntity](const MapToken& next) {
+        const bool beginsLine = tok.BeginsItsLine(t);
+        // (The word of a double quote that holds a blank is passed over alone, see WordOfQuote.)
+        MapToken word1 = t, after;
+        CTokenizer::WordOfQuote(t, word1);
+        const bool followed = tok.PeekAfter(word1, after, false);
+        MapToken resumed;
+        const bool onLine =
+            tok.SkipRestOfLineUpTo([&tok, afterEntity, &resumed](const MapToken& next) {
+                resumed = next;
                 return afterEntity ? next.BeginsWith('{') : BeginsNextEntity(tok, next) || OpensEntity(tok, next);
-            });
+            }) &&
+            tok.GetPosition() == resumed.start;
+        const bool alone = onLine && followed && after.start == resumed.start;
+        CMapReadReport::NotePassedOver(t.line, word,
+                                       alone     ? CMapReadReport::WORD_ALONE
+                                       : onLine  ? CMapReadReport::TO_NEXT_ENTITY
+                                       : beginsLine ? CMapReadReport::WHOLE_LINE
+                                                    : CMapReadReport::TO_LINE_END);
     }
     return false;
 }
@@ -187,9 +203,11 @@ BOOL Map::ParseMapText(char* buffer, size_t length, LPCSTR name)
         // as they read it, as the save will be read when it is opened. A kept brush on one line with
         // the rest of the map (they would read its words along that line) is written first on lines
         // of its own, as it was read: then the question is asked again. The whole save is written
-        // and looked through only where the answer may change a kept brush: a map that keeps a few
-        // brushes opens as fast as one that keeps none.
-        if (KeptBrushesMayChangeAsSaved(length) && tok.CompilersRefuseText() && CompilersReadSave()) {
+        // and looked through only where the answer may change a kept brush, and not where the world's
+        // pairs stop the compilers in the save whatever follows (the WAD lists of many real maps are
+        // too long for them): a map that keeps a few brushes opens as fast as one that keeps none.
+        if (KeptBrushesMayChangeAsSaved(length) && !SaveStopsTheCompilersAtItsWorld() && tok.CompilersRefuseText() &&
+            CompilersReadSave()) {
             bool ended = false;
             for (POSITION pos = m_entities.GetHeadPosition(); pos;)
                 ended = static_cast<Entity*>(m_entities.GetNext(pos))->EndKeptBrushLines() || ended;
@@ -240,12 +258,13 @@ bool Map::KeptBrushesMayChangeAsSaved(size_t length) const
     return false;
 }
 
+bool Map::SaveStopsTheCompilersAtItsWorld() const
+{
+    return !m_entities.IsEmpty() && static_cast<const Entity*>(m_entities.GetHead())->WritesTokenTheCompilersRefuseFirst();
+}
+
 bool Map::CompilersReadSave() const
 {
-    // Most real maps that the compilers refuse stop them at their world's WAD list: the save is not
-    // written to be looked through for that.
-    if (!m_entities.IsEmpty() && static_cast<const Entity*>(m_entities.GetHead())->WritesTokenTheCompilersRefuseFirst())
-        return false;
     CString saved;
     WriteEntities(saved);
     CTokenizer tok;

@@ -84,6 +84,21 @@ void CMapReadReport::Note(MapReadKind kind, int line, LPCSTR what, bool mended)
     open->m_kinds[kind].mended = open->m_kinds[kind].mended || mended;
 }
 
+void CMapReadReport::NotePassedOver(int line, LPCSTR token, PassedOver extent)
+{
+    CMapReadReport* open = Open();
+    if (!open) {
+        Kind one;
+        one.Add(line, token);
+        ++one.passedOver[extent];
+        Tell(READ_INVALID_TOKEN, one, CurrentName(), CString());
+        return;
+    }
+    Kind& k = open->m_kinds[READ_INVALID_TOKEN];
+    k.Add(line, token);
+    ++k.passedOver[extent];
+}
+
 void CMapReadReport::NoteEndsInside(LPCSTR block, int line)
 {
     CString text;
@@ -161,15 +176,31 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
             head.Format("Invalid token '%s' parsing entity.", static_cast<LPCSTR>(first));
         else
             head.Format("Invalid token '%s' parsing entity, and %d more.", static_cast<LPCSTR>(first), k.texts - 1);
-        const char* what = kind == READ_INVALID_TOKEN
-                               ? (count == 1 ? "The line stands outside every entity: it was passed over, and is not "
-                                                 "written when the map is saved."
-                                               : "The lines stand outside every entity: they were passed over, and are "
-                                                 "not written when the map is saved.")
-                               : (k.texts == 1 ? "Face lines that stand outside a brush are read as a brush of their "
-                                                 "own, which is written with its braces when the map is saved."
-                                               : "Face lines that stand outside a brush are read as brushes of their "
-                                                 "own, each written with its braces when the map is saved.");
+        // What was passed over with the stray tokens: their lines, the words alone, or the text from
+        // each up to an entity on its line or to the line's end (a map written on one line).
+        const char* what;
+        if (kind != READ_INVALID_TOKEN)
+            what = k.texts == 1 ? "Face lines that stand outside a brush are read as a brush of their own, which is "
+                                  "written with its braces when the map is saved."
+                                : "Face lines that stand outside a brush are read as brushes of their own, each "
+                                  "written with its braces when the map is saved.";
+        else if (k.passedOver[CMapReadReport::WHOLE_LINE] == k.texts)
+            what = count == 1 ? "The line stands outside every entity: it was passed over, and is not written when the "
+                                "map is saved."
+                              : "The lines stand outside every entity: they were passed over, and are not written "
+                                "when the map is saved.";
+        else if (k.passedOver[CMapReadReport::WORD_ALONE] == k.texts)
+            what = k.texts == 1 ? "The word stands outside every entity: it was passed over, and is not written when "
+                                  "the map is saved."
+                                : "The words stand outside every entity: they were passed over, and are not written "
+                                  "when the map is saved.";
+        else
+            what = k.texts == 1 ? "The text from that word up to the next entity on its line, or to the line's end, "
+                                  "stands outside every entity: it was passed over, and is not written when the map is "
+                                  "saved."
+                                : "The text from each such word up to the next entity on its line, or to the line's "
+                                  "end, stands outside every entity: it was passed over, and is not written when the "
+                                  "map is saved.";
         Report().Box(MB_OK, "%s\n(%s, %s %s)\n\n%s", static_cast<LPCSTR>(head), static_cast<LPCSTR>(name), plural,
                      static_cast<LPCSTR>(lines), what);
         break;
@@ -235,8 +266,8 @@ void CMapReadReport::Tell(MapReadKind kind, const Kind& k, const CString& name, 
         }
         Report().Box(MB_OK,
                      "%d %s of %s %s a key and value that cannot be written as a pair (%s %s): a double quote "
-                     "inside a word, a line break inside quotes, a key that is a parenthesis, or a key without "
-                     "its value on its line.\n"
+                     "inside a word, a line break inside quotes, a key that is a parenthesis without quotes, or a "
+                     "key without its value on its line.\n"
                      "What is kept as read is written back %s when the map is saved, but is not shown and "
                      "cannot be edited; a pair read before it on its line is shown as any other.\n\n"
                      "Kept as read:%s",

@@ -16,7 +16,7 @@ void FreeMissingTextureSet(CMapStringToPtr& set);
 // The kinds of read errors that a map's read counts, each told in one box.
 enum MapReadKind
 {
-    READ_INVALID_TOKEN, // a stray token between entities (its line is passed over)
+    READ_INVALID_TOKEN, // a stray token between entities (passed over with its line, or up to an entity on it)
     READ_FACES_OUTSIDE_BRUSH, // face lines in an entity outside a brush, read as a brush that is built
     READ_FACES_AS_PAIRS, // the faces of a brush read as keys and values, as the compilers read them
     READ_FACE_ERROR,    // a face line read only in part
@@ -42,6 +42,17 @@ public:
     // mended: what is kept of it is written back with a byte that the text lacks (see
     // CTokenizer::KeptText), which the box says instead of that it is written back unchanged.
     static void Note(MapReadKind kind, int line, LPCSTR what = nullptr, bool mended = false);
+    // How much of its line a stray token between entities (READ_INVALID_TOKEN) was passed over with:
+    // the box names what went, a word or a line.
+    enum PassedOver
+    {
+        WORD_ALONE,     // an entity begins right after it, on its line
+        TO_NEXT_ENTITY, // the words after it on its line, up to an entity that begins there
+        TO_LINE_END,    // the rest of its line, from the token on
+        WHOLE_LINE,     // its line, which it begins
+        PASSED_OVER_COUNT
+    };
+    static void NotePassedOver(int line, LPCSTR token, PassedOver extent);
     // The text ends inside a brush or an entity that starts on the line: told once, with the lines
     // not read.
     static void NoteEndsInside(LPCSTR block, int line);
@@ -67,6 +78,7 @@ private:
         std::vector<std::pair<int, CString>> named; // the first ones, each with its line
         CString first; // the first error's text (the token)
         bool mended = false; // a text kept of one is written back mended
+        int passedOver[PASSED_OVER_COUNT] = {}; // of stray tokens, by how much of their line went
         void Add(int line, LPCSTR what);
         int Count() const { return static_cast<int>(lines.size()); }
         std::vector<int> FirstLines() const;

@@ -345,6 +345,15 @@ bool CTokenizer::NextScanned(MapToken& token, bool crossLine)
     return true;
 }
 
+bool CTokenizer::BeginsItsLine(const MapToken& token) const
+{
+    const char* const text = m_shared ? m_shared->text : token.start;
+    const char* p = token.start;
+    while (p > text && IsSeparator(p[-1]) && !IsLineEnd(p - 1, reinterpret_cast<const char*>(m_end)))
+        --p;
+    return p == text || IsLineEnd(p - 1, reinterpret_cast<const char*>(m_end));
+}
+
 bool CTokenizer::OnlyWhiteSpaceUpTo(const char* stop) const
 {
     for (const BYTE* p = m_pos; p < reinterpret_cast<const BYTE*>(stop); ++p)

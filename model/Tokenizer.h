@@ -296,6 +296,9 @@ public:
     bool CompilersRefusedText() const;
 
     int GetLine() const { return m_line; }
+    // Whether the token (one of this text) is the first of its line: only separators stand before it
+    // on its line.
+    bool BeginsItsLine(const MapToken& token) const;
     // Whether the text holds no LF: its lines, and its comments, end with a CR alone.
     bool HoldsNoLineFeed() const { return m_crOnly; }
     // The text's lines are counted from line on (a piece of a longer text).

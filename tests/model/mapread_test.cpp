@@ -3560,6 +3560,72 @@ TEST_F(MapReadBytes, TextBeforeTheFirstEntityIsPassedOverAsBetweenTwo)
     }
 }
 
+// The box of stray text between entities names what was passed over: a line, a word alone (a map
+// written on one line, where an entity begins right after it), or the text from the word up to the
+// next entity on its line or to the line's end.
+TEST_F(MapReadBytes, StrayTextBetweenEntitiesIsToldByWhatWasPassedOver)
+{
+    const std::string world = "{ \"classname\" \"worldspawn\" }", light = "{ \"classname\" \"light\" }";
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* told;
+    } cases[] = {
+        {"a line of its own", world + "\r\njunk\r\n" + light, "The line stands outside every entity"},
+        {"two lines of their own", world + "\r\njunk\r\nmore\r\n" + light, "The lines stand outside every entity"},
+        {"a word on one line", world + " }x " + light, "The word stands outside every entity"},
+        {"two words on one line", world + " }x " + light + " y " + light, "The words stand outside every entity"},
+        {"two words before an entity on one line", world + " }x y " + light,
+         "The text from that word up to the next entity on its line, or to the line's end, stands"},
+        {"the rest of a line after an entity", world + " junk z\r\n" + light,
+         "The text from that word up to the next entity on its line, or to the line's end, stands"},
+        {"a line and a word", world + "\r\njunk\r\n" + light + " }x " + light,
+         "The text from each such word up to the next entity on its line, or to the line's end, stands"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services->boxes.clear();
+        ASSERT_TRUE(Open("in.map", c.text));
+        EXPECT_EQ(BoxesWith(c.told), 1u) << AllBoxes();
+        EXPECT_EQ(BoxesWith("outside every entity"), 1u) << AllBoxes();
+    }
+}
+
+// Stray text before the first entity, and where the first entity begins after it: a "{" that the text
+// ends in begins one (the text ends inside it); a double quote never closed that stops before a word
+// of its line beginning with a brace is passed over alone, and that word begins the entity as at its
+// line's start, "{ }" and "{x" too; a "{x" whose key's value is a quote never closed begins none (no
+// value that the compilers read follows its key), and such a text holds no entity.
+TEST_F(MapReadBytes, TheFirstEntityBeginsAfterStrayTextWhereABraceBeginsIt)
+{
+    const struct
+    {
+        const char* what;
+        std::string text;
+        bool opened;
+        Pairs pairs; // of the one entity read
+    } cases[] = {
+        {"a word and a { that ends the text", "x {", true, {}},
+        {"the same with a line end", "x {\r\n", true, {}},
+        {"a pair's key and a { that ends the text", "\"a\" {", true, {}},
+        {"a quote never closed before { }", "\"abc { }", true, {}},
+        {"a quote never closed before {x and a value", "\"abc {x y }", true, {{"x", "y"}}},
+        {"{x and a key whose value's quote is never closed", "junk {x \"classname\" \"light\r\n}\r\n", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        services->boxes.clear();
+        EXPECT_EQ(Open("in.map", c.text) != FALSE, c.opened) << AllBoxes();
+        if (!c.opened) {
+            EXPECT_EQ(BoxesWith("holds no entity that this editor can read"), 1u) << AllBoxes();
+            continue;
+        }
+        ASSERT_EQ(map->GetEntities().GetCount(), 1) << AllBoxes();
+        EXPECT_EQ(PairsOf(EntityAt(0)), c.pairs);
+    }
+}
+
 // One NUL byte in the middle of a real map's face line: every entity is read, the brush of that
 // line is kept as the file has it and told, and a save keeps all the rest. Skipped without the
 // folder of real maps.
