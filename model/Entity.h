@@ -111,12 +111,10 @@ public:
         // the text is read where the compilers refuse it.
         bool linesEnded = false;
         int bracesAdded = 0;    // the braces of it that the file lacks (0 to 2), which its text is written with
-        // While the map is read: the double quote after it that closes the quote of a word of its,
-        // which its text closes after that word (see ResolveQuotesClosedAfter); its text with that
-        // quote left open, and what was mended in that.
-        const char* closedAfter = nullptr;
-        CString leftOpen;
-        bool leftOpenMended = false, leftOpenLinesEnded = false;
+        // While the map is read, of a brush whose text closes the quote of a word of its that a double
+        // quote after it closes: where it stands in the text read, which the reader remembers its text
+        // with that quote left open by (see ResolveQuotesClosedAfter); null otherwise.
+        const char* readFrom = nullptr;
     };
     int GetKeptBrushCount() const { return static_cast<int>(m_kept.size()); }
     const CBlockList<KeptBrush>& GetKeptBrushes() const { return m_kept; }
@@ -124,6 +122,12 @@ public:
     // are kept as text in their places, as a read without a batch keeps them, and the entity's
     // size comes from its class.
     void FinishRead(CBrushBatch& batch, const CTokenizer& tok);
+    // Once the whole text is read: the quote of a word of a kept brush that a double quote after it
+    // closes is left open where the save writes that double quote after the brush (see
+    // CTokenizer::NoteQuoteWrittenAfter), which a later entity of the text may hold; otherwise it
+    // stays closed after its word. An open does it in FinishRead; a reader without a batch, once its
+    // last entity is read.
+    void ResolveQuotesClosedAfter(const CTokenizer& tok);
     // Each brush kept as its text is read again as the compilers read it in the entity's save (see
     // Map::ParseMapText): where they end it at a face of points on one line and read what follows
     // as pairs, so is it read now, as the save will be read when it is opened.
@@ -238,10 +242,6 @@ private:
     // A brush read that could not be built, as its text (kind: CBrushGeometryError::Kind).
     static KeptBrush MakeKeptBrush(const CTokenizer& tok, int before, int kind, bool passedOver,
                                    const CBrushBatch::Entry& read);
-    // Once the entity is read: the quote of a word of a kept brush that a double quote after it closes
-    // is left open where the save writes that double quote after the brush (see
-    // CTokenizer::NoteQuoteWrittenAfter).
-    void ResolveQuotesClosedAfter(const CTokenizer& tok);
     void DropWhatWasRead();
     void SizeFromClass(const short* offset);
     void TellEntity(LPCSTR format, const CString& className) const;

@@ -79,25 +79,32 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int k
         return text;
     };
     const char* const end = read.text + read.length;
-    kept.text = withBraces(tok.KeptText(read.text, end, &kept.mended, true, &kept.linesEnded, &kept.closedAfter));
-    if (kept.closedAfter)
-        kept.leftOpen = withBraces(
-            tok.KeptText(read.text, end, &kept.leftOpenMended, true, &kept.leftOpenLinesEnded, nullptr, true));
+    const char* closedAfter = nullptr;
+    kept.text = withBraces(tok.KeptText(read.text, end, &kept.mended, true, &kept.linesEnded, &closedAfter));
+    if (closedAfter) {
+        // Its text with that quote left open is remembered by the reader, not by the brush: brushes
+        // kept so are few, and every kept brush would carry the room for it.
+        CTokenizer::LeftOpenText open;
+        open.closedAfter = closedAfter;
+        open.text = withBraces(tok.KeptText(read.text, end, &open.mended, true, &open.linesEnded, nullptr, true));
+        tok.RememberLeftOpen(read.text, std::move(open));
+        kept.readFrom = read.text;
+    }
     return kept;
 }
 
 void Entity::ResolveQuotesClosedAfter(const CTokenizer& tok)
 {
     for (KeptBrush& k : m_kept) {
-        if (!k.closedAfter)
+        if (!k.readFrom)
             continue;
-        if (tok.QuoteWrittenAfter(k.closedAfter)) {
-            k.text = k.leftOpen;
-            k.mended = k.leftOpenMended;
-            k.linesEnded = k.leftOpenLinesEnded;
+        const CTokenizer::LeftOpenText* open = tok.LeftOpenOf(k.readFrom);
+        if (open && tok.QuoteWrittenAfter(open->closedAfter)) {
+            k.text = open->text;
+            k.mended = open->mended;
+            k.linesEnded = open->linesEnded;
         }
-        k.leftOpen.Empty();
-        k.closedAfter = nullptr;
+        k.readFrom = nullptr;
     }
 }
 
@@ -179,6 +186,7 @@ std::unique_ptr<Entity> Entity::ReadAsSaved(const KeptBrush& k)
     std::unique_ptr<Entity> again;
     try {
         again.reset(new Entity(tok, nullptr));
+        again->ResolveQuotesClosedAfter(tok);
     } catch (CMapFormatError&) {
     } catch (CEntityReadError&) {
     }
@@ -790,8 +798,6 @@ void Entity::EndBlock(BlockRead& read)
     const char* const left = read.leftAtStart;
     if (left && left >= read.start && left < read.tok.GetPosition() && left != read.leftPassedOver)
         read.tok.NoteQuoteWrittenAfter(left);
-    if (!read.pBatch) {
-        ResolveQuotesClosedAfter(read.tok);
+    if (!read.pBatch)
         SizeFromClass(read.offset);
-    }
 }

@@ -43,6 +43,20 @@ bool CTokenizer::QuoteWrittenAfter(const char* quote) const
     return m_shared && m_shared->quotesWrittenAfter.count(quote) > 0;
 }
 
+void CTokenizer::RememberLeftOpen(const char* brush, LeftOpenText text) const
+{
+    if (m_shared)
+        m_shared->leftOpen[brush] = std::move(text);
+}
+
+const CTokenizer::LeftOpenText* CTokenizer::LeftOpenOf(const char* brush) const
+{
+    if (!m_shared)
+        return nullptr;
+    const auto it = m_shared->leftOpen.find(brush);
+    return it == m_shared->leftOpen.end() ? nullptr : &it->second;
+}
+
 static std::atomic<unsigned long long> s_lookedAgain{0};
 
 unsigned long long CTokenizer::LookedAgain()

@@ -227,6 +227,17 @@ public:
     // it is not written after it (see KeptText).
     void NoteQuoteWrittenAfter(const char* quote) const;
     bool QuoteWrittenAfter(const char* quote) const;
+    // A kept brush's text with the quote of a word of its left open, where a double quote after the
+    // brush closes it (see KeptText's leaveOpen), remembered for the tokenizer and its copies by where
+    // the brush stands in the text until the whole text is read.
+    struct LeftOpenText
+    {
+        const char* closedAfter = nullptr; // the double quote that closes it
+        CString text;
+        bool mended = false, linesEnded = false; // as KeptText tells them
+    };
+    void RememberLeftOpen(const char* brush, LeftOpenText text) const;
+    const LeftOpenText* LeftOpenOf(const char* brush) const;
     // The word that a quoted token's double quote begins, up to the next separator, when the quoted
     // token holds one (a blank, a line end): the compilers' quoted token runs on to the next double
     // quote, over line ends and the words between, where a reader that gives up on damage takes the

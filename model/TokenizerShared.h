@@ -53,4 +53,5 @@ struct CTokenizer::Shared
     const char* refusedAt = nullptr; // see NoteCompilersRefuse
     int refusedText = -1; // see CompilersRefuseText: unknown until asked
     std::set<const char*> quotesWrittenAfter; // see NoteQuoteWrittenAfter
+    std::map<const char*, LeftOpenText> leftOpen; // see RememberLeftOpen
 };

@@ -2948,8 +2948,9 @@ void ExpectEveryLayoutSavedOnceForAll(Map* map, CRecordingServices* services, co
         EXPECT_EQ(brushesAgain, brushes);
         EXPECT_EQ(keptAgain, kept);
         const QbspReading qbsp = ReadAsQbsp(layout.second);
-        if (!qbsp.refused)
+        if (!qbsp.refused) {
             EXPECT_EQ(QbspDifference(qbsp, ReadAsQbsp(saved)), "") << Escaped(saved);
+        }
     }
 }
 
