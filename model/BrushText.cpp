@@ -896,6 +896,20 @@ bool Brush::CheckRead(const BlockRead& read, bool keepFailure)
     return false;
 }
 
+// Whether "//" stands between text and end (a slash looked for first, as fast as memchr finds it).
+static bool HoldsSlashes(const char* text, const char* end)
+{
+    for (const char* p = text; p < end;) {
+        const void* slash = std::memchr(p, '/', static_cast<size_t>(end - p));
+        if (!slash)
+            return false;
+        p = static_cast<const char*>(slash) + 1;
+        if (p < end && *p == '/')
+            return true;
+    }
+    return false;
+}
+
 // The values and lines as read, taken before the geometry is built from them. From a pool, as the
 // brushes are: a map's load makes thousands.
 std::shared_ptr<BrushAsRead> Brush::LinesAsRead(const CTokenizer& tok, const BlockRead& read) const
@@ -904,12 +918,11 @@ std::shared_ptr<BrushAsRead> Brush::LinesAsRead(const CTokenizer& tok, const Blo
     // on to the LF: a face line read along the text past a comment is written with an LF after the
     // comment's CR, as a kept text is (see CTokenizer::KeptText), so that the save reads it back.
     std::vector<std::pair<size_t, CString>> mended;
-    if (tok.HoldsNoLineFeed()) {
-        static const char kSlashes[] = {'/', '/'};
+    if (tok.HoldsNoLineFeed() && tok.PassedACommentWithoutLf()) {
         for (size_t i = 0; i < read.filled; ++i) {
             const char* const text = read.spans[i].text;
             const char* const end = text + read.spans[i].length;
-            if (std::search(text, end, kSlashes, kSlashes + 2) == end)
+            if (!HoldsSlashes(text, end))
                 continue;
             CString kept = tok.KeptText(text, end);
             if (kept.GetLength() != read.spans[i].length)

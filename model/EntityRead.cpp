@@ -67,7 +67,8 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int k
     // of the saved file balance and it reads back as this one.
     const bool left = !read.brace && read.unclosed && !read.atTextEnd;
     kept.bracesAdded = (!read.brace && !left ? 1 : 0) + (read.unclosed && !left ? 1 : 0);
-    auto withBraces = [&read, left](CString text) {
+    // (In place: a map may keep a brush of a word or two for every few bytes.)
+    auto addBraces = [&read, left](CString& text) {
         if (!read.brace && !left)
             text.Insert(0, "{\r\n");
         if (read.unclosed) {
@@ -76,17 +77,18 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int k
             if (!left)
                 text += "\r\n}";
         }
-        return text;
     };
     const char* const end = read.text + read.length;
     const char* closedAfter = nullptr;
-    kept.text = withBraces(tok.KeptText(read.text, end, &kept.mended, true, &kept.linesEnded, &closedAfter));
+    kept.text = tok.KeptText(read.text, end, &kept.mended, true, &kept.linesEnded, &closedAfter);
+    addBraces(kept.text);
     if (closedAfter) {
         // Its text with that quote left open is remembered by the reader, not by the brush: brushes
         // kept so are few, and every kept brush would carry the room for it.
         CTokenizer::LeftOpenText open;
         open.closedAfter = closedAfter;
-        open.text = withBraces(tok.KeptText(read.text, end, &open.mended, true, &open.linesEnded, nullptr, true));
+        open.text = tok.KeptText(read.text, end, &open.mended, true, &open.linesEnded, nullptr, true);
+        addBraces(open.text);
         tok.RememberLeftOpen(read.text, std::move(open));
         kept.readFrom = read.text;
     }
@@ -95,6 +97,8 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int k
 
 void Entity::ResolveQuotesClosedAfter(const CTokenizer& tok)
 {
+    if (!tok.RemembersLeftOpen())
+        return;
     for (KeptBrush& k : m_kept) {
         if (!k.readFrom)
             continue;

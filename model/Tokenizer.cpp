@@ -32,6 +32,11 @@ void CTokenizer::Remember(const char* at, bool answer) const
     m_shared->remembered[at] = answer;
 }
 
+bool CTokenizer::PassedACommentWithoutLf() const
+{
+    return m_shared && m_shared->commentPassed;
+}
+
 void CTokenizer::NoteQuoteWrittenAfter(const char* quote) const
 {
     if (m_shared)
@@ -47,6 +52,11 @@ void CTokenizer::RememberLeftOpen(const char* brush, LeftOpenText text) const
 {
     if (m_shared)
         m_shared->leftOpen[brush] = std::move(text);
+}
+
+bool CTokenizer::RemembersLeftOpen() const
+{
+    return m_shared && !m_shared->leftOpen.empty();
 }
 
 const CTokenizer::LeftOpenText* CTokenizer::LeftOpenOf(const char* brush) const
@@ -189,8 +199,11 @@ const BYTE* CTokenizer::CommentEnd(const BYTE* p, int& lines) const
 {
     // Where the reader parts from the compilers: in a text without LF they would read the rest of
     // the file as the comment, and nothing of the map after it.
-    if (m_crOnly)
+    if (m_crOnly) {
+        if (m_shared)
+            m_shared->commentPassed = true;
         return NextLfOrCr(p, m_end);
+    }
     for (;;) {
         p = NextLfOrCr(p, m_end);
         if (p == m_end || *p == '\n')

@@ -238,6 +238,7 @@ public:
     };
     void RememberLeftOpen(const char* brush, LeftOpenText text) const;
     const LeftOpenText* LeftOpenOf(const char* brush) const;
+    bool RemembersLeftOpen() const;
     // The word that a quoted token's double quote begins, up to the next separator, when the quoted
     // token holds one (a blank, a line end): the compilers' quoted token runs on to the next double
     // quote, over line ends and the words between, where a reader that gives up on damage takes the
@@ -312,6 +313,9 @@ public:
     bool BeginsItsLine(const MapToken& token) const;
     // Whether the text holds no LF: its lines, and its comments, end with a CR alone.
     bool HoldsNoLineFeed() const { return m_crOnly; }
+    // Whether the tokenizer or a copy of it has passed over a comment of a text without LF (one that
+    // ends at its CR): only then may what was read hold one.
+    bool PassedACommentWithoutLf() const;
     // The text's lines are counted from line on (a piece of a longer text).
     void CountLinesFrom(int line) { m_line = line; }
     // Where the next scan starts (the first byte not yet consumed).

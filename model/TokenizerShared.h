@@ -53,5 +53,6 @@ struct CTokenizer::Shared
     const char* refusedAt = nullptr; // see NoteCompilersRefuse
     int refusedText = -1; // see CompilersRefuseText: unknown until asked
     std::set<const char*> quotesWrittenAfter; // see NoteQuoteWrittenAfter
+    bool commentPassed = false; // see PassedACommentWithoutLf
     std::map<const char*, LeftOpenText> leftOpen; // see RememberLeftOpen
 };
