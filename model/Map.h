@@ -286,8 +286,6 @@ public:
     // is never written over a file as something other than what the editor holds without the user
     // being told.
     static std::vector<ReadBackPlace> ReadBackOtherwise(const CString& text, const WrittenEntities& written);
-    // The lines of those places.
-    static std::vector<int> LinesReadBackOtherwise(const CString& text, const WrittenEntities& written);
     // The first places, each as "line N: what was written reads as what is read", joined by the
     // separator, with how many more there are.
     static CString DescribeReadBackPlaces(const std::vector<ReadBackPlace>& places, LPCSTR separator);

@@ -617,14 +617,6 @@ std::vector<Map::ReadBackPlace> Map::ReadBackOtherwise(const CString& text, cons
     return places;
 }
 
-std::vector<int> Map::LinesReadBackOtherwise(const CString& text, const WrittenEntities& written)
-{
-    std::vector<int> lines;
-    for (const ReadBackPlace& p : ReadBackOtherwise(text, written))
-        lines.push_back(p.line);
-    return lines;
-}
-
 // An entity as a place names it: "the light at line 9".
 static CString EntityNamed(const Map::ReadBackItem& item)
 {

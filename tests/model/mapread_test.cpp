@@ -3138,6 +3138,15 @@ std::pair<std::string, Map::WrittenEntities> OneEntityWritten(const WrittenItems
     return EntitiesWritten({items});
 }
 
+// The lines of a save that read back otherwise, in order.
+static std::vector<int> LinesReadBackOtherwise(const CString& text, const Map::WrittenEntities& written)
+{
+    std::vector<int> lines;
+    for (const Map::ReadBackPlace& p : Map::ReadBackOtherwise(text, written))
+        lines.push_back(p.line);
+    return lines;
+}
+
 // A save is read back in memory before it replaces the file, and what reads back otherwise than it
 // was written is found by its lines: a kept brush's text written as the writer wrote it before the
 // mends of such texts (a brace too many after a face that took the brace past its CR alone, a brush
@@ -3169,7 +3178,7 @@ TEST_F(MapReadBytes, ASaveIsReadBackBeforeItReplacesTheFile)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto save = OneEntityWritten(c.items);
-        EXPECT_EQ(Map::LinesReadBackOtherwise(CString(save.first.data(), static_cast<int>(save.first.size())),
+        EXPECT_EQ(LinesReadBackOtherwise(CString(save.first.data(), static_cast<int>(save.first.size())),
                                               save.second),
                   std::vector<int>{c.line})
             << Escaped(save.first);
@@ -3183,7 +3192,7 @@ TEST_F(MapReadBytes, ASaveIsReadBackBeforeItReplacesTheFile)
         CString saved;
         Map::WrittenEntities written;
         map->WriteEntities(saved, false, &written);
-        EXPECT_EQ(Map::LinesReadBackOtherwise(saved, written), std::vector<int>());
+        EXPECT_EQ(LinesReadBackOtherwise(saved, written), std::vector<int>());
     }
     std::string nul = Room("");
     nul.replace(nul.find("flat_01_a 0 0 0 1 1"), 19, std::string("flat_01_a 8\0 16 0 1 1", 22));
