@@ -868,17 +868,45 @@ BOOL Map::WriteFileReporting(LPCSTR lpszPathName, const CString& text)
     return FALSE;
 }
 
-// What the user can do about the places a box lists: a key is changed in the Entity Editor.
-static LPCSTR ReadBackAdvice(const std::vector<Map::ReadBackPlace>& places)
+// What the user can do about the places a box lists, for what each names: a key is changed in the
+// Entity Editor, a brush or an entity in the views; what is kept as read is neither shown nor edited,
+// so of it only an open of the file as it now reads is left.
+static CString ReadBackAdvice(const std::vector<Map::ReadBackPlace>& places)
 {
-    bool others = false;
-    for (const Map::ReadBackPlace& p : places)
-        others = others || p.written.what != Map::ReadBackItem::PAIR;
-    if (!others)
-        return places.size() == 1 ? "Change or delete that key in the Entity Editor and save again."
-                                  : "Change or delete those keys in the Entity Editor and save again.";
-    return "Change or delete what is named there and save again, or open the file again to go on with the map as "
-           "it reads.";
+    int keys = 0, brushes = 0, entities = 0, others = 0, kept = 0;
+    for (const Map::ReadBackPlace& p : places) {
+        switch (p.written.what) {
+        case Map::ReadBackItem::PAIR: ++keys; break;
+        case Map::ReadBackItem::BRUSH: ++brushes; break;
+        case Map::ReadBackItem::ENTITY:
+        case Map::ReadBackItem::ENTITY_END: ++entities; break;
+        case Map::ReadBackItem::KEPT_PAIR:
+        case Map::ReadBackItem::KEPT_BRUSH: ++kept; break;
+        case Map::ReadBackItem::NOTHING: ++others; break;
+        }
+    }
+    // The keys last, so that where they are changed ends the list.
+    std::vector<CString> named;
+    if (brushes)
+        named.push_back(brushes == 1 ? "that brush" : "those brushes");
+    if (entities)
+        named.push_back(entities == 1 ? "that entity" : "those entities");
+    if (others)
+        named.push_back("the rest of what is named there");
+    if (keys)
+        named.push_back(keys == 1 ? "that key in the Entity Editor" : "those keys in the Entity Editor");
+    CString advice;
+    for (size_t i = 0; i < named.size(); ++i)
+        advice += (i == 0 ? "Change or delete " : i + 1 == named.size() ? " and " : ", ") + named[i];
+    if (!advice.IsEmpty())
+        advice += named.size() == 1 ? " and save again" : ", then save again";
+    const LPCSTR reopen = "open the file again to go on with the map as it reads.";
+    if (kept)
+        return (advice.IsEmpty() ? advice : advice + ". ") + "What is kept as read is not shown and cannot be edited: " +
+               reopen;
+    if (keys == static_cast<int>(places.size()))
+        return advice + ".";
+    return advice + ", or " + reopen;
 }
 
 void Map::TellLinesReadBackOtherwise(LPCSTR lpszPathName, const std::vector<ReadBackPlace>& otherwise)
@@ -889,7 +917,7 @@ void Map::TellLinesReadBackOtherwise(LPCSTR lpszPathName, const std::vector<Read
                  "%s does not read back as the editor holds the map: opened again, it reads otherwise.\n%s\n\n"
                  "The file was written as the editor holds the map. %s",
                  lpszPathName, static_cast<LPCSTR>(DescribeReadBackPlaces(otherwise, "\n")),
-                 ReadBackAdvice(otherwise));
+                 static_cast<LPCSTR>(ReadBackAdvice(otherwise)));
 }
 
 // Faces without a texture of their own: none, the built-in one, or a name that no

@@ -3284,8 +3284,9 @@ TEST_F(MapReadBytes, TheSaveTheObjectFileAndTheBuildTellWhatReadsBackOtherwise)
         one.Format(("line %d: " + readsBuilt).c_str(), line, entity, entityLine);
         return std::string(one);
     };
-    const std::string kept = "The file was written as the editor holds the map. Change or delete what is named there "
-                             "and save again, or open the file again to go on with the map as it reads.";
+    // A brush kept as read is neither shown nor edited: the box advises no change of it.
+    const std::string kept = "The file was written as the editor holds the map. What is kept as read is not shown and "
+                             "cannot be edited: open the file again to go on with the map as it reads.";
 
     // The build's map file: a line in the Messages, and no box.
     services->lines.clear();
@@ -3323,6 +3324,17 @@ TEST_F(MapReadBytes, TheSaveTheObjectFileAndTheBuildTellWhatReadsBackOtherwise)
                          "Editor and save again.")
                             .c_str()),
               1u)
+        << AllBoxes();
+
+    // A key and a kept brush that both read otherwise: each is given only what can be done for it.
+    ASSERT_TRUE(Open("both.map", text));
+    ASSERT_EQ(1, EntityAt(1)->GetKeptBrushCount());
+    EntityAt(1)->GetKeyValues().AddTail(new CKeyValue("{", "x"));
+    services->boxes.clear();
+    Save("both.map");
+    ASSERT_EQ(1u, BoxesWith("does not read back")) << AllBoxes();
+    EXPECT_EQ(1u, BoxesWith("Change or delete that key in the Entity Editor and save again. What is kept as read is "
+                            "not shown and cannot be edited: open the file again to go on with the map as it reads."))
         << AllBoxes();
 }
 
