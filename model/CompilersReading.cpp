@@ -254,11 +254,6 @@ bool CTokenizer::CompilersRefusedBefore(const char* at) const
     return m_shared && ((m_shared->refusedAt && m_shared->refusedAt < at) || CompilersRefuseText());
 }
 
-bool CTokenizer::CompilersRefusedText() const
-{
-    return m_shared && m_shared->refusedText == 1;
-}
-
 bool CTokenizer::CompilersRefuseText() const
 {
     if (!m_shared)

@@ -304,8 +304,6 @@ public:
     // closed as its save closes it: what the comment hides from them is read as they would read it
     // there, so that they read the save of a text that they read.
     bool CompilersRefuseText() const;
-    // Whether a reader has asked it, and the answer is that they refuse it.
-    bool CompilersRefusedText() const;
 
     int GetLine() const { return m_line; }
     // Whether the token (one of this text) is the first of its line: only separators stand before it
