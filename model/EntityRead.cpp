@@ -80,10 +80,15 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, CMapTextRead& tex
     };
     const char* const end = read.text + read.length;
     const char* closedAfter = nullptr;
+    // Its tokens framed as its reader framed them: a double quote left by a word of a brush before it
+    // that it holds is a word, as it was read, though the words of brushes after it were taken alone
+    // since (read again, the save frames it so: saved as a quote, it would open one there).
+    CTokenizer asRead = tok;
+    asRead.FrameLeftQuote(read.leftQuote);
     // (Asked only of a brush that holds a CR alone: the answer takes a look through the whole text.)
     const bool loneCrEndsLines = CTokenizer::HoldsLoneCr(read.text, end) && text.Compilers().RefuseText(tok);
     kept.text =
-        tok.KeptText(read.text, end, &kept.mended, true, &kept.linesEnded, &closedAfter, false, loneCrEndsLines);
+        asRead.KeptText(read.text, end, &kept.mended, true, &kept.linesEnded, &closedAfter, false, loneCrEndsLines);
     addBraces(kept.text);
     if (closedAfter) {
         // Its text with that quote left open is remembered by the read, not by the brush: brushes
@@ -91,7 +96,7 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, CMapTextRead& tex
         CMapTextRead::LeftOpenText open;
         open.closedAfter = closedAfter;
         open.text =
-            tok.KeptText(read.text, end, &open.mended, true, &open.linesEnded, nullptr, true, loneCrEndsLines);
+            asRead.KeptText(read.text, end, &open.mended, true, &open.linesEnded, nullptr, true, loneCrEndsLines);
         addBraces(open.text);
         text.RememberLeftOpen(read.text, std::move(open));
         kept.readFrom = read.text;
@@ -699,6 +704,7 @@ void Entity::ReadBrush(BlockRead& read, const MapToken& at, bool brace)
     // (A double quote left by a word of a brush before it, which this brush may hold.)
     read.leftBefore = tok.LeftQuote();
     CBrushBatch::Entry text;
+    text.leftQuote = read.leftBefore;
     text.owner = this;
     text.index = m_brushes.GetCount();
     text.text = tok.GetPosition();

@@ -219,6 +219,9 @@ public:
     }
     // The double quote left by the last word taken so, or null.
     const char* LeftQuote() const { return reinterpret_cast<const char*>(m_leftQuote); }
+    // Frames the tokens as where quote (null: none) was the double quote left by the last word taken
+    // so: for a look at a block as its reader framed it, whatever words were taken alone since.
+    void FrameLeftQuote(const char* quote) { m_leftQuote = reinterpret_cast<const BYTE*>(quote); }
     // The word that a quoted token's double quote begins, up to the next separator, when the quoted
     // token holds one (a blank, a line end): the compilers' quoted token runs on to the next double
     // quote, over line ends and the words between, where a reader that gives up on damage takes the

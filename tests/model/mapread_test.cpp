@@ -3007,12 +3007,13 @@ TEST_F(MapReadBytes, AFaceReadPastACommentSavesOnceForAllInEveryLayout)
 // word alone, closed by a double quote after the brush's "}": where the save writes that double quote
 // before the brush (in a word stuck to the "}" or a pair after the brush, which the entity reads as
 // its pairs) the kept text closes the quote after its word; where it writes it after the brush (in the
-// next brush, whose own quote it is) the quote is written as it stands, and closes there again. So is
-// it closed where that double quote stands in a word between entities, which the reader passes over;
-// the brush's words after the quote's are kept as its reader read them (a comment after it ends at its
-// CR in a text without LF); and a quote of a brace alone is closed after a blank, as a quote that the
-// text never closes: closed right after the brace, it would be the brace. Every save saved again is
-// the same, in every layout.
+// next brush, whose own quote it is) the quote is written as it stands, and closes there again, a word
+// of that brush as it was read, though a brush after it holds a quote that the text never closes and
+// the save closes. So is it closed where that double quote stands in a word between entities, which
+// the reader passes over; the brush's words after the quote's are kept as its reader read them (a
+// comment after it ends at its CR in a text without LF); and a quote of a brace alone is closed after a
+// blank, as a quote that the text never closes: closed right after the brace, it would be the brace.
+// Every save saved again is the same, in every layout.
 TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
 {
     const std::string world = "{\n\"classname\" \"worldspawn\"\n";
@@ -3027,6 +3028,10 @@ TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
         "{\r( \" // {}\r}\r",
         // A quote of a brace alone: closed right after it, it would be the brace.
         "{\n{\n\"}",
+        // Closed in a later brush (face lines without their "{"), after which a brush holds a quote that
+        // the text never closes.
+        "{\n( \"\n}\n( 0 0 0 ) ( 0 0 0 ) ( 0 0 0 ) flat_01_a ( 0 0 0 ) ( 0 0 0 ) ( 0 0 0 ) flat_01_a ( 0 0 0 ) ( 0 0 0 ) "
+        "( 0 0 0 ) 0\n( 0 0 0 ) ( 0 0 0 ) ( 0 0 0 ) flat_01_a 0 0 0 0 0 \"\n}\n{\n\" 0\n",
     };
     for (const std::string& text : texts)
         ExpectEveryLayoutSavedOnceForAll(map, services, text);
