@@ -3072,7 +3072,7 @@ TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
 TEST_F(MapReadBytes, ATextWhoseCommentHidesTheRestFromQbspSavesIntoOneItBuilds)
 {
     const CString maps = QbspMapsFolder(dir.Path());
-    const std::string lacking = QbspLacking();
+    const std::string lacking = QbspLackingSaid();
     const std::string room = WithLineEnds(Room(""), "\r");
     const size_t worldEnd = room.find("}\r{\r\"classname\" \"info_player_start\"") + 2;
     const Pairs world = {{"classname", "worldspawn"}, {"wad", "lq_dev.wad"}};
@@ -3116,8 +3116,10 @@ TEST_F(MapReadBytes, ATextWhoseCommentHidesTheRestFromQbspSavesIntoOneItBuilds)
     const OpenedMap asLines = OpenAndSave(WithLineEnds(refused, "\r\n"));
     EXPECT_EQ(OpenAndSave(refused), asLines);
     EXPECT_EQ(asLines.saved, "{\n  \"x\"\n}\n");
+    // (Where qbsp is lacking, the saves are not built: the test says so, and so does the list of the
+    // tests skipped.)
     if (!lacking.empty())
-        return;
+        GTEST_SKIP() << "the saves not built with qbsp: " << lacking;
     builds.Run();
     for (size_t i = 0; i < builds.Count(); ++i) {
         SCOPED_TRACE(cases[i].what);
