@@ -15,6 +15,7 @@ struct BrushReadNotes;
 class Entity;
 class Map;
 class CTokenizer;
+class CCompilersReading;
 struct MapToken;
 
 // A failed geometry step of an edit or a read. The command that started the edit
@@ -111,7 +112,8 @@ public:
 
     Brush(Entity* pOwner, short* box); // the isothetic box; the box is ordered in place
     Brush(const Brush& other);
-    // Reads one brush block; throws CBrushGeometryError when its geometry fails or a number
+    // Reads one brush block of the text that theirs is the compilers' reading of (see
+    // CCompilersReading); throws CBrushGeometryError when its geometry fails or a number
     // does not fit, CMapFormatError for a face in a format that is not read. Names missing from
     // the texture map go into the open's missing-texture set. Without the brace the block starts
     // at a face line (its "{" is missing). A block that ends without its "}" sets *pUnclosed: the text
@@ -123,8 +125,8 @@ public:
     // such brushes, and a throw costs more than their read). What the read tells of a
     // brush that is built (lines not read, faces read in part) goes into *pNotes when given, for the
     // caller to tell once it is built; otherwise it is told here.
-    explicit Brush(CTokenizer& tok, bool brace = true, bool* pUnclosed = nullptr, bool clipLater = false,
-                   BrushReadNotes* pNotes = nullptr);
+    Brush(CTokenizer& tok, CCompilersReading& theirs, bool brace = true, bool* pUnclosed = nullptr,
+          bool clipLater = false, BrushReadNotes* pNotes = nullptr);
     ~Brush() override;
     Brush& operator=(const Brush&) = delete;
 
@@ -265,8 +267,8 @@ private:
     // The face after its "(" (open); badNumber is set for a number that does not fit, unreadable
     // for a face that cannot be read, partial for one whose numbers end with its line, pointsRounded
     // for one whose points hold a number that is no plain integer.
-    void ReadFaceLine(Face& face, CTokenizer& tok, const MapToken& open, const Face* pPrevious, bool& badNumber,
-                      bool& unreadable, bool& partial, bool& pointsRounded);
+    void ReadFaceLine(Face& face, CTokenizer& tok, CCompilersReading& theirs, const MapToken& open,
+                      const Face* pPrevious, bool& badNumber, bool& unreadable, bool& partial, bool& pointsRounded);
     void TakeTextureNamed(Face& face, const char* name, int nameLength, const Face* pPrevious);
     void LookUpTexture(Face& face, const char* name, int nameLength);
     struct FaceRead;

@@ -30,6 +30,9 @@ public:
         bool brace = true;        // it starts with its "{"
         bool unclosed = false;    // the block ended before its "}"
         bool atTextEnd = false;   // ... where the text ends
+        // The double quote left by a word of a brush taken alone as its read began (see
+        // CTokenizer::LeftQuote): its text is kept as its reader framed it.
+        const char* leftQuote = nullptr;
         BrushReadNotes notes;     // told once it is built
         int result = -1;          // the kind of its geometry failure, or -1 (built)
         CBrushBatch* batch = nullptr;

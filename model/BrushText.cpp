@@ -230,7 +230,7 @@ static constexpr bool ClosesPoint(int k)
 // they read (see MapToken::CompilersRead); without, all before the line's end (LF or a CR alone).
 // Where the compilers refuse the text as it stands, the tokens are looked for along the text, over
 // line ends, as the face's reader reads them there (see ReadFaceToken).
-static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
+static bool FaceTokensFollow(CTokenizer& ahead, CCompilersReading& theirs, int from, bool crossLines)
 {
     MapToken t;
     bool along = false; // the tokens looked for along the text: asked once a line's end comes
@@ -246,7 +246,7 @@ static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
             found = ahead.PeekOnLine(t) && t.endLine == t.line;
         }
         if (!found) {
-            if (along || !ahead.CompilersRefuseText())
+            if (along || !theirs.RefuseText(ahead))
                 return false;
             along = true;
             if (!ahead.Next(t, true))
@@ -258,7 +258,7 @@ static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
             return false;
         // A mark where a number or the name would stand ends the face: one without some of its
         // numbers follows, one without its points or its name does not (see ReadFaceToken).
-        if (!OpensPoint(k) && !ClosesPoint(k) && IsMarkAt(t, k) && (along || ahead.CompilersRefuseText()))
+        if (!OpensPoint(k) && !ClosesPoint(k) && IsMarkAt(t, k) && (along || theirs.RefuseText(ahead)))
             return k > FACE_NAME_TOKEN;
     }
     return true;
@@ -269,16 +269,16 @@ static bool FaceTokensFollow(CTokenizer& ahead, int from, bool crossLines)
 // tokens follow, and the brush's next face after them, or its "}" and what they read on after it.
 // Where they do not, the quote's token runs on over the words of the face (or the lines) after it,
 // into what follows the face, or the compilers refuse the text at it or soon after.
-static bool FaceReadsThrough(const CTokenizer& tok, const MapToken& quoted, int K)
+static bool FaceReadsThrough(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& quoted, int K)
 {
     // Where they refuse the text as it stands, they read none of it: the quote takes its word alone
     // in every layout, as where its token runs over a line's end.
-    if (!quoted.CompilersRead() || tok.CompilersRefuseText())
+    if (!quoted.CompilersRead() || theirs.RefuseText(tok))
         return false;
     CTokenizer ahead = tok;
     MapToken next;
-    return FaceTokensFollow(ahead, K + 1, true) && ahead.Next(next) &&
-           (next.Is('(') || (next.Is('}') && CompilersReadOnAfterBrush(ahead)));
+    return FaceTokensFollow(ahead, theirs, K + 1, true) && ahead.Next(next) &&
+           (next.Is('(') || (next.Is('}') && CompilersReadOnAfterBrush(ahead, theirs)));
 }
 
 // Whether a token is the one byte c and not in quotes.
@@ -337,13 +337,14 @@ inline void Brush::TakeTextureNamed(Face& face, const char* name, int nameLength
 // What the read of a face line gathers, token by token.
 struct Brush::FaceRead
 {
-    FaceRead(Face& f, CTokenizer& t, const MapToken& o, const Face* previous)
-        : face(f), tok(t), open(o), pPrevious(previous), damaged(o.quoted),
+    FaceRead(Face& f, CTokenizer& t, CCompilersReading& c, const MapToken& o, const Face* previous)
+        : face(f), tok(t), theirs(c), open(o), pPrevious(previous), damaged(o.quoted),
           stuck(!o.quoted && o.end - o.start > 1), lastEnd(stuck ? o.start + 1 : o.end), lastLine(o.endLine)
     {
     }
     Face& face;
     CTokenizer& tok;
+    CCompilersReading& theirs;
     const MapToken& open;
     const Face* pPrevious;
     bool fits = true;
@@ -392,7 +393,7 @@ bool Brush::ReadFaceToken(FaceRead& r, int K)
     } else {
         bool got = r.tok.Next(t, false);
         const bool mark = got && !opens && !closes && IsMarkAt(t, K);
-        if ((!got || t.line != r.lastLine || mark) && r.tok.CompilersRefuseText()) {
+        if ((!got || t.line != r.lastLine || mark) && r.theirs.RefuseText(r.tok)) {
             // The face goes on past its line's end (or past a CR alone, where the compilers' line runs
             // on), or a mark stands where a number or the name would. Where they refuse the text as it
             // stands, its line ends are none of theirs: what one layout of the text parts another
@@ -433,7 +434,7 @@ bool Brush::ReadFaceToken(FaceRead& r, int K)
     MapToken word;
     if (!opens && !closes && CTokenizer::WordOfQuote(t, word)) {
         if (r.readsThrough == 0)
-            r.readsThrough = FaceReadsThrough(r.tok, t, K) ? 1 : -1;
+            r.readsThrough = FaceReadsThrough(r.tok, r.theirs, t, K) ? 1 : -1;
         if (r.readsThrough < 0) {
             r.tok.TakeWordOfQuote(t, word);
             t = word;
@@ -525,10 +526,10 @@ int Brush::ReadPlainNumbers(FaceRead& r)
 // where one must stand, or where the compilers' line ends. Numbers that simply end with their line
 // (or a comment) build the face with zeros for the missing ones. The tokenizer is left after the
 // face's last token.
-void Brush::ReadFaceLine(Face& face, CTokenizer& tok, const MapToken& open, const Face* pPrevious, bool& badNumber,
-                         bool& unreadable, bool& partial, bool& pointsRounded)
+void Brush::ReadFaceLine(Face& face, CTokenizer& tok, CCompilersReading& theirs, const MapToken& open,
+                         const Face* pPrevious, bool& badNumber, bool& unreadable, bool& partial, bool& pointsRounded)
 {
-    FaceRead r(face, tok, open, pPrevious);
+    FaceRead r(face, tok, theirs, open, pPrevious);
     int k = r.damaged || r.stuck ? 0 : ReadPlainPoints(r);
     bool whole = true;
     while (k < FACE_TOKENS && whole) {
@@ -593,21 +594,21 @@ static bool BeginsFace(const MapToken& t)
     return t.BeginsWith('(');
 }
 
-bool FaceFollows(const CTokenizer& tok)
+bool FaceFollows(const CTokenizer& tok, CCompilersReading& theirs)
 {
     CTokenizer ahead = tok;
-    return FaceTokensFollow(ahead, 0, true);
+    return FaceTokensFollow(ahead, theirs, 0, true);
 }
 
 // Whether a face begins at the token, a "(" of its own that the tokenizer stands before, and stands
 // whole on its line: what damage passes over on a line of its own ends there.
-static bool FaceBegins(const CTokenizer& tok, const MapToken& t)
+static bool FaceBegins(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& t)
 {
     if (!t.Is('('))
         return false;
     CTokenizer ahead = tok;
     ahead.MoveAfter(t.end, t.endLine);
-    return FaceTokensFollow(ahead, 0, false);
+    return FaceTokensFollow(ahead, theirs, 0, false);
 }
 
 // Passes over text in a brush that is not read: to the end of its line, or up to a "}", the next
@@ -615,16 +616,21 @@ static bool FaceBegins(const CTokenizer& tok, const MapToken& t)
 // its own tokens end, never at the line's end, and its faces after the damage are read: on a long
 // line (a map written on one line) what follows it is read as on lines of their own. False when the
 // text ends.
-static bool PassOverDamage(CTokenizer& tok)
+static bool PassOverDamage(CTokenizer& tok, CCompilersReading& theirs)
 {
     return tok.SkipRestOfLineUpTo(
-        [&tok](const MapToken& t) { return t.BeginsWith('}') || BeginsEntity(tok, t) || FaceBegins(tok, t); }, true);
+        [&tok, &theirs](const MapToken& t) {
+            return t.BeginsWith('}') || BeginsEntity(tok, theirs, t) || FaceBegins(tok, theirs, t);
+        },
+        true);
 }
 
 // What the read of a brush block gathers while it goes, for its checks and for the lines kept as
 // read.
 struct Brush::BlockRead
 {
+    explicit BlockRead(CCompilersReading& t) : theirs(t) {}
+    CCompilersReading& theirs; // the compilers' reading of the text that the brush stands in
     // The lines as far as they were read, for a save that finds the faces unchanged: kept as
     // spans of the text while the brush is read, copied into one string once its size is known.
     struct Span
@@ -679,19 +685,19 @@ bool Brush::EndsWhereTheCompilersEndIt(CTokenizer& tok, BlockRead& read)
     if (read.unreadableFace < 0 && !read.badNumber && !read.lastRounded && CompilersNormal(read.previous->pt, normal))
         return false;
     // Where they refused the text before the brush, the brush is read as on lines of its own.
-    if (tok.CompilersRefusedBefore(read.compilersAt)) {
+    if (read.theirs.RefusedBefore(tok, read.compilersAt)) {
         read.followed = false;
         return false;
     }
     int pts[3][3];
     CompilerPlane plane;
-    CTokenizer theirs = tok;
-    theirs.MoveAfter(const_cast<char*>(read.compilersAt), read.compilersLine);
-    while (theirs.GetPosition() < tok.GetPosition()) {
-        const int face = CompilersFace(theirs, pts);
+    CTokenizer asTheyRead = tok;
+    asTheyRead.MoveAfter(const_cast<char*>(read.compilersAt), read.compilersLine);
+    while (asTheyRead.GetPosition() < tok.GetPosition()) {
+        const int face = CompilersFace(asTheyRead, pts);
         if (face <= 0 || read.planes.size() > MAX_FACES) {
             if (face < 0)
-                tok.NoteCompilersRefuse(theirs.GetPosition());
+                read.theirs.NoteRefused(asTheyRead.GetPosition());
             read.followed = false;
             return false;
         }
@@ -703,19 +709,19 @@ bool Brush::EndsWhereTheCompilersEndIt(CTokenizer& tok, BlockRead& read)
             continue;
         if (!CompilersPlane(pts, plane)) {
             read.followed = false;
-            if (!CompilersReadOnAfterBrush(theirs)) {
+            if (!CompilersReadOnAfterBrush(asTheyRead, read.theirs)) {
                 // They end the brush here and refuse what follows.
-                tok.NoteCompilersRefuse(theirs.GetPosition());
+                read.theirs.NoteRefused(asTheyRead.GetPosition());
                 return false;
             }
             read.endedAt = static_cast<int>(read.filled) - 1;
-            tok.MoveAfter(theirs.GetPosition(), theirs.GetLine());
+            tok.MoveAfter(asTheyRead.GetPosition(), asTheyRead.GetLine());
             return true;
         }
         read.planes.push_back(plane);
     }
-    read.compilersAt = theirs.GetPosition();
-    read.compilersLine = theirs.GetLine();
+    read.compilersAt = asTheyRead.GetPosition();
+    read.compilersLine = asTheyRead.GetLine();
     return false;
 }
 
@@ -731,8 +737,8 @@ void Brush::ReadOpeningBrace(CTokenizer& tok, BlockRead& read)
     read.compilersAt = open.end;
     read.compilersLine = open.endLine;
     MapToken next;
-    if (tok.PeekOnLine(next) && !BeginsFace(next) && !next.BeginsWith('}') && !BeginsEntity(tok, next)) {
-        PassOverDamage(tok);
+    if (tok.PeekOnLine(next) && !BeginsFace(next) && !next.BeginsWith('}') && !BeginsEntity(tok, read.theirs, next)) {
+        PassOverDamage(tok, read.theirs);
         read.notes.notRead.push_back(open.line);
     }
 }
@@ -758,7 +764,7 @@ void Brush::ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read)
         read.previous = &m_faces[n - 1];
     }
     bool bad = false, unreadable = false, partial = false;
-    ReadFaceLine(*face, tok, open, read.previous, bad, unreadable, partial, read.lastRounded);
+    ReadFaceLine(*face, tok, read.theirs, open, read.previous, bad, unreadable, partial, read.lastRounded);
     if (partial)
         read.notes.partFaces.push_back(open.line);
     if (bad && !read.badNumber) {
@@ -785,7 +791,7 @@ void Brush::ReadFace(CTokenizer& tok, const MapToken& open, BlockRead& read)
 // entity when an entity begins after it (the entity's own "}", which the face lines stood before).
 bool Brush::TakesBrace(const CTokenizer& tok, const MapToken& brace, const BlockRead& read)
 {
-    return read.brace || !EntityFollows(tok, brace);
+    return read.brace || !EntityFollows(tok, read.theirs, brace);
 }
 
 // What follows a face on its line: a "}" ends the brush as on a line of its own, and what follows it
@@ -806,7 +812,7 @@ bool Brush::ReadAfterFace(CTokenizer& tok, int line, BlockRead& read)
     }
     read.notes.notRead.push_back(after.line);
     tok.MoveTo(after);
-    return !PassOverDamage(tok);
+    return !PassOverDamage(tok, read.theirs);
 }
 
 // The faces up to the brush's "}" (or the text's end); text that is no face is passed over.
@@ -817,7 +823,7 @@ void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
         if (t.BeginsWith('}')) {
             // Bytes stuck to it: the compilers take it for a face's "(" and refuse the text.
             if (!t.Is('}'))
-                tok.NoteCompilersRefuse(t.start);
+                read.theirs.NoteRefused(t.start);
             if (!TakesBrace(tok, t, read)) {
                 tok.MoveTo(t);
                 return;
@@ -829,7 +835,7 @@ void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
         if (!BeginsFace(t)) {
             // The next entity's "{": the brush's "}" and its entity's are missing. The brush ends
             // here, and the entity reader ends its entity.
-            if (BeginsEntity(tok, t)) {
+            if (BeginsEntity(tok, read.theirs, t)) {
                 tok.MoveTo(t);
                 return;
             }
@@ -838,7 +844,7 @@ void Brush::ReadFaces(CTokenizer& tok, BlockRead& read)
             MapToken word;
             if (CTokenizer::WordOfQuote(t, word))
                 tok.TakeWordOfQuote(t, word);
-            if (!PassOverDamage(tok))
+            if (!PassOverDamage(tok, read.theirs))
                 return; // the last line of the text, without a line end
             continue;
         }
@@ -966,10 +972,11 @@ std::shared_ptr<BrushAsRead> Brush::LinesAsRead(const CTokenizer& tok, const Blo
     return asRead;
 }
 
-Brush::Brush(CTokenizer& tok, bool brace, bool* pUnclosed, bool clipLater, BrushReadNotes* pNotes)
+Brush::Brush(CTokenizer& tok, CCompilersReading& theirs, bool brace, bool* pUnclosed, bool clipLater,
+             BrushReadNotes* pNotes)
     : SThing(0, true, false)
 {
-    BlockRead read;
+    BlockRead read(theirs);
     read.brace = brace;
     if (brace)
         ReadOpeningBrace(tok, read);

@@ -2,7 +2,6 @@
 #include "CompilersReading.h"
 #include "MapText.h"
 #include "Tokenizer.h"
-#include "TokenizerShared.h"
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -18,10 +17,10 @@
 // next token as after the pairs. So is the text's end after them: the entity lacks its "}". After
 // the entity's "}" they read on to the text's end or through the next entity (see
 // CompilersReadEntity).
-static bool CompilersReadPairs(const CTokenizer& tok, const MapToken& key)
+static bool CompilersReadPairs(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& key)
 {
     const char* end = nullptr;
-    if (!key.CompilersRead() || key.Length() >= 31 || !PairsComplete(tok, end))
+    if (!key.CompilersRead() || key.Length() >= 31 || !theirs.PairsEnd(tok, end))
         return false;
     CTokenizer ahead = tok;
     ahead.SetPosition(const_cast<char*>(end));
@@ -32,7 +31,7 @@ static bool CompilersReadPairs(const CTokenizer& tok, const MapToken& key)
         if (brace.Is('}')) {
             // The entity's end: then the text's end, or the next entity read through.
             MapToken next;
-            return !ahead.Next(next) || (next.Is('{') && CompilersReadEntity(ahead, next));
+            return !ahead.Next(next) || (next.Is('{') && CompilersReadEntity(ahead, theirs, next));
         }
         if (!brace.Is('{'))
             return true;
@@ -52,7 +51,7 @@ static bool CompilersReadPairs(const CTokenizer& tok, const MapToken& key)
 // or the next entity read through (see CompilersReadEntity; a brush's "{" that they read as the next
 // entity's: the faces of its brush are that entity's pairs). A text that ends after a "{" is one they
 // refuse: it is no place they read on from.
-bool CompilersReadOnAfterBrush(const CTokenizer& tok)
+bool CompilersReadOnAfterBrush(const CTokenizer& tok, CCompilersReading& theirs)
 {
     CTokenizer ahead = tok;
     MapToken t;
@@ -68,13 +67,13 @@ bool CompilersReadOnAfterBrush(const CTokenizer& tok)
             return true;
     }
     if (!t.Is('}'))
-        return CompilersReadPairs(ahead, t);
+        return CompilersReadPairs(ahead, theirs, t);
     MapToken brace;
     if (!ahead.Next(brace))
         return true;
     if (!brace.Is('{'))
         return false;
-    return CompilersReadEntity(ahead, brace);
+    return CompilersReadEntity(ahead, theirs, brace);
 }
 
 // A number of a face's points as the compilers read it: the digits after blanks and a sign at the
@@ -203,10 +202,10 @@ bool CompilersReadText(CTokenizer& fromStart, bool closedAtEnd)
     return true;
 }
 
-bool CompilersReadEntity(const CTokenizer& tok, const MapToken& brace)
+bool CompilersReadEntity(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& brace)
 {
     bool answer = false;
-    if (tok.Remembered(brace.start, answer))
+    if (theirs.Remembered(brace.start, answer))
         return answer;
     // The entities from this one on, each read through, to the text's end or where the compilers
     // refuse it: one answer for them all, remembered for each.
@@ -227,52 +226,58 @@ bool CompilersReadEntity(const CTokenizer& tok, const MapToken& brace)
             answer = false;
             break;
         }
-        if (tok.Remembered(next.start, answer))
+        if (theirs.Remembered(next.start, answer))
             break;
         at = next.start;
     }
     for (const char* at : entities)
-        tok.Remember(at, answer);
+        theirs.Remember(at, answer);
     return answer;
 }
 
 // ---------------------------------------------------------------------------
-// The tokenizer's questions about the compilers' reading, answered once for it and its copies
+// The compilers' reading of a text, its answers looked for once for the read
 
 // The compilers' room for a key: a longer one ends their read (31 bytes or more).
 static constexpr size_t kCompilerKeyBytes = 31;
 
-
-void CTokenizer::NoteCompilersRefuse(const char* at) const
+CCompilersReading::CCompilersReading(const CTokenizer& tok) : m_text(tok.TextStart()), m_length(tok.TextLength())
 {
-    if (m_shared && (!m_shared->refusedAt || at < m_shared->refusedAt))
-        m_shared->refusedAt = at;
 }
 
-bool CTokenizer::CompilersRefusedBefore(const char* at) const
+bool CCompilersReading::Remembered(const char* at, bool& answer) const
 {
-    return m_shared && ((m_shared->refusedAt && m_shared->refusedAt < at) || CompilersRefuseText());
-}
-
-bool CTokenizer::CompilersRefusedText() const
-{
-    return m_shared && m_shared->refusedText == 1;
-}
-
-bool CTokenizer::CompilersRefuseText() const
-{
-    if (!m_shared)
+    const auto it = m_remembered.find(at);
+    if (it == m_remembered.end())
         return false;
-    if (m_shared->refusedText < 0) {
+    answer = it->second;
+    return true;
+}
+
+void CCompilersReading::Remember(const char* at, bool answer)
+{
+    m_remembered[at] = answer;
+}
+
+void CCompilersReading::NoteRefused(const char* at)
+{
+    if (!m_refusedAt || at < m_refusedAt)
+        m_refusedAt = at;
+}
+
+bool CCompilersReading::RefusedBefore(const CTokenizer& tok, const char* at)
+{
+    return (m_refusedAt && m_refusedAt < at) || RefuseText(tok);
+}
+
+bool CCompilersReading::RefuseText(const CTokenizer& tok)
+{
+    if (m_refusedText < 0) {
         // Their tokens, not the reader's: no word of a quote taken alone, a comment that runs to its
         // LF, and the text's end at its first NUL byte.
-        const BYTE* const start = reinterpret_cast<const BYTE*>(m_shared->text);
-        CTokenizer fromStart = *this;
-        fromStart.m_leftQuote = nullptr;
-        fromStart.m_crOnly = false;
-        if (const void* nul = std::memchr(start, 0, static_cast<size_t>(m_end - start)))
-            fromStart.m_end = static_cast<BYTE*>(const_cast<void*>(nul));
-        fromStart.MoveAfter(const_cast<char*>(reinterpret_cast<const char*>(start)), 1);
+        CTokenizer fromStart = tok;
+        fromStart.FrameAsTheCompilers(false);
+        fromStart.MoveAfter(m_text, 1);
         const CTokenizer asRead = fromStart;
         bool refused = !CompilersReadText(fromStart);
         // In a text without LF their comment runs to the text's end, where the reader's ends at its CR:
@@ -281,51 +286,82 @@ bool CTokenizer::CompilersRefuseText() const
         // were the entity that the text ends in closed, as its save closes it: the save, whose lines
         // end with CR LF, is then one that they read as the reader read it. Where they would refuse
         // it so, it is read as on lines of its own.
-        if (!refused && CommentHidesTokens()) {
+        if (!refused && CommentHidesTokens(tok)) {
             CTokenizer reader = asRead;
-            reader.m_crOnly = m_crOnly;
+            reader.FrameAsTheCompilers(tok.HoldsNoLineFeed());
             refused = !CompilersReadText(reader, true);
         }
-        m_shared->refusedText = refused ? 1 : 0;
+        m_refusedText = refused ? 1 : 0;
     }
-    return m_shared->refusedText == 1;
+    return m_refusedText == 1;
 }
 
-bool CTokenizer::CommentHidesTokens() const
+bool CCompilersReading::CommentHidesTokens(const CTokenizer& tok) const
 {
-    if (!m_crOnly)
+    if (!tok.HoldsNoLineFeed())
         return false;
-    const BYTE* const start = reinterpret_cast<const BYTE*>(m_shared->text);
+    const char* const start = m_text;
+    const char* const end = m_text + m_length;
     // Nearly every such text holds no "//" at all: the tokens are looked through only where one is.
-    static const BYTE kSlashes[] = {'/', '/'};
-    if (std::search(start, static_cast<const BYTE*>(m_end), kSlashes, kSlashes + 2) == m_end)
+    static const char kSlashes[] = {'/', '/'};
+    if (std::search(start, end, kSlashes, kSlashes + 2) == end)
         return false;
     MapToken t;
-    for (const BYTE* p = start; Scan(p, 1, t, true, nullptr, nullptr); p = reinterpret_cast<const BYTE*>(t.end)) {
-        const BYTE* const before = reinterpret_cast<const BYTE*>(t.start);
-        for (const BYTE* q = p; q + 1 < before; ++q)
+    for (const char* p = start; tok.PeekFrom(p, 1, t, true); p = t.end) {
+        const char* const before = t.start;
+        for (const char* q = p; q + 1 < before; ++q)
             if (q[0] == '/' && q[1] == '/') {
-                CountLook(static_cast<size_t>(before - start));
+                tok.CountLook(static_cast<size_t>(before - start));
                 return true;
             }
     }
-    CountLook(static_cast<size_t>(m_end - start));
+    tok.CountLook(static_cast<size_t>(end - start));
     return false;
+}
+
+bool CCompilersReading::HoldsQuoteNeverClosed(const CTokenizer& tok)
+{
+    if (m_neverClosed < 0) {
+        // Only its last double quote can be one: the tokens up to it, from the text's start. The
+        // compilers read no further than a NUL byte.
+        const char* const nul = static_cast<const char*>(std::memchr(m_text, 0, m_length));
+        const char* last = nullptr;
+        for (const char* p = nul ? nul : m_text + m_length; p > m_text && !last;)
+            if (*--p == '"')
+                last = p;
+        bool found = false;
+        if (last) {
+            CTokenizer plain;
+            plain.Init(m_text, m_length);
+            MapToken t;
+            while (!found && plain.Next(t) && t.start <= last)
+                found = t.quoted && !t.closed;
+            tok.CountLook(static_cast<size_t>(plain.GetPosition() - m_text));
+        }
+        m_neverClosed = found ? 1 : 0;
+    }
+    return m_neverClosed > 0;
+}
+
+const char* CCompilersReading::RefusedAfter(int parity, const char* p) const
+{
+    const auto it = std::upper_bound(m_refused[parity].begin(), m_refused[parity].end(), p);
+    return it == m_refused[parity].end() ? nullptr : *it;
 }
 
 // The line from the key that ends at from on, once: where its "{" and "}" tokens begin, by the
 // parity of their places, and where it ends.
-void CTokenizer::LookAlongLine(Shared& line, const char* from) const
+void CCompilersReading::LookAlongLine(const CTokenizer& tok, const char* from)
 {
-    line.pairsFrom = line.asked = from;
-    line.askedPlace = 0;
-    line.braces[0].clear();
-    line.braces[1].clear();
-    line.refused[0].clear();
-    line.refused[1].clear();
+    m_pairsFrom = m_asked = from;
+    m_askedPlace = 0;
+    m_braces[0].clear();
+    m_braces[1].clear();
+    m_refused[0].clear();
+    m_refused[1].clear();
     int place = 0;
     MapToken t;
-    const BYTE* p = reinterpret_cast<const BYTE*>(from);
+    const char* p = from;
     // A "}" whose readOn is yet to be known (by its place and index): it waits for the next token, and
     // when that is a "{", for the first token of the block that it opens.
     int closing = -1;
@@ -345,42 +381,42 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
         readOn = false;
         return !opened;
     };
-    while (Scan(p, m_line, t, false, nullptr, nullptr)) {
+    while (tok.PeekFrom(p, tok.GetLine(), t, false)) {
         place ^= 1;
         for (int parity = 0; parity < 2; ++parity)
             if (!t.CompilersRead() || (parity == place && t.Length() >= kCompilerKeyBytes))
-                line.refused[parity].push_back(t.start);
+                m_refused[parity].push_back(t.start);
         bool readOn = false, chain = false;
         if (closing >= 0 && !opened && t.Is('{'))
             open = t;
         if (closing >= 0 && tells(t, readOn, chain)) {
-            line.braces[closing][closingAt].readOn = readOn;
-            line.braces[closing][closingAt].chain = chain;
+            m_braces[closing][closingAt].readOn = readOn;
+            m_braces[closing][closingAt].chain = chain;
             closing = -1;
         }
         if (t.Is('{') || t.Is('}')) {
-            line.braces[place].push_back({t.start, t.Is('}'), true, false});
+            m_braces[place].push_back({t.start, t.Is('}'), true, false});
             if (t.Is('}')) {
                 closing = place;
-                closingAt = line.braces[place].size() - 1;
+                closingAt = m_braces[place].size() - 1;
                 opened = false;
             }
         }
-        p = reinterpret_cast<const BYTE*>(t.end);
+        p = t.end;
     }
-    CountLook(p);
-    line.lastEnd = reinterpret_cast<const char*>(p);
-    line.lastPlace = place;
+    tok.CountLook(p);
+    m_lastEnd = p;
+    m_lastPlace = place;
     if (closing >= 0) {
         // The line ends before the tokens that tell: they are on later lines, or there are none (the
         // text's end, after which nothing is to be read). A brush's "{" there is not read on after:
         // its faces stand on lines of their own.
-        const BYTE* q = p;
+        const char* q = p;
         bool readOn = true, chain = false;
         for (;;) {
-            const BYTE* stop = q;
-            const bool found = Scan(q, m_line, t, true, &stop, nullptr);
-            q = found ? reinterpret_cast<const BYTE*>(t.end) : stop;
+            const char* stop = q;
+            const bool found = tok.PeekFrom(q, tok.GetLine(), t, true, &stop);
+            q = found ? t.end : stop;
             if (found && !opened && t.Is('{'))
                 open = t;
             if (!found || tells(t, readOn, chain))
@@ -391,13 +427,13 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
         // lines end with LF; with a CR alone among them they may pair up. They read on where they
         // read that entity through.
         if (chain) {
-            CTokenizer after = *this;
+            CTokenizer after = tok;
             after.MoveAfter(open.end, open.endLine);
-            readOn = CompilersReadEntity(after, open);
+            readOn = CompilersReadEntity(after, *this, open);
         }
-        line.braces[closing][closingAt].readOn = readOn;
+        m_braces[closing][closingAt].readOn = readOn;
         if (q > p)
-            CountLook(static_cast<size_t>(q - p));
+            tok.CountLook(static_cast<size_t>(q - p));
     }
     // The compilers read the faces of a brush that a "}" (one that ends pairs) is followed by as the
     // pairs of an entity: they end at the next brace of the "}"'s place. They read on after a "{"
@@ -406,14 +442,14 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
     // so ends its entity where the compilers read on, and is read as a brush where they do not. Pairs
     // that hold a token the compilers refuse the text at do not read on.
     for (int parity = 0; parity < 2; ++parity) {
-        CBlockList<Shared::Brace>& braces = line.braces[parity];
+        CBlockList<Brace>& braces = m_braces[parity];
         for (size_t i = braces.size(); i-- > 0;) {
             if (!braces[i].chain)
                 continue;
-            const char* const pairsEnd = i + 1 < braces.size() ? braces[i + 1].start : line.lastEnd;
+            const char* const pairsEnd = i + 1 < braces.size() ? braces[i + 1].start : m_lastEnd;
             braces[i].readOn = i + 1 < braces.size() ? !braces[i + 1].closes || braces[i + 1].readOn
-                                                     : line.lastPlace != parity;
-            const char* const refusedAt = line.RefusedAfter(parity, braces[i].start);
+                                                     : m_lastPlace != parity;
+            const char* const refusedAt = RefusedAfter(parity, braces[i].start);
             if (refusedAt && refusedAt < pairsEnd)
                 braces[i].readOn = false;
         }
@@ -422,54 +458,48 @@ void CTokenizer::LookAlongLine(Shared& line, const char* from) const
 
 // The parity of the place of the key that ends at from, counted on from the key asked before it;
 // false when no token of the line looked along ends there.
-bool CTokenizer::PlaceOnLine(Shared& line, const char* from, int& place) const
+bool CCompilersReading::PlaceOnLine(const CTokenizer& tok, const char* from, int& place)
 {
-    if (!line.pairsFrom || from < line.asked || from > line.lastEnd)
+    if (!m_pairsFrom || from < m_asked || from > m_lastEnd)
         return false;
-    const BYTE* const start = reinterpret_cast<const BYTE*>(line.asked);
-    const BYTE* p = start;
-    place = line.askedPlace;
+    const char* const start = m_asked;
+    const char* p = start;
+    place = m_askedPlace;
     MapToken t;
-    while (p < reinterpret_cast<const BYTE*>(from) && Scan(p, m_line, t, false, nullptr, nullptr)) {
+    while (p < from && tok.PeekFrom(p, tok.GetLine(), t, false)) {
         place ^= 1;
-        p = reinterpret_cast<const BYTE*>(t.end);
+        p = t.end;
     }
-    CountLook(static_cast<size_t>(p - start));
-    if (p != reinterpret_cast<const BYTE*>(from))
+    tok.CountLook(static_cast<size_t>(p - start));
+    if (p != from)
         return false;
-    line.asked = from;
-    line.askedPlace = place;
+    m_asked = from;
+    m_askedPlace = place;
     return true;
 }
 
-bool CTokenizer::PairsEnd(const char*& end) const
+bool CCompilersReading::PairsEnd(const CTokenizer& tok, const char*& end)
 {
-    // A tokenizer that shares nothing looks along the line in one of its own, made for this call
-    // (its lists take room only as they fill).
-    std::optional<Shared> alone;
-    if (!m_shared)
-        alone.emplace();
-    Shared& line = m_shared ? *m_shared : *alone;
-    const char* const from = GetPosition();
+    const char* const from = tok.GetPosition();
     int place = 0;
-    if (!PlaceOnLine(line, from, place)) {
-        LookAlongLine(line, from);
+    if (!PlaceOnLine(tok, from, place)) {
+        LookAlongLine(tok, from);
         place = 0;
     }
     // The key's value is the token after it, and the pairs go on from the token after that: they
     // end at the first brace after it in a key's place, else after the line's last token when that
     // is a value. When the last one stands in a key's place, that key has no value.
-    const CBlockList<Shared::Brace>& braces = line.braces[place];
+    const CBlockList<Brace>& braces = m_braces[place];
     const auto brace = std::upper_bound(braces.begin(), braces.end(), from,
-                                        [](const char* p, const Shared::Brace& b) { return p < b.start; });
+                                        [](const char* p, const Brace& b) { return p < b.start; });
     // The compilers refuse the text at a token among the pairs: they read no pairs on to its end.
-    const char* const refusedAt = line.RefusedAfter(place, from - 1);
+    const char* const refusedAt = RefusedAfter(place, from - 1);
     if (brace != braces.end()) {
         end = brace->start;
         return brace->readOn && !(refusedAt && refusedAt < end);
     }
-    if (line.lastPlace == place || refusedAt)
+    if (m_lastPlace == place || refusedAt)
         return false;
-    end = line.lastEnd;
+    end = m_lastEnd;
     return true;
 }

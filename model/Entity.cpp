@@ -192,14 +192,15 @@ Entity::Entity(const Entity& other) : SThing(1, true, false), m_keptPairs(other.
     }
 }
 
-Entity::Entity(Map* pMap, CTokenizer& tok, CBrushBatch* pBatch) : SThing(1, true, false), m_pMap(pMap)
+Entity::Entity(Map* pMap, CTokenizer& tok, CMapTextRead& read, CBrushBatch* pBatch)
+    : SThing(1, true, false), m_pMap(pMap)
 {
-    ReadBlock(tok, nullptr, pBatch);
+    ReadBlock(tok, read, nullptr, pBatch);
 }
 
-Entity::Entity(CTokenizer& tok, const short* offset) : SThing(1, true, false)
+Entity::Entity(CTokenizer& tok, CMapTextRead& read, const short* offset) : SThing(1, true, false)
 {
-    ReadBlock(tok, offset, nullptr);
+    ReadBlock(tok, read, offset, nullptr);
 }
 
 Entity::~Entity()

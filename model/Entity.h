@@ -11,6 +11,7 @@ class Brush;
 class CBrushGeometryError;
 class Map;
 class CTokenizer;
+class CMapTextRead;
 struct MapToken;
 
 // The map text writes keys and values between double quotes, without escapes, one pair a line:
@@ -50,12 +51,12 @@ public:
     explicit Entity(Map* pMap);
     // The pairs and the pairs kept as read, without the brushes and without a map.
     Entity(const Entity& other);
-    // Reads one entity block. Throws CEntityReadError when the block cannot be read. With a batch,
-    // the brushes' windings are left to it, and FinishRead completes the entity once the batch has
-    // finished.
-    Entity(Map* pMap, CTokenizer& tok, CBrushBatch* pBatch = nullptr);
+    // Reads one entity block of the text that the read is of (see CMapTextRead). Throws
+    // CEntityReadError when the block cannot be read. With a batch, the brushes' windings are left to
+    // it, and FinishRead completes the entity once the batch has finished.
+    Entity(Map* pMap, CTokenizer& tok, CMapTextRead& read, CBrushBatch* pBatch = nullptr);
     // The import variant: every brush is moved by the offset and selected.
-    Entity(CTokenizer& tok, const short* offset);
+    Entity(CTokenizer& tok, CMapTextRead& read, const short* offset);
     ~Entity() override;
     Entity& operator=(const Entity&) = delete;
 
@@ -121,13 +122,13 @@ public:
     // After the batch that the block was read with has finished: the brushes whose geometry failed
     // are kept as text in their places, as a read without a batch keeps them, and the entity's
     // size comes from its class.
-    void FinishRead(CBrushBatch& batch, const CTokenizer& tok);
+    void FinishRead(CBrushBatch& batch, const CTokenizer& tok, CMapTextRead& read);
     // Once the whole text is read: the quote of a word of a kept brush that a double quote after it
     // closes is left open where the save writes that double quote after the brush (see
-    // CTokenizer::NoteQuoteWrittenAfter), which a later entity of the text may hold; otherwise it
+    // CMapTextRead::NoteQuoteWrittenAfter), which a later entity of the text may hold; otherwise it
     // stays closed after its word. An open does it in FinishRead; a reader without a batch, once its
     // last entity is read.
-    void ResolveQuotesClosedAfter(const CTokenizer& tok);
+    void ResolveQuotesClosedAfter(const CMapTextRead& read);
     // Each brush kept as its text is read again as the compilers read it in the entity's save (see
     // Map::ParseMapText): where they end it at a face of points on one line and read what follows
     // as pairs, so is it read now, as the save will be read when it is opened.
@@ -221,7 +222,7 @@ private:
     void PlaceCarriedBrushes(std::vector<CarriedBrush>& carried);
     // The entity block's reader, in its steps.
     struct BlockRead;
-    void ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch);
+    void ReadBlock(CTokenizer& tok, CMapTextRead& text, const short* offset, CBrushBatch* pBatch);
     // A brush kept as its text read again, alone in its entity, as the save writes it (see
     // ReadKeptBrushesAsSaved); null where it reads as it was kept: whole, its text the same.
     static std::unique_ptr<Entity> ReadAsSaved(const KeptBrush& k);
@@ -240,7 +241,7 @@ private:
     void AddPairAsRead(const CString& key, CString value, bool lost, int line);
     void KeepKeyWithoutValue(const CTokenizer& tok, const MapToken& key);
     // A brush read that could not be built, as its text (kind: CBrushGeometryError::Kind).
-    static KeptBrush MakeKeptBrush(const CTokenizer& tok, int before, int kind, bool passedOver,
+    static KeptBrush MakeKeptBrush(const CTokenizer& tok, CMapTextRead& text, int before, int kind, bool passedOver,
                                    const CBrushBatch::Entry& read);
     void DropWhatWasRead();
     void SizeFromClass(const short* offset);

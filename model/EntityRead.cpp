@@ -49,8 +49,8 @@ void Entity::DropWhatWasRead()
     m_keptPairs.clear();
 }
 
-Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int kind, bool passedOver,
-                                        const CBrushBatch::Entry& read)
+Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, CMapTextRead& text, int before, int kind,
+                                        bool passedOver, const CBrushBatch::Entry& read)
 {
     KeptBrush kept;
     kept.before = before;
@@ -80,30 +80,39 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, int before, int k
     };
     const char* const end = read.text + read.length;
     const char* closedAfter = nullptr;
-    kept.text = tok.KeptText(read.text, end, &kept.mended, true, &kept.linesEnded, &closedAfter);
+    // Its tokens framed as its reader framed them: a double quote left by a word of a brush before it
+    // that it holds is a word, as it was read, though the words of brushes after it were taken alone
+    // since (read again, the save frames it so: saved as a quote, it would open one there).
+    CTokenizer asRead = tok;
+    asRead.FrameLeftQuote(read.leftQuote);
+    // (Asked only of a brush that holds a CR alone: the answer takes a look through the whole text.)
+    const bool loneCrEndsLines = CTokenizer::HoldsLoneCr(read.text, end) && text.Compilers().RefuseText(tok);
+    kept.text =
+        asRead.KeptText(read.text, end, &kept.mended, true, &kept.linesEnded, &closedAfter, false, loneCrEndsLines);
     addBraces(kept.text);
     if (closedAfter) {
-        // Its text with that quote left open is remembered by the reader, not by the brush: brushes
+        // Its text with that quote left open is remembered by the read, not by the brush: brushes
         // kept so are few, and every kept brush would carry the room for it.
-        CTokenizer::LeftOpenText open;
+        CMapTextRead::LeftOpenText open;
         open.closedAfter = closedAfter;
-        open.text = tok.KeptText(read.text, end, &open.mended, true, &open.linesEnded, nullptr, true);
+        open.text =
+            asRead.KeptText(read.text, end, &open.mended, true, &open.linesEnded, nullptr, true, loneCrEndsLines);
         addBraces(open.text);
-        tok.RememberLeftOpen(read.text, std::move(open));
+        text.RememberLeftOpen(read.text, std::move(open));
         kept.readFrom = read.text;
     }
     return kept;
 }
 
-void Entity::ResolveQuotesClosedAfter(const CTokenizer& tok)
+void Entity::ResolveQuotesClosedAfter(const CMapTextRead& read)
 {
-    if (!tok.RemembersLeftOpen())
+    if (!read.RemembersLeftOpen())
         return;
     for (KeptBrush& k : m_kept) {
         if (!k.readFrom)
             continue;
-        const CTokenizer::LeftOpenText* open = tok.LeftOpenOf(k.readFrom);
-        if (open && tok.QuoteWrittenAfter(open->closedAfter)) {
+        const CMapTextRead::LeftOpenText* open = read.LeftOpenOf(k.readFrom);
+        if (open && read.QuoteWrittenAfter(open->closedAfter)) {
             k.text = open->text;
             k.mended = open->mended;
             k.linesEnded = open->linesEnded;
@@ -126,7 +135,7 @@ void Entity::TellBuiltBrush(const CBrushBatch::Entry& read)
     read.notes.Tell();
 }
 
-void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
+void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok, CMapTextRead& read)
 {
     std::vector<const CBrushBatch::Entry*> failed, told;
     batch.TakeEntries(this, failed, told);
@@ -151,7 +160,8 @@ void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
                 kept.push_back(m_kept[k]);
                 kept.back().before -= static_cast<int>(f);
             }
-            kept.push_back(MakeKeptBrush(tok, index - static_cast<int>(f), e.result, !e.notes.notRead.empty(), e));
+            kept.push_back(
+                MakeKeptBrush(tok, read, index - static_cast<int>(f), e.result, !e.notes.notRead.empty(), e));
             ++f;
             m_brushes.RemoveAt(here);
             b->SetOwner(nullptr);
@@ -163,7 +173,7 @@ void Entity::FinishRead(CBrushBatch& batch, const CTokenizer& tok)
         }
         m_kept.swap(kept);
     }
-    ResolveQuotesClosedAfter(tok);
+    ResolveQuotesClosedAfter(read);
     SizeFromClass(nullptr);
 }
 
@@ -187,10 +197,11 @@ std::unique_ptr<Entity> Entity::ReadAsSaved(const KeptBrush& k)
     CTokenizer tok;
     tok.Init(text.GetBuffer(text.GetLength()), static_cast<size_t>(text.GetLength()));
     tok.CountLinesFrom(k.line - 1);
+    CMapTextRead read(tok);
     std::unique_ptr<Entity> again;
     try {
-        again.reset(new Entity(tok, nullptr));
-        again->ResolveQuotesClosedAfter(tok);
+        again.reset(new Entity(tok, read, nullptr));
+        again->ResolveQuotesClosedAfter(read);
     } catch (CMapFormatError&) {
     } catch (CEntityReadError&) {
     }
@@ -341,11 +352,13 @@ void Entity::KeepKeyWithoutValue(const CTokenizer& tok, const MapToken& key)
 // What the read of an entity block gathers while it goes.
 struct Entity::BlockRead
 {
-    BlockRead(CTokenizer& t, const short* o, CBrushBatch* b)
-        : tok(t), offset(o), pBatch(b), shift(o && (o[0] || o[1] || o[2]))
+    BlockRead(CTokenizer& t, CMapTextRead& w, const short* o, CBrushBatch* b)
+        : tok(t), whole(w), theirs(w.Compilers()), offset(o), pBatch(b), shift(o && (o[0] || o[1] || o[2]))
     {
     }
     CTokenizer& tok;
+    CMapTextRead& whole; // the read of the whole text
+    CCompilersReading& theirs;
     const short* offset;  // an import's (its brushes are moved and selected); null for an open
     CBrushBatch* pBatch;  // an open's: the brushes' windings are built beside the read
     const bool shift;
@@ -377,7 +390,7 @@ struct Entity::BlockRead
     const char* leftPassedOver = nullptr;
 };
 
-void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch)
+void Entity::ReadBlock(CTokenizer& tok, CMapTextRead& text, const short* offset, CBrushBatch* pBatch)
 {
     MapToken first;
     // A "{" in quotes begins the entity as well, as the compilers read it.
@@ -389,7 +402,7 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
     if (!first.Is('{'))
         tok.SetPosition(first.AfterMark());
     m_line = first.line;
-    BlockRead read(tok, offset, pBatch);
+    BlockRead read(tok, text, offset, pBatch);
     read.start = first.start;
     read.leftAtStart = tok.LeftQuote();
     read.glued = !first.Is('{');
@@ -411,14 +424,14 @@ void Entity::ReadBlock(CTokenizer& tok, const short* offset, CBrushBatch* pBatch
 
 // Whether a word that begins with "{" and has bytes stuck to it (the tokenizer stands after it) is
 // followed by a face, as the "{" of a brush would be.
-static bool OpensBrushBeforeFace(const CTokenizer& tok, const MapToken& word)
+static bool OpensBrushBeforeFace(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& word)
 {
     // "{}" is a brush that its own "}" ends: the face after it is none of its.
     if (!word.IsGluedOpen() || word.start[1] == '}')
         return false;
     CTokenizer ahead = tok;
     MapToken open;
-    return ahead.Next(open) && open.Is('(') && FaceFollows(ahead);
+    return ahead.Next(open) && open.Is('(') && FaceFollows(ahead, theirs);
 }
 
 // Whether the text ends at end (after the tokenizer's position): nothing but blanks and comments
@@ -457,7 +470,7 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& quotedOrNot)
         return false;
     }
     if (t.Is('{')) {
-        if (BeginsEntity(read.tok, t))
+        if (BeginsEntity(read.tok, read.theirs, t))
             return EndBeforeEntity(read, t);
         ReadBrush(read, t, true);
         return true;
@@ -470,8 +483,9 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& quotedOrNot)
     // Where the compilers refused the text before, such words are read as on lines of their own,
     // whatever the layout: they read no pairs of them.
     // (Asked of such words alone: the first answer takes a look through the whole text.)
-    const bool stuckFace = t.IsGluedFace() || OpensBrushBeforeFace(read.tok, t);
-    const bool refused = (stuckFace || *t.start == '(' || *t.start == '}') && read.tok.CompilersRefusedBefore(t.start);
+    const bool stuckFace = t.IsGluedFace() || OpensBrushBeforeFace(read.tok, read.theirs, t);
+    const bool refused =
+        (stuckFace || *t.start == '(' || *t.start == '}') && read.theirs.RefusedBefore(read.tok, t.start);
     if (stuckFace && (refused || read.glued || !BeginsPairs(read, t))) {
         ReadBrush(read, t, true);
         return true;
@@ -483,7 +497,7 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& quotedOrNot)
         // A "(" stuck to the entity's "{" (or to a brush's "}") that no face follows is passed over, as
         // damage: read as a brush, it would take the lines after it, the entity's pairs among them;
         // kept as a word, it would be written back as a line of its own, which begins a brush.
-        if (t.Is('(') && t.start == read.gluedWord && !FaceFollows(read.tok)) {
+        if (t.Is('(') && t.start == read.gluedWord && !FaceFollows(read.tok, read.theirs)) {
             CMapReadReport::Note(READ_NOT_READ, t.line);
             return true;
         }
@@ -500,7 +514,7 @@ bool Entity::ReadItem(BlockRead& read, const MapToken& quotedOrNot)
     return true;
 }
 
-static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value);
+static bool TakesValue(CTokenizer& tok, CCompilersReading& theirs, bool stuck, bool glued, MapToken& value);
 
 // Whether pairs begin at the key (the tokenizer stands after it): it takes its value (see
 // TakesValue), and the pairs complete their line. A line of pairs is looked along once, at its first
@@ -509,14 +523,14 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
 {
     // A brush whose "{" has bytes stuck to it, where the compilers refuse the text already (in the
     // block, or in every layout for a quote that it never closes): its faces are read as its own.
-    if (key.IsGluedOpen() && (read.refused || read.tok.HoldsQuoteNeverClosed()))
+    if (key.IsGluedOpen() && (read.refused || read.theirs.HoldsQuoteNeverClosed(read.tok)))
         return false;
     // (Any other key takes the next token on its line, which pairs that complete their line hold.)
     const bool stuck = key.start == read.gluedWord;
     if (stuck || read.glued) {
         CTokenizer ahead = read.tok;
         MapToken value;
-        if (!TakesValue(ahead, stuck, read.glued, value))
+        if (!TakesValue(ahead, read.theirs, stuck, read.glued, value))
             return false;
     }
     if (read.pairsUntil && key.start < read.pairsUntil)
@@ -526,7 +540,7 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
     // after a brush's brace with bytes stuck to it ("{(", "{x") where the pairs that it begins on its
     // line are followed by a line whose pairs do not complete.
     const char* end = nullptr;
-    if (!PairsComplete(read.tok, end) || TextEndsAt(read.tok, end) ||
+    if (!PairsComplete(read.tok, read.theirs, end) || TextEndsAt(read.tok, end) ||
         (key.IsGluedOpen() && !PairsRunToABrace(read, end))) {
         read.refused = true;
         return false;
@@ -534,7 +548,7 @@ bool Entity::BeginsPairs(BlockRead& read, const MapToken& key)
     read.pairsUntil = end;
     // The faces of a brush that lost its "{" (or whose "{" has their first "(" stuck to it), which
     // the compilers read as pairs on a long line: what they take in is told.
-    if ((key.Is('(') || (key.IsGluedFace() && key.Length() == 2)) && FaceFollows(read.tok))
+    if ((key.Is('(') || (key.IsGluedFace() && key.Length() == 2)) && FaceFollows(read.tok, read.theirs))
         CMapReadReport::Note(READ_FACES_AS_PAIRS, key.line);
     return true;
 }
@@ -576,7 +590,7 @@ bool Entity::PairsRunToABrace(BlockRead& read, const char* end)
             readsOn = !ahead.Next(brace) || (brace.Is('{') && (!ahead.Next(key) || !key.BeginsWith('(')));
             break;
         }
-        if (!PairsComplete(ahead, end) || TextEndsAt(ahead, end))
+        if (!PairsComplete(ahead, read.theirs, end) || TextEndsAt(ahead, end))
             break;
     }
     if (first) {
@@ -639,7 +653,7 @@ bool NoValueOnOwnLines(const MapToken& value, int keyLine)
 // "{" for its value, on its line or past a CR alone (where the compilers' line runs on), and that
 // entity's pairs into this block, where nothing tells of it. The "{" is left to begin its entity, as
 // when an LF ends the key's line: the key takes no value, and this block ends before that entity.
-static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
+static bool TakesValue(CTokenizer& tok, CCompilersReading& theirs, bool stuck, bool glued, MapToken& value)
 {
     const int line = tok.GetLine();
     if (stuck ? LeftOverByPairs(tok) || !tok.PeekOnLine(value) : !tok.Next(value, false))
@@ -648,14 +662,14 @@ static bool TakesValue(CTokenizer& tok, bool stuck, bool glued, MapToken& value)
     // quote it closes (see ReadItem; kept as a value, it would open a quote in the save); nor, where
     // the compilers refuse the text as it stands, what reads as on lines of its own. (The text is
     // looked through for that answer only where a token may be so.)
-    if (tok.IsLeftQuote(value) || (NoValueOnOwnLines(value, line) && tok.CompilersRefuseText())) {
+    if (tok.IsLeftQuote(value) || (NoValueOnOwnLines(value, line) && theirs.RefuseText(tok))) {
         if (!stuck)
             tok.MoveTo(value);
         return false;
     }
     if (stuck)
         tok.MoveAfter(value.end, value.endLine);
-    if (glued && BeginsEntity(tok, value)) {
+    if (glued && BeginsEntity(tok, theirs, value)) {
         tok.MoveTo(value);
         return false;
     }
@@ -669,15 +683,15 @@ void Entity::ReadPair(BlockRead& read, const MapToken& key)
     // A key whose double quote the text never closes runs to its line's end (see MapToken::closed):
     // it takes no value past a CR alone, nor a brace that it stops before.
     MapToken value;
-    if (!key.closed || !TakesValue(read.tok, key.start == read.gluedWord, read.glued, value)) {
-        read.tok.NoteCompilersRefuse(key.start);
+    if (!key.closed || !TakesValue(read.tok, read.theirs, key.start == read.gluedWord, read.glued, value)) {
+        read.theirs.NoteRefused(key.start);
         KeepKeyWithoutValue(read.tok, key);
         return;
     }
     // A key or a value that the compilers do not read (too long for their room, a quote never
     // closed): they refuse the text here.
     if (!key.CompilersRead() || key.Length() >= 31 || !value.CompilersRead())
-        read.tok.NoteCompilersRefuse(key.start);
+        read.theirs.NoteRefused(key.start);
     AddReadPair(key, value);
 }
 
@@ -690,6 +704,7 @@ void Entity::ReadBrush(BlockRead& read, const MapToken& at, bool brace)
     // (A double quote left by a word of a brush before it, which this brush may hold.)
     read.leftBefore = tok.LeftQuote();
     CBrushBatch::Entry text;
+    text.leftQuote = read.leftBefore;
     text.owner = this;
     text.index = m_brushes.GetCount();
     text.text = tok.GetPosition();
@@ -697,7 +712,7 @@ void Entity::ReadBrush(BlockRead& read, const MapToken& at, bool brace)
     text.brace = brace;
     Brush* b = nullptr;
     try {
-        b = new Brush(tok, brace, &text.unclosed, read.pBatch != nullptr, &text.notes);
+        b = new Brush(tok, read.theirs, brace, &text.unclosed, read.pBatch != nullptr, &text.notes);
     } catch (CBrushGeometryError& e) {
         text.unclosed = e.unclosed;
         EndBrushText(read, text);
@@ -709,8 +724,8 @@ void Entity::ReadBrush(BlockRead& read, const MapToken& at, bool brace)
     // keeps them: the batch has nothing to build, and a damaged text may hold a brush of a word or
     // two for every few bytes.
     if (read.pBatch && b->GetReadFailure() >= 0) {
-        m_kept.push_back(
-            MakeKeptBrush(tok, m_brushes.GetCount(), b->GetReadFailure(), !text.notes.notRead.empty(), text));
+        m_kept.push_back(MakeKeptBrush(tok, read.whole, m_brushes.GetCount(), b->GetReadFailure(),
+                                       !text.notes.notRead.empty(), text));
         delete b;
         return;
     }
@@ -727,7 +742,7 @@ void Entity::EndBrushText(BlockRead& read, CBrushBatch::Entry& text)
     // A double quote left by a word of a brush before it that this brush holds is written after that
     // brush, as this one is.
     if (read.leftBefore && read.leftBefore >= text.text && read.leftBefore < end)
-        read.tok.NoteQuoteWrittenAfter(read.leftBefore);
+        read.whole.NoteQuoteWrittenAfter(read.leftBefore);
     // Bytes stuck to the brush's "}" are a word read after it.
     if (end > text.text && end[-1] == '}' && !CTokenizer::IsSeparator(*end))
         read.gluedWord = end;
@@ -744,7 +759,7 @@ void Entity::EndBrushText(BlockRead& read, CBrushBatch::Entry& text)
 void Entity::KeepOrSkipBrush(BlockRead& read, const CBrushBatch::Entry& text, const CBrushGeometryError& e)
 {
     if (!read.offset) {
-        m_kept.push_back(MakeKeptBrush(read.tok, m_brushes.GetCount(), e.kind, e.passedOver, text));
+        m_kept.push_back(MakeKeptBrush(read.tok, read.whole, m_brushes.GetCount(), e.kind, e.passedOver, text));
         return;
     }
     // Told with the others that the import skips, in one box.
@@ -801,7 +816,7 @@ void Entity::EndBlock(BlockRead& read)
     // written after that brush, with this entity, unless the block passed it over.
     const char* const left = read.leftAtStart;
     if (left && left >= read.start && left < read.tok.GetPosition() && left != read.leftPassedOver)
-        read.tok.NoteQuoteWrittenAfter(left);
+        read.whole.NoteQuoteWrittenAfter(left);
     if (!read.pBatch)
         SizeFromClass(read.offset);
 }

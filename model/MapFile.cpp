@@ -50,14 +50,14 @@ CString Utf16Reason(const char* text, size_t length)
     return reason;
 }
 
-bool FindNextEntity(CTokenizer& tok, bool afterEntity)
+bool FindNextEntity(CTokenizer& tok, CCompilersReading& theirs, bool afterEntity)
 {
     MapToken t;
     while (tok.Peek(t)) {
         if (t.BeginsWith('{'))
             return true;
         const CString word(t.start, static_cast<int>(t.end - t.start));
-        tok.NoteCompilersRefuse(t.start); // "{ not found"
+        theirs.NoteRefused(t.start); // "{ not found"
         // A double quote never closed that stops before a word of its line beginning with a brace (see
         // CTokenizer): that word reads as at its line's start, as on a line of its own.
         MapToken next;
@@ -79,9 +79,10 @@ bool FindNextEntity(CTokenizer& tok, bool afterEntity)
         const bool followed = tok.PeekAfter(word1, after, false);
         MapToken resumed;
         const bool onLine =
-            tok.SkipRestOfLineUpTo([&tok, afterEntity, &resumed](const MapToken& next) {
+            tok.SkipRestOfLineUpTo([&tok, &theirs, afterEntity, &resumed](const MapToken& next) {
                 resumed = next;
-                return afterEntity ? next.BeginsWith('{') : BeginsNextEntity(tok, next) || OpensEntity(tok, next);
+                return afterEntity ? next.BeginsWith('{')
+                                   : BeginsNextEntity(tok, next) || OpensEntity(tok, theirs, next);
             }) &&
             tok.GetPosition() == resumed.start;
         const bool alone = onLine && followed && after.start == resumed.start;
@@ -94,9 +95,9 @@ bool FindNextEntity(CTokenizer& tok, bool afterEntity)
     return false;
 }
 
-bool PairsComplete(const CTokenizer& tok, const char*& end)
+bool PairsComplete(const CTokenizer& tok, CCompilersReading& theirs, const char*& end)
 {
-    return tok.PairsEnd(end);
+    return theirs.PairsEnd(tok, end);
 }
 
 // Whether the first token after the token, past line ends and comments, is a key in quotes that is
@@ -104,7 +105,7 @@ bool PairsComplete(const CTokenizer& tok, const char*& end)
 // compilers refuse the text, a value that the key's reader takes: see NoValueOnOwnLines). (A double
 // quote that begins a damaged line of a brush would otherwise make a key of the lines after it, up
 // to the next double quote.)
-static bool KeyFollows(const CTokenizer& tok, const MapToken& token)
+static bool KeyFollows(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& token)
 {
     CTokenizer next = tok;
     next.MoveAfter(token.end, token.endLine);
@@ -114,12 +115,12 @@ static bool KeyFollows(const CTokenizer& tok, const MapToken& token)
         return false;
     // (A double quote that the text never closes is no value that the compilers read.)
     return next.PeekOnLine(value) && value.closed &&
-           !(NoValueOnOwnLines(value, key.line) && tok.CompilersRefuseText());
+           !(NoValueOnOwnLines(value, key.line) && theirs.RefuseText(tok));
 }
 
-bool BeginsEntity(const CTokenizer& tok, const MapToken& brace)
+bool BeginsEntity(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& brace)
 {
-    return brace.Is('{') && KeyFollows(tok, brace);
+    return brace.Is('{') && KeyFollows(tok, theirs, brace);
 }
 
 bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace)
@@ -132,17 +133,17 @@ bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace)
     return !next.Next(first) || !first.BeginsWith('}');
 }
 
-bool OpensEntity(const CTokenizer& tok, const MapToken& word)
+bool OpensEntity(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& word)
 {
-    return word.IsGluedOpen() && KeyFollows(tok, word);
+    return word.IsGluedOpen() && KeyFollows(tok, theirs, word);
 }
 
-bool EntityFollows(const CTokenizer& tok, const MapToken& brace)
+bool EntityFollows(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& brace)
 {
     CTokenizer after = tok;
     after.MoveAfter(brace.AfterMark(), brace.endLine);
     MapToken next;
-    return after.Next(next) && BeginsEntity(after, next);
+    return after.Next(next) && BeginsEntity(after, theirs, next);
 }
 
 // A text the reader refuses as a whole: the box names it and says that nothing was opened or written.
@@ -170,16 +171,17 @@ BOOL Map::ParseMapText(char* buffer, size_t length, LPCSTR name)
     }
     CTokenizer tok;
     tok.Init(buffer, length);
+    CMapTextRead read(tok);
     CUnknownClassReport unknown;
     // The brushes' windings are built beside the reading; it waits for them at the end.
     CBrushBatch batch;
     try {
         // Damage before the first entity or between two: the line is passed over, what was read
         // stays.
-        while (FindNextEntity(tok, !m_entities.IsEmpty())) {
+        while (FindNextEntity(tok, read.Compilers(), !m_entities.IsEmpty())) {
             Entity* e = nullptr;
             try {
-                e = new Entity(this, tok, &batch);
+                e = new Entity(this, tok, read, &batch);
             } catch (CEntityReadError& err) {
                 if (err.stopReading) {
                     batch.Abandon();
@@ -196,7 +198,7 @@ BOOL Map::ParseMapText(char* buffer, size_t length, LPCSTR name)
         }
         batch.Finish();
         for (POSITION pos = m_entities.GetHeadPosition(); pos;)
-            static_cast<Entity*>(m_entities.GetNext(pos))->FinishRead(batch, tok);
+            static_cast<Entity*>(m_entities.GetNext(pos))->FinishRead(batch, tok, read);
         // A text that the compilers refuse is read as on lines of its own, its brushes that they
         // would end at a face of points on one line kept whole. Where the reader mended what they
         // refuse it at (a "{(", a quote never closed), they read its save: there such a brush is read
@@ -206,8 +208,8 @@ BOOL Map::ParseMapText(char* buffer, size_t length, LPCSTR name)
         // and looked through only where the answer may change a kept brush, and not where the world's
         // pairs stop the compilers in the save whatever follows (the WAD lists of many real maps are
         // too long for them): a map that keeps a few brushes opens as fast as one that keeps none.
-        if (KeptBrushesMayChangeAsSaved(length) && !SaveStopsTheCompilersAtItsWorld() && tok.CompilersRefuseText() &&
-            CompilersReadSave()) {
+        if (KeptBrushesMayChangeAsSaved(length) && !SaveStopsTheCompilersAtItsWorld() &&
+            read.Compilers().RefuseText(tok) && CompilersReadSave()) {
             bool ended = false;
             for (POSITION pos = m_entities.GetHeadPosition(); pos;)
                 ended = static_cast<Entity*>(m_entities.GetNext(pos))->EndKeptBrushLines() || ended;

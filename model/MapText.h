@@ -1,7 +1,9 @@
 // Shared pieces of map text reading and writing.
 #pragma once
 #include "afx.h"
+#include "CompilersReading.h"
 #include "Reporter.h"
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -100,6 +102,48 @@ private:
 class CTokenizer;
 struct MapToken;
 
+// One read of a map text (an open, an import, a paste, a brush read again as saved), beside the
+// tokenizer that frames it: the compilers' reading of the text, which its readers ask, and what they
+// note for the save as they go. The read owns it and hands it to the readers of the text's entities
+// until the whole text is read.
+class CMapTextRead
+{
+public:
+    // The text that tok was made for.
+    explicit CMapTextRead(const CTokenizer& tok) : m_compilers(tok) {}
+    CCompilersReading& Compilers() { return m_compilers; }
+
+    // Where the save writes a double quote left by a word of a brush taken alone (see
+    // CTokenizer::TakeWordOfQuote): after the brush whose word took its quote alone (it stands in a
+    // later brush, or in a later entity that reads it), or not (among the entity's pairs, which the
+    // save writes before its brushes, or passed over, between entities too). The brush's kept text
+    // closes that quote after its word only where it is not written after it (see
+    // CTokenizer::KeptText).
+    void NoteQuoteWrittenAfter(const char* quote) { m_quotesWrittenAfter.insert(quote); }
+    bool QuoteWrittenAfter(const char* quote) const { return m_quotesWrittenAfter.count(quote) > 0; }
+    // A kept brush's text with the quote of a word of its left open, where a double quote after the
+    // brush closes it (see CTokenizer::KeptText's leaveOpen), remembered by where the brush stands in
+    // the text until the whole text is read.
+    struct LeftOpenText
+    {
+        const char* closedAfter = nullptr; // the double quote that closes it
+        CString text;
+        bool mended = false, linesEnded = false; // as KeptText tells them
+    };
+    void RememberLeftOpen(const char* brush, LeftOpenText text) { m_leftOpen[brush] = std::move(text); }
+    const LeftOpenText* LeftOpenOf(const char* brush) const
+    {
+        const auto it = m_leftOpen.find(brush);
+        return it == m_leftOpen.end() ? nullptr : &it->second;
+    }
+    bool RemembersLeftOpen() const { return !m_leftOpen.empty(); }
+
+private:
+    CCompilersReading m_compilers;
+    std::set<const char*> m_quotesWrittenAfter;
+    std::map<const char*, LeftOpenText> m_leftOpen;
+};
+
 // What the read of a brush block tells once the brush is built: the lines not read (they are not
 // written when the map is saved) and the faces read only in part. A brush that cannot be built is
 // kept as its text, lines and all (an import skips it): that is told instead.
@@ -122,19 +166,19 @@ bool OnlyBlanksAndComments(const char* text, const char* end);
 // BeginsNextEntity and OpensEntity), and told as an invalid token. False at the end of the text.
 // afterEntity: an entity of the text was read before; then any word that begins with a brace begins
 // the next entity, as at a line's start.
-bool FindNextEntity(CTokenizer& tok, bool afterEntity);
+bool FindNextEntity(CTokenizer& tok, CCompilersReading& theirs, bool afterEntity);
 // Whether the compilers read pairs from a key on (the tokenizer stands after the key): its value
 // on its line and, for each further token on that line, a key with its value; a "{" or a "}" where
 // a key would stand ends them (it begins a brush or ends the entity). False when a key of them has
 // no value on its line, or when the "}" that ends them is followed by anything but the next
 // entity's "{" or the text's end: the compilers refuse the map there or after it (see
-// CTokenizer::PairsEnd: on one line, the face lines of a brush that lost its "{" would read as pairs
+// CCompilersReading::PairsEnd: on one line, the face lines of a brush that lost its "{" would read as pairs
 // up to its "}" and end its entity, and each brush after it would be an entity of pairs). When
 // true, end is where the pairs end (after the last value, or at that brace): every key of them
 // before it begins pairs that complete as well. The tokenizer answers it for every word of a line
-// in one look along it (CTokenizer::PairsEnd), so that a line of words is looked along once,
+// in one look along it (CCompilersReading::PairsEnd), so that a line of words is looked along once,
 // whatever the answers.
-bool PairsComplete(const CTokenizer& tok, const char*& end);
+bool PairsComplete(const CTokenizer& tok, CCompilersReading& theirs, const char*& end);
 // Whether a "{" (bare or in quotes, as the compilers compare it) begins an entity wherever it
 // stands, inside an entity or a brush too: the first token after it, past line ends and comments, is
 // a key in quotes that is no "(", "{" or "}" and holds no blank or line end, with its value on that
@@ -142,7 +186,7 @@ bool PairsComplete(const CTokenizer& tok, const char*& end);
 // begins a brush, whose first token must be a face's "(" or its "}"): there, the block before it has
 // lost its "}". A token that begins with "{" and has bytes stuck to it is a word, as the compilers
 // read it, and begins nothing.
-bool BeginsEntity(const CTokenizer& tok, const MapToken& brace);
+bool BeginsEntity(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& brace);
 // Whether a "{" (bare or in quotes) begins the next entity past a stray word between entities: the
 // compilers begin an entity with any "{" there, and its first token is a key (in quotes or without),
 // a brush's "{" or a face's "(" (the "{" of a brush that its entity's "}" came before, which begins a
@@ -154,19 +198,19 @@ bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace);
 // word between entities is passed over: a key in quotes with its value follows it, as after an
 // entity's "{". Between entities such a word opens a block at a line's start (the compilers refuse
 // it there); on a long line (a map written on one line) it is known by the pair after it.
-bool OpensEntity(const CTokenizer& tok, const MapToken& word);
+bool OpensEntity(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& word);
 // Whether the token that a key on the line keyLine would take for its value is none where the
 // compilers refuse the text as it stands: there the text is read as on lines of its own, whatever its
 // layout, and a token past a CR alone, a brace (the entity's "}" with bytes stuck to it too), a face's
 // "(" or a "{" with its first face's "(" stuck to it is no value.
 bool NoValueOnOwnLines(const MapToken& value, int keyLine);
 // Whether an entity begins right after a token that begins with "}" (after its mark).
-bool EntityFollows(const CTokenizer& tok, const MapToken& brace);
+bool EntityFollows(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& brace);
 
 // Whether the tokens of a face after its first "(" follow the tokenizer's position as the map
 // compilers read them: a parenthesis of its own where one must stand, each "(" looked for past the
 // line's end, every other token on the line (a number or a name, whatever its bytes).
-bool FaceFollows(const CTokenizer& tok);
+bool FaceFollows(const CTokenizer& tok, CCompilersReading& theirs);
 
 // Whether the text holds a NUL byte. A brush kept as its text writes its NUL bytes as blanks.
 bool HoldsNulByte(const CString& text);

@@ -1,8 +1,6 @@
 #include "Tokenizer.h"
 #include "MapText.h"
-#include "Pool.h"
 #include "Services.h"
-#include "TokenizerShared.h"
 #include "WadPair.h"
 #include <algorithm>
 #include <atomic>
@@ -14,57 +12,30 @@
 #include <utility>
 #include <xmmintrin.h>
 
-bool CTokenizer::Remembered(const char* at, bool& answer) const
+// What a tokenizer and its copies share.
+struct CTokenizer::Shared
 {
-    if (!m_shared)
-        return false;
-    const auto it = m_shared->remembered.find(at);
-    if (it == m_shared->remembered.end())
-        return false;
-    answer = it->second;
-    return true;
-}
-
-void CTokenizer::Remember(const char* at, bool answer) const
-{
-    if (!m_shared)
-        return;
-    m_shared->remembered[at] = answer;
-}
+    int holders = 1;
+    unsigned long long looked = 0;
+    // The text that Init was given.
+    char* text = nullptr;
+    size_t length = 0;
+    bool commentPassed = false; // see PassedACommentWithoutLf
+};
 
 bool CTokenizer::PassedACommentWithoutLf() const
 {
     return m_shared && m_shared->commentPassed;
 }
 
-void CTokenizer::NoteQuoteWrittenAfter(const char* quote) const
+char* CTokenizer::TextStart() const
 {
-    if (m_shared)
-        m_shared->quotesWrittenAfter.insert(quote);
+    return m_shared ? m_shared->text : nullptr;
 }
 
-bool CTokenizer::QuoteWrittenAfter(const char* quote) const
+size_t CTokenizer::TextLength() const
 {
-    return m_shared && m_shared->quotesWrittenAfter.count(quote) > 0;
-}
-
-void CTokenizer::RememberLeftOpen(const char* brush, LeftOpenText text) const
-{
-    if (m_shared)
-        m_shared->leftOpen[brush] = std::move(text);
-}
-
-bool CTokenizer::RemembersLeftOpen() const
-{
-    return m_shared && !m_shared->leftOpen.empty();
-}
-
-const CTokenizer::LeftOpenText* CTokenizer::LeftOpenOf(const char* brush) const
-{
-    if (!m_shared)
-        return nullptr;
-    const auto it = m_shared->leftOpen.find(brush);
-    return it == m_shared->leftOpen.end() ? nullptr : &it->second;
+    return m_shared ? m_shared->length : 0;
 }
 
 static std::atomic<unsigned long long> s_lookedAgain{0};
@@ -363,6 +334,27 @@ bool CTokenizer::PeekAfter(const MapToken& previous, MapToken& token, bool cross
     return found;
 }
 
+bool CTokenizer::PeekFrom(const char* from, int line, MapToken& token, bool crossLine, const char** stop) const
+{
+    const BYTE* end = nullptr;
+    const bool found =
+        Scan(reinterpret_cast<const BYTE*>(from), line, token, crossLine, stop ? &end : nullptr, nullptr);
+    if (stop)
+        *stop = reinterpret_cast<const char*>(end);
+    return found;
+}
+
+void CTokenizer::FrameAsTheCompilers(bool commentsEndAtCr)
+{
+    m_leftQuote = nullptr;
+    m_crOnly = commentsEndAtCr;
+    if (!m_shared)
+        return;
+    BYTE* const start = reinterpret_cast<BYTE*>(m_shared->text);
+    if (void* nul = std::memchr(start, 0, static_cast<size_t>(m_end - start)))
+        m_end = static_cast<BYTE*>(nul);
+}
+
 bool CTokenizer::NextScanned(MapToken& token, bool crossLine)
 {
     if (!Scan(m_pos, m_line, token, crossLine, nullptr, nullptr))
@@ -424,37 +416,9 @@ bool CTokenizer::HoldsOnlyWhiteSpaceAndComments() const
     return true;
 }
 
-bool CTokenizer::HoldsQuoteNeverClosed() const
-{
-    if (!m_shared)
-        return false;
-    Shared& shared = *m_shared;
-    if (shared.neverClosed < 0) {
-        // Only its last double quote can be one: the tokens up to it, from the text's start. The
-        // compilers read no further than a NUL byte.
-        const char* const nul = static_cast<const char*>(std::memchr(shared.text, 0, shared.length));
-        const char* last = nullptr;
-        for (const char* p = nul ? nul : shared.text + shared.length; p > shared.text && !last;)
-            if (*--p == '"')
-                last = p;
-        bool found = false;
-        if (last) {
-            CTokenizer plain;
-            plain.Init(shared.text, shared.length);
-            MapToken t;
-            while (!found && plain.Next(t) && t.start <= last)
-                found = t.quoted && !t.closed;
-            CountLook(static_cast<size_t>(plain.GetPosition() - shared.text));
-        }
-        shared.neverClosed = found ? 1 : 0;
-    }
-    return shared.neverClosed > 0;
-}
-
 static bool EndLinesAtLoneCr(CString& text);
 
-// Whether a CR that no LF follows stands between start and end.
-static bool HoldsLoneCr(const char* start, const char* end)
+bool CTokenizer::HoldsLoneCr(const char* start, const char* end)
 {
     for (const char* p = start; (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p))));) {
         if (++p == end || *p != '\n')
@@ -464,7 +428,7 @@ static bool HoldsLoneCr(const char* start, const char* end)
 }
 
 CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, bool wordsAlone, bool* linesEnded,
-                             const char** closedAfter, bool leaveOpen) const
+                             const char** closedAfter, bool leaveOpen, bool loneCrEndsLines) const
 {
     if (closedAfter)
         *closedAfter = nullptr;
@@ -554,7 +518,7 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
     // would end none, and the compilers and the save's reader would read the brush's words and faces
     // along one line, as pairs. Such a CR gets its LF (looked for in the text as the save holds it,
     // its quotes closed where they are mended).
-    if (wordsAlone && HoldsLoneCr(start, end) && CompilersRefuseText() && EndLinesAtLoneCr(out) && linesEnded)
+    if (wordsAlone && loneCrEndsLines && EndLinesAtLoneCr(out) && linesEnded)
         *linesEnded = true;
     return out;
 }

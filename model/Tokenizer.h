@@ -72,8 +72,7 @@ class CTokenizer
 public:
     CTokenizer() = default;
     // A copy is a look ahead of the tokenizer (or back): what it passes over is counted with the
-    // tokenizer's own looks, and it shares what they have learnt about the text (see LookedAgain).
-    // A tokenizer and its copies are used on one thread.
+    // tokenizer's own looks (see LookedAgain). A tokenizer and its copies are used on one thread.
     CTokenizer(const CTokenizer& other);
     CTokenizer& operator=(const CTokenizer& other);
     ~CTokenizer();
@@ -220,25 +219,9 @@ public:
     }
     // The double quote left by the last word taken so, or null.
     const char* LeftQuote() const { return reinterpret_cast<const char*>(m_leftQuote); }
-    // Where the save writes a double quote left so, remembered for the tokenizer and its copies: after
-    // the brush whose word took its quote alone (it stands in a later brush, or in a later entity that
-    // reads it), or not (among the entity's pairs, which the save writes before its brushes, or passed
-    // over, between entities too). The brush's kept text closes that quote after its word only where
-    // it is not written after it (see KeptText).
-    void NoteQuoteWrittenAfter(const char* quote) const;
-    bool QuoteWrittenAfter(const char* quote) const;
-    // A kept brush's text with the quote of a word of its left open, where a double quote after the
-    // brush closes it (see KeptText's leaveOpen), remembered for the tokenizer and its copies by where
-    // the brush stands in the text until the whole text is read.
-    struct LeftOpenText
-    {
-        const char* closedAfter = nullptr; // the double quote that closes it
-        CString text;
-        bool mended = false, linesEnded = false; // as KeptText tells them
-    };
-    void RememberLeftOpen(const char* brush, LeftOpenText text) const;
-    const LeftOpenText* LeftOpenOf(const char* brush) const;
-    bool RemembersLeftOpen() const;
+    // Frames the tokens as where quote (null: none) was the double quote left by the last word taken
+    // so: for a look at a block as its reader framed it, whatever words were taken alone since.
+    void FrameLeftQuote(const char* quote) { m_leftQuote = reinterpret_cast<const BYTE*>(quote); }
     // The word that a quoted token's double quote begins, up to the next separator, when the quoted
     // token holds one (a blank, a line end): the compilers' quoted token runs on to the next double
     // quote, over line ends and the words between, where a reader that gives up on damage takes the
@@ -268,45 +251,6 @@ public:
     // however long the line is.
     bool PeekOnLine(MapToken& token, char** stop = nullptr) const;
 
-    // Whether the compilers read pairs from the key that ends at the position: its value on its line
-    // and, for each further token on that line, a key with its value; a "{" or a "}" where a key
-    // would stand ends them (it begins a brush or ends the entity). False when a key of them has no
-    // value on its line, or when they end at a "}" after which the compilers cannot read on: the text
-    // goes on, and not with the next entity's "{" (one whose first token begins no face), nor with a
-    // brush's "{" on the line whose faces they read as an entity's pairs up to a brace that they read
-    // on after. When true, end is
-    // where the pairs end (after the last value, or at that brace). The answer for every token of
-    // the line is worked out in one look along it, the first time one of them asks, and remembered
-    // for the others: a long line of words is looked along once, not once for each word that asks.
-    bool PairsEnd(const char*& end) const;
-
-    // One answer about the text at a place (a token's first byte), remembered for the tokenizer and
-    // its copies: a reader that asks the same question from many places looks for its answer once.
-    // Remembered is false when the answer at that place is not the one remembered.
-    bool Remembered(const char* at, bool& answer) const;
-    void Remember(const char* at, bool answer) const;
-
-    // Where the reader found that the compilers refuse the text (a key without its value, a token
-    // they do not read among an entity's pairs, a stray token between entities), the first such
-    // place, remembered for the tokenizer and its copies: after it no reading of theirs is followed
-    // over damage, for they read nothing there, whatever the text's layout. Nor anywhere in a text
-    // that they refuse as it stands (see CompilersRefuseText).
-    void NoteCompilersRefuse(const char* at) const;
-    bool CompilersRefusedBefore(const char* at) const;
-    // Whether the compilers refuse the whole text as it stands, its line ends and all (see
-    // CompilersReadText): then they read nothing of it, and it is read as on lines of its own, its
-    // damage passed over and kept as it is read wherever it stands, not as they would read it were
-    // the rest of the text whole. Looked for once, the first time a reader asks (a text without
-    // damage asks nothing); their tokens are framed as they frame them (a NUL byte ends the text, a
-    // comment runs to its LF). A text without LF whose comment hides tokens from them (see
-    // CommentHidesTokens), which they read up to that comment, is refused so where they would refuse
-    // it with its comments ended as the reader ends them (at their CR), the entity that it ends in
-    // closed as its save closes it: what the comment hides from them is read as they would read it
-    // there, so that they read the save of a text that they read.
-    bool CompilersRefuseText() const;
-    // Whether a reader has asked it, and the answer is that they refuse it.
-    bool CompilersRefusedText() const;
-
     int GetLine() const { return m_line; }
     // Whether the token (one of this text) is the first of its line: only separators stand before it
     // on its line.
@@ -318,6 +262,9 @@ public:
     bool PassedACommentWithoutLf() const;
     // The text's lines are counted from line on (a piece of a longer text).
     void CountLinesFrom(int line) { m_line = line; }
+    // The text that Init was given: its first byte and its length.
+    char* TextStart() const;
+    size_t TextLength() const;
     // Where the next scan starts (the first byte not yet consumed).
     char* GetPosition() const { return reinterpret_cast<char*>(m_pos); }
     // Moves within the line (a mark's own bytes passed over).
@@ -334,6 +281,20 @@ public:
     // more than a small multiple of its text, however its lines run; a question answered by a look
     // to the end of a long line, again at each word of it, shows here.
     static unsigned long long LookedAgain();
+    // A look along the text from a place of it other than the position: the token from from (a byte of
+    // the text, on line) on, as Next would find it there. stop (when given) is where the look ended:
+    // the token's first byte, or where its line or the text ended. The look is not counted: whoever
+    // takes it counts what it passed over (see CountLook).
+    bool PeekFrom(const char* from, int line, MapToken& token, bool crossLine, const char** stop = nullptr) const;
+    // Counts a look ahead along the text (see LookedAgain): of the bytes from the position up to to,
+    // or of that many bytes.
+    void CountLook(const char* to) const { CountLook(reinterpret_cast<const BYTE*>(to)); }
+    void CountLook(size_t bytes) const;
+    // The tokens from here on framed as the map compilers frame them, for a look along the text as
+    // they read it: a double quote left by a word taken alone begins a quoted token as any other (see
+    // TakeWordOfQuote), the text ends at its first NUL byte, and a comment runs to its LF, or with
+    // commentsEndAtCr, in a text without LF, to its CR as the reader ends it.
+    void FrameAsTheCompilers(bool commentsEndAtCr);
 
     // Whether the separators from the position up to stop (where a Peek ended) are white space
     // alone: any other (a control byte, a byte from 0x80 on, a NUL) is not written back.
@@ -344,10 +305,6 @@ public:
     // Whether the whole text holds nothing but white space and comments (after a UTF-8
     // byte-order mark): an empty map, not a damaged one.
     bool HoldsOnlyWhiteSpaceAndComments() const;
-    // Whether the text holds a double quote that it never closes before a NUL byte, its tokens split
-    // from its start as the compilers split them: they refuse such a text in every layout ("EOF inside
-    // quoted token"). The text is looked along for it once, when first asked.
-    bool HoldsQuoteNeverClosed() const;
 
     // The text from start (a token's first byte) to end (a token's end), a block that the reader
     // keeps as the file has it, as a save must hold it so that it is read back as it was read. A
@@ -361,14 +318,18 @@ public:
     // a token holding that "}", and closed before the brace, as one holding the words after its own.
     // So is the quote of a word of the brush that a double quote after the block closes, unless
     // leaveOpen, as where the save writes that double quote after the brush (see
-    // NoteQuoteWrittenAfter): written as it stands where the save writes it before the brush, or not
-    // at all, the quote would take the save's text after the brush up to another double quote.
-    // closedAfter (when given) gets that double quote, or null. Only texts that the compilers refuse
-    // hold any of these. mended (when given) tells whether anything was.
-    // In a brush of a text that the compilers refuse as it stands (read as on lines of its own), a CR
-    // alone between tokens ends a line: it gets an LF, and linesEnded (when given) tells so.
+    // CMapTextRead::NoteQuoteWrittenAfter): written as it stands where the save writes it before the
+    // brush, or not at all, the quote would take the save's text after the brush up to another double
+    // quote. closedAfter (when given) gets that double quote, or null. Only texts that the compilers
+    // refuse hold any of these. mended (when given) tells whether anything was.
+    // In a brush of a text that the compilers refuse as it stands (loneCrEndsLines: read as on lines
+    // of its own, see HoldsLoneCr), a CR alone between tokens ends a line: it gets an LF, and
+    // linesEnded (when given) tells so.
     CString KeptText(const char* start, const char* end, bool* mended = nullptr, bool wordsAlone = false,
-                     bool* linesEnded = nullptr, const char** closedAfter = nullptr, bool leaveOpen = false) const;
+                     bool* linesEnded = nullptr, const char** closedAfter = nullptr, bool leaveOpen = false,
+                     bool loneCrEndsLines = false) const;
+    // Whether a CR that no LF follows stands between start and end.
+    static bool HoldsLoneCr(const char* start, const char* end);
     // A brush's kept text (from its "{" to its "}") that holds no line end, from a text on one line:
     // each face (a "(" after a word other than ")") and its last "}" get a CR LF before them, as on
     // lines of their own, its words taken between separators as the brush's reader took them (a quoted
@@ -392,19 +353,13 @@ public:
     }
 
 private:
-    // What a tokenizer and its copies share: the bytes they looked at again, and the answers of
-    // PairsEnd for the line last looked along.
+    // What a tokenizer and its copies share: the text, the bytes they looked at again, and whether
+    // they passed over a comment of a text without LF.
     struct Shared;
     void Share(const CTokenizer& other);
     void Release();
-    void LookAlongLine(Shared& line, const char* from) const;
-    // Whether the text holds no LF and a comment that tokens follow: the reader ends the comment at its
-    // CR, the compilers at the text's end.
-    bool CommentHidesTokens() const;
-    bool PlaceOnLine(Shared& line, const char* from, int& place) const;
     // Counts a look ahead of the bytes up to (a look's end), from the position.
     void CountLook(const BYTE* to) const;
-    void CountLook(size_t bytes) const;
     // A move to p before the position: what lies between is read again.
     void MoveBackCounted(const BYTE* p)
     {

@@ -334,6 +334,7 @@ BOOL CMapView::ImportMapText(char* text, size_t length, LPCSTR name, CImportPlac
             {
                 CTokenizer tok;
                 tok.Init(text, length);
+                CMapTextRead textRead(tok);
                 // Read errors of the whole text are told once per kind.
                 CMapReadReport report(label);
                 if (ownText)
@@ -344,10 +345,10 @@ BOOL CMapView::ImportMapText(char* text, size_t length, LPCSTR name, CImportPlac
                 // Text before the first entity or between two is passed over and told, as an open
                 // does.
                 bool afterEntity = false; // an entity of the text was read
-                while (FindNextEntity(tok, afterEntity)) {
+                while (FindNextEntity(tok, textRead.Compilers(), afterEntity)) {
                     Entity* e = nullptr;
                     try {
-                        e = new Entity(tok, offset);
+                        e = new Entity(tok, textRead, offset);
                     } catch (CEntityReadError& err) {
                         // The reader has shown its message, held with the others; what was read
                         // before stays imported, and when it adds nothing the reason is the one box.

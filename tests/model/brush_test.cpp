@@ -1,4 +1,5 @@
 #include "Brush.h"
+#include "CompilersReading.h"
 #include "DocumentFixture.h"
 #include "Entity.h"
 #include "Tokenizer.h"
@@ -370,7 +371,8 @@ std::unique_ptr<Brush> ReadBrush(const std::vector<std::string>& lines)
     text.push_back(0);
     CTokenizer tok;
     tok.Init(&text[0]);
-    return std::unique_ptr<Brush>(new Brush(tok));
+    CCompilersReading theirs(tok);
+    return std::unique_ptr<Brush>(new Brush(tok, theirs));
 }
 
 // A prism whose apex (2048, 12000) is a corner where its two slanted faces meet: every plane point

@@ -1,6 +1,7 @@
 #include "Brush.h"
 #include "Entity.h"
 #include "Map.h"
+#include "MapText.h"
 #include "RecordingServices.h"
 #include "Tokenizer.h"
 #include <climits>
@@ -22,7 +23,8 @@ protected:
         m_text.push_back(0);
         CTokenizer tok;
         tok.Init(&m_text[0]);
-        Entity* e = offset ? new Entity(tok, offset) : new Entity(&map, tok);
+        CMapTextRead read(tok);
+        Entity* e = offset ? new Entity(tok, read, offset) : new Entity(&map, tok, read);
         if (!offset)
             map.AddEntity(e);
         return e;

@@ -3007,12 +3007,14 @@ TEST_F(MapReadBytes, AFaceReadPastACommentSavesOnceForAllInEveryLayout)
 // word alone, closed by a double quote after the brush's "}": where the save writes that double quote
 // before the brush (in a word stuck to the "}" or a pair after the brush, which the entity reads as
 // its pairs) the kept text closes the quote after its word; where it writes it after the brush (in the
-// next brush, whose own quote it is) the quote is written as it stands, and closes there again. So is
-// it closed where that double quote stands in a word between entities, which the reader passes over;
-// the brush's words after the quote's are kept as its reader read them (a comment after it ends at its
-// CR in a text without LF); and a quote of a brace alone is closed after a blank, as a quote that the
-// text never closes: closed right after the brace, it would be the brace. Every save saved again is
-// the same, in every layout.
+// next brush, whose own quote it is) the quote is written as it stands, and closes there again, a word
+// of that brush as it was read, though a brush after it holds a quote that the text never closes and
+// the save closes. So is it closed where that double quote stands in a word between entities, or alone
+// in a later entity, which the reader passes over (qbsp reads the save of the latter); the brush's
+// words after the quote's are kept as its reader read them (a comment after it ends at its CR in a
+// text without LF); and a quote of a brace alone is closed after a blank, as a quote that the text
+// never closes: closed right after the brace, it would be the brace. Every save saved again is the
+// same, in every layout.
 TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
 {
     const std::string world = "{\n\"classname\" \"worldspawn\"\n";
@@ -3027,18 +3029,33 @@ TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
         "{\r( \" // {}\r}\r",
         // A quote of a brace alone: closed right after it, it would be the brace.
         "{\n{\n\"}",
+        // Closed by a double quote alone in a later entity, which the reader passes over: not written.
+        world + "{\n( \"-16 0 0 ) ( 0 1 0 ) ( 1 0 0 ) w 0 0 0 1 1\n}\n}\n{\n\"\n}\n" +
+            "{\n\"classname\" \"info_player_start\"\n}\n",
+        // Closed in a later brush (face lines without their "{"), after which a brush holds a quote that
+        // the text never closes.
+        "{\n( \"\n}\n( 0 0 0 ) ( 0 0 0 ) ( 0 0 0 ) flat_01_a ( 0 0 0 ) ( 0 0 0 ) ( 0 0 0 ) flat_01_a ( 0 0 0 ) ( 0 0 0 ) "
+        "( 0 0 0 ) 0\n( 0 0 0 ) ( 0 0 0 ) ( 0 0 0 ) flat_01_a 0 0 0 0 0 \"\n}\n{\n\" 0\n",
     };
     for (const std::string& text : texts)
         ExpectEveryLayoutSavedOnceForAll(map, services, text);
-    // The first two keep the brush with its quote closed after its word, the third as the file has it.
-    const char* const kept[] = {"( \"\" }", "( \"0\" }"};
-    for (size_t i = 0; i < 2; ++i) {
-        SCOPED_TRACE(texts[i]);
-        ASSERT_TRUE(Open("in.map", texts[i]));
+    // The first two keep the brush with its quote closed after its word, the third as the file has it;
+    // so does the one whose quote a double quote alone in a later entity closes, and qbsp reads its save.
+    const struct
+    {
+        size_t text;
+        const char* kept;
+    } closed[] = {{0, "( \"\" }"}, {1, "( \"0\" }"}, {6, "( \"-16\" 0 0 )"}};
+    for (const auto& c : closed) {
+        SCOPED_TRACE(texts[c.text]);
+        ASSERT_TRUE(Open("in.map", texts[c.text]));
         ASSERT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), 1) << AllBoxes();
-        EXPECT_NE(std::string(map->GetWorldEntity()->GetKeptBrushes()[0].text).find(kept[i]), std::string::npos)
+        EXPECT_NE(std::string(map->GetWorldEntity()->GetKeptBrushes()[0].text).find(c.kept), std::string::npos)
             << map->GetWorldEntity()->GetKeptBrushes()[0].text;
     }
+    ASSERT_TRUE(Open("in.map", texts[6]));
+    const std::string saved = Save("out.map");
+    EXPECT_FALSE(ReadAsQbsp(saved).refused) << ReadAsQbsp(saved).error << "\n" << Escaped(saved);
     ASSERT_TRUE(Open("in.map", texts[2]));
     ASSERT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), 2) << AllBoxes();
     EXPECT_EQ(std::string(map->GetWorldEntity()->GetKeptBrushes()[0].text), "{\n" + face + "}");
@@ -3055,7 +3072,7 @@ TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
 TEST_F(MapReadBytes, ATextWhoseCommentHidesTheRestFromQbspSavesIntoOneItBuilds)
 {
     const CString maps = QbspMapsFolder(dir.Path());
-    const std::string lacking = QbspLacking();
+    const std::string lacking = QbspLackingSaid();
     const std::string room = WithLineEnds(Room(""), "\r");
     const size_t worldEnd = room.find("}\r{\r\"classname\" \"info_player_start\"") + 2;
     const Pairs world = {{"classname", "worldspawn"}, {"wad", "lq_dev.wad"}};
@@ -3099,8 +3116,10 @@ TEST_F(MapReadBytes, ATextWhoseCommentHidesTheRestFromQbspSavesIntoOneItBuilds)
     const OpenedMap asLines = OpenAndSave(WithLineEnds(refused, "\r\n"));
     EXPECT_EQ(OpenAndSave(refused), asLines);
     EXPECT_EQ(asLines.saved, "{\n  \"x\"\n}\n");
+    // (Where qbsp is lacking, the saves are not built: the test says so, and so does the list of the
+    // tests skipped.)
     if (!lacking.empty())
-        return;
+        GTEST_SKIP() << "the saves not built with qbsp: " << lacking;
     builds.Run();
     for (size_t i = 0; i < builds.Count(); ++i) {
         SCOPED_TRACE(cases[i].what);

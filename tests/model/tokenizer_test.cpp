@@ -1,3 +1,4 @@
+#include "CompilersReading.h"
 #include "RecordingServices.h"
 #include "Tokenizer.h"
 #include <algorithm>
@@ -451,11 +452,12 @@ TEST(Tokenizer, PairsFromAKeyEndWhereTheCompilersEndThem)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         OnText on(c.text);
+        CCompilersReading theirs(on.tok);
         for (const auto& ask : c.asks) {
             SCOPED_TRACE(ask.first);
             on.tok.SetPosition(&on.text[0] + ask.first);
             const char* end = nullptr;
-            ASSERT_EQ(on.tok.PairsEnd(end), ask.second != nullptr);
+            ASSERT_EQ(theirs.PairsEnd(on.tok, end), ask.second != nullptr);
             if (ask.second) {
                 EXPECT_EQ(std::string(end), ask.second);
             }
@@ -493,7 +495,8 @@ TEST(Tokenizer, PairsOverATokenTheCompilersRefuseDoNotReadOn)
         OnText on(c.text);
         on.tok.SetPosition(&on.text[0] + c.key);
         const char* end = nullptr;
-        EXPECT_EQ(on.tok.PairsEnd(end), c.pairs);
+        CCompilersReading theirs(on.tok);
+        EXPECT_EQ(theirs.PairsEnd(on.tok, end), c.pairs);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include "EditDialogs.h"
 #include "MapData.h"
+#include "MapText.h"
 #include "ViewsRes.h"
 #include "Tokenizer.h"
 #include "WindowFixture.h"
@@ -123,7 +124,8 @@ protected:
         text.push_back(0);
         CTokenizer tok;
         tok.Init(text.data());
-        map->AddEntity(new Entity(map, tok));
+        CMapTextRead read(tok);
+        map->AddEntity(new Entity(map, tok, read));
     }
     static Brush* WorldBrush(Map* map, int i)
     {
