@@ -13,6 +13,9 @@
 # of a program that has reported is not the whole word. So:
 #   - a complete report of tests run, none failed, passes; killed after it, it passes with a line
 #     that says so; any other exit status but 0 is the program's own word and fails it;
+#   - a report counts only with the end of the run that the program printed ("N tests from M test
+#     suites ran."), of as many tests: a test program may run itself again for one test, and that
+#     run writes its report where the program's own goes;
 #   - a report that names a failure fails, whatever the exit status;
 #   - a report of no test run (a filter that matches nothing) fails;
 #   - a program that began a run of tests and left no complete report fails, with the test that was
@@ -87,7 +90,12 @@ else
   if [ "$failures" -gt 0 ] || [ "$nfailed" -gt 0 ]; then
     fail "the program reported $failures failed test(s) and $nfailed failure(s) in all"
   fi
-  [ "$((tests - ${disabled:-0}))" -gt 0 ] || fail "the program ran no test (its report counts $tests, ${disabled:-0} disabled)"
+  ran="$(tr -d '\r' <"$out" | sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from [0-9]* test suites\{0,1\} ran\..*/\1/p' | tail -1)"
+  if [ "$ran" != "$((tests - ${disabled:-0}))" ]; then
+    test="$(running_test)"
+    fail "the program $(ending) before the end of its run${test:+, in the middle of $test} (the report found, of $((tests - ${disabled:-0})) test(s) run, is not of its run)"
+  fi
+  [ "$ran" -gt 0 ] || fail "the program ran no test (its report counts $tests, ${disabled:-0} disabled)"
   what="a complete report of $tests test(s) passed"
 fi
 [ "$rc" -eq 0 ] && exit 0

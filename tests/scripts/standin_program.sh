@@ -25,8 +25,9 @@ write_report() {
 </testsuites>
 XML
 }
-passed() { write_report ' />' 0; }
-failed() { write_report '>
+ran() { printf '[  SKIPPED ] Suite.Second (4 ms)\r\n[==========] 2 tests from 1 test suite ran. (7 ms total)\r\n'; }
+passed() { ran; write_report ' />' 0; }
+failed() { ran; write_report '>
       <failure message="x.cpp:1&#x0A;Expected equality" type=""><![CDATA[x.cpp:1
 Expected equality]]></failure>
     </testcase>' 1; }
@@ -44,8 +45,13 @@ case "$1" in
     banner; passed
     sed -i 's|^</testsuites>$|  <testsuite name="NonTestSuiteFailure" tests="1" failures="1" disabled="0" skipped="0" errors="0" time="0" timestamp="2024-01-01T00:00:00.000">    <testcase name="" status="run" result="completed" classname="" time="0" timestamp="2024-01-01T00:00:00.000">\n      <failure message="env" type=""><![CDATA[env]]></failure>\n    </testcase>  </testsuite>\n</testsuites>|' "$report"
     exit 0 ;;
+  killed-after-its-child-reported)
+    # It ran one of its tests in a program of its own, which wrote its report where this one's goes.
+    banner
+    printf '<?xml version="1.0" encoding="UTF-8"?>\n<testsuites tests="1" failures="0" disabled="0" errors="0" time="0" timestamp="2024-01-01T00:00:00.000" name="AllTests">\n  <testsuite name="Suite" tests="1" failures="0" disabled="0" skipped="0" errors="0" time="0" timestamp="2024-01-01T00:00:00.000">\n    <testcase name="Second" status="run" result="completed" time="0" timestamp="2024-01-01T00:00:00.000" classname="Suite" />\n  </testsuite>\n</testsuites>\n' >"$report"
+    kill -KILL $$ ;;
   ran-no-test)
-    printf '[==========] Running 0 tests from 0 test suites.\r\n[  PASSED  ] 0 tests.\r\n'
+    printf '[==========] Running 0 tests from 0 test suites.\r\n[==========] 0 tests from 0 test suites ran. (0 ms total)\r\n[  PASSED  ] 0 tests.\r\n'
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<testsuites tests="0" failures="0" disabled="0" errors="0" time="0" timestamp="2024-01-01T00:00:00.000" name="AllTests">\n</testsuites>\n' >"$report"
     exit 0 ;;
   listed-then-killed)
