@@ -15,7 +15,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Executables need no runtime DLLs beside them.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Tests and tools run under Wine on Linux.
+# Tests and tools run under Wine on Linux, through the wrapper that judges a test program by its
+# own report (scripts/wine-test.sh RUNNER PROGRAM ARGS...).
 if(CMAKE_HOST_UNIX)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-test.sh)
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-test.sh ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh)
 endif()

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+const DWORD AFX_CLIPBOARD_WAIT = 2000;
+
 namespace {
 
 // Waits up to nMs for nothing but the messages that other threads send to this one, and handles

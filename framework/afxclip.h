@@ -7,9 +7,13 @@
 #include <functional>
 #include <initializer_list>
 
-// How long a held clipboard is waited for, in milliseconds, and the step between two tries: short
-// against programs that hold it for a few milliseconds now and then.
-const DWORD AFX_CLIPBOARD_WAIT = 500;
+// How long a held clipboard is waited for, in milliseconds, and the step between two tries. A
+// clipboard history opens the clipboard at every change and holds it while it reads every format,
+// each put off by its owner rendered then; on a busy machine that read, scheduled among many
+// programs, holds it for up to a few hundred milliseconds. The wait is some ten times the longest
+// such hold seen there, and still brief for a user: a program that keeps the clipboard for longer
+// is told of (AfxTellClipboardInUse).
+extern const DWORD AFX_CLIPBOARD_WAIT;
 const DWORD AFX_CLIPBOARD_STEP = 2;
 
 // Opens the clipboard for hWndOwner. While another thread holds it, tries again in short steps for

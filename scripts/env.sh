@@ -81,3 +81,17 @@ morvane_report_skips() {
       for (i = 1; i <= n; ++i) print lines[i]
     }' "$1"
 }
+
+# Lists the test programs that passed by their report though Wine ended them after it (the wrapper,
+# scripts/wine-test.sh, says so in their output, which ctest does not show for a passing program).
+morvane_report_ended_after_report() {
+  [ -f "$1" ] || return 0
+  awk '
+    / Test: / { entry = $NF }
+    /^wine-test\.sh: passed: / { lines[++n] = "  " entry ": " substr($0, 23) }
+    END {
+      if (n == 0) exit
+      print n " test program(s) passed by their report though they did not exit on their own:"
+      for (i = 1; i <= n; ++i) print lines[i]
+    }' "$1"
+}

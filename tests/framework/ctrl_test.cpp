@@ -998,12 +998,24 @@ TEST_F(Controls, RichEditLimitAndSize)
     edit.SetWindowText("copy me");
     edit.SetSel(0, -1);
     afxtest::ClipboardTurn turn; // what it copies is what it pastes
-    edit.Copy();
+    // The control opens the clipboard itself and does nothing when another program holds it: a
+    // clipboard history reads every change, the copy's too, and a paste made at once meets it. Such
+    // a copy or paste is made again once the clipboard has come free, as a user would make it.
+    const auto waitForTheClipboard = [&] { ASSERT_TRUE(CClipboardOpen(host.m_hWnd).IsOpen()); };
+    afxtest::PutTextOnClipboard("before");
+    for (int nTry = 0; nTry < 5 && afxtest::ClipboardText() != "copy me"; ++nTry) {
+        waitForTheClipboard();
+        edit.Copy();
+    }
+    ASSERT_STREQ("copy me", afxtest::ClipboardText());
     edit.SetSel(-1, -1);
     EXPECT_TRUE(edit.CanPaste());
-    edit.Paste();
     CString text;
-    edit.GetWindowText(text);
+    for (int nTry = 0; nTry < 5 && text.GetLength() <= 7; ++nTry) {
+        waitForTheClipboard();
+        edit.Paste();
+        edit.GetWindowText(text);
+    }
     EXPECT_STREQ(text.Left(14), "copy mecopy me") << "pasted rich text may bring its paragraph end";
 }
 

@@ -4,9 +4,11 @@
 // its blocks, and the OLE clipboard keeps a source or frees it.
 #include "afxole.h"
 #include "afxtest.h"
+#include "clipboardchanges.h"
 #include "clipboardtest.h"
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -455,6 +457,61 @@ TEST(Clipboard, AnOpenWaitsForAMomentaryHolderAndGivesUpOnALastingOne)
     holder->Release();
     EXPECT_TRUE(wnd.OpenClipboard());
     ::CloseClipboard();
+    wnd.DestroyWindow();
+}
+
+// On a busy machine a clipboard history's read of a change, scheduled among many programs, holds
+// the clipboard for a few hundred milliseconds, now and then for longer: a copy, an open, a read of
+// text and a paste that meet such a read wait for it and get the clipboard. A try in which the read
+// had ended before the command began (a machine busier still) tells nothing and is made again.
+TEST(Clipboard, ACommandWaitsForAHistoryReadingAChangeSlowly)
+{
+    afxtest::ClipboardTurn turn;
+    CSourceTakenOffAtTheEnd takenOff;
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, AfxRegisterWndClass(0), "clip", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+    const DWORD kReadMs = 1000;
+    const struct
+    {
+        const char* what;
+        std::function<bool()> command; // whether it got the clipboard and did its work
+    } cases[] = {
+        {"a copy of a data source",
+         [] {
+             COleDataSource* src = new COleDataSource;
+             src->CacheGlobalData(kFormat, Block("copied", 7));
+             return src->SetClipboard() != FALSE;
+         }},
+        {"an open", [&] { return CClipboardOpen(wnd.m_hWnd).IsOpen() != FALSE; }},
+        {"a read of text",
+         [&] {
+             CString text;
+             return AfxReadClipboardText(wnd.m_hWnd, {CF_TEXT}, text) == AFX_CLIPBOARD_READ && text == "sentinel";
+         }},
+        {"a paste",
+         [] {
+             COleDataObject reader;
+             HGLOBAL h = reader.AttachClipboard() ? reader.GetGlobalData(CF_TEXT) : nullptr;
+             const bool bRead = h != nullptr && std::string(static_cast<const char*>(::GlobalLock(h))) == "sentinel";
+             if (h != nullptr) {
+                 ::GlobalUnlock(h);
+                 ::GlobalFree(h);
+             }
+             return bRead;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool bJudged = false;
+        for (int nTry = 0; nTry < 3 && !bJudged; ++nTry) {
+            auto history = afxtest::HistoryBesideText("sentinel", kReadMs, true);
+            if (!history->HoldsNow())
+                continue;
+            EXPECT_TRUE(c.command());
+            bJudged = true;
+        }
+        EXPECT_TRUE(bJudged) << "the history's read had ended as the command began, in every try";
+    }
     wnd.DestroyWindow();
 }
 

@@ -1118,7 +1118,7 @@ TEST_F(CellWindowTest, ClipboardCommandsMeetingAClipboardHeldByAnotherProgramSay
 // keyboard (the edit ends then, as it would for a user, and the keys go to that program).
 TEST_F(CellWindowTest, ClipboardCommandsBesideASlowClipboardHistoryDoWhatTheySay)
 {
-    const DWORD kReadMs = 3000; // far longer than the editor waits for the clipboard
+    const DWORD kReadMs = 3 * AFX_CLIPBOARD_WAIT; // far longer than the editor waits for the clipboard
     const struct
     {
         const char* what;

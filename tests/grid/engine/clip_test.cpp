@@ -247,7 +247,7 @@ TEST_F(ClipTest, ACommandMeetingAClipboardHeldByAnotherProgramSaysSoAndChangesNo
 // nothing of the editor and is made again.
 TEST_F(ClipTest, ACopyOrCutBesideASlowClipboardHistoryDoesWhatItSays)
 {
-    const DWORD kReadMs = 3000; // far longer than the editor waits for the clipboard
+    const DWORD kReadMs = 3 * AFX_CLIPBOARD_WAIT; // far longer than the editor waits for the clipboard
     CString inUse;
     inUse.LoadString(AFX_IDP_CLIPBOARD_IN_USE);
     const struct
