@@ -81,21 +81,22 @@ bool CountInAProgramOfItsOwn()
     PROCESS_INFORMATION pi = {};
     ::SetEnvironmentVariableA(marker, name.c_str());
     // A shard's share of the tests is told through the environment, and would deal the one test
-    // of the program's filter to the first shard alone: the program of its own runs unsharded.
-    std::string shards[2];
-    const char* const sharding[2] = {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX"};
-    for (int i = 0; i < 2; ++i) {
-        char value[64] = "";
-        const DWORD n = ::GetEnvironmentVariableA(sharding[i], value, sizeof value);
-        shards[i].assign(value, n < sizeof value ? n : 0);
-        ::SetEnvironmentVariableA(sharding[i], nullptr);
+    // of the program's filter to the first shard alone: the program of its own runs unsharded. Its
+    // report of that one test is not the program's: it writes none where the program's goes.
+    std::string saved[3];
+    const char* const variables[3] = {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT"};
+    for (int i = 0; i < 3; ++i) {
+        char value[1024] = "";
+        const DWORD n = ::GetEnvironmentVariableA(variables[i], value, sizeof value);
+        saved[i].assign(value, n < sizeof value ? n : 0);
+        ::SetEnvironmentVariableA(variables[i], nullptr);
     }
     const BOOL started = ::CreateProcessA(nullptr, &command[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
                                           nullptr, &si, &pi);
     ::SetEnvironmentVariableA(marker, nullptr);
-    for (int i = 0; i < 2; ++i)
-        if (!shards[i].empty())
-            ::SetEnvironmentVariableA(sharding[i], shards[i].c_str());
+    for (int i = 0; i < 3; ++i)
+        if (!saved[i].empty())
+            ::SetEnvironmentVariableA(variables[i], saved[i].c_str());
     ::CloseHandle(out);
     DWORD code = static_cast<DWORD>(-1);
     if (started) {
