@@ -26,7 +26,12 @@
 #include "MapZView.h"
 #include "EditCommands.h"
 #include "freedblocks.h"
+#include "EditDialogs.h"
+#include "MapData.h"
+#include "afxole.h"
+#include "gxcontrol.h"
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -1987,3 +1992,262 @@ TEST_F(ProjectFixture, AClosedMapLeavesTheEntityEditorToTheMapWhoseWindowIsActiv
 }
 
 } // namespace
+
+namespace {
+
+// A door of one brush beside the cube, of two rows: classname, speed.
+const std::string kDoorText = "{\n\"classname\" \"func_door\"\n\"speed\" \"100\"\n{\n"
+                              "( 128 0 0 ) ( 128 64 0 ) ( 128 0 64 ) WALL 0 0 0 1 1\n"
+                              "( 192 0 0 ) ( 192 0 64 ) ( 192 64 0 ) WALL 0 0 0 1 1\n"
+                              "( 128 0 0 ) ( 128 0 64 ) ( 192 0 0 ) WALL 0 0 0 1 1\n"
+                              "( 128 64 0 ) ( 192 64 0 ) ( 128 64 64 ) WALL 0 0 0 1 1\n"
+                              "( 128 0 0 ) ( 192 0 0 ) ( 128 64 0 ) WALL 0 0 0 1 1\n"
+                              "( 128 0 64 ) ( 128 64 64 ) ( 192 0 64 ) WALL 0 0 0 1 1\n"
+                              "}\n}\n";
+
+// Types the text into a cell of the Entity Editor's grid, as the cell's edit takes it.
+void TypeIntoCell(CEntityGrid* grid, ROWCOL row, ROWCOL col, LPCSTR text)
+{
+    ASSERT_TRUE(grid->PlaceCurrentCell(row, col, 0x10));
+    CGXControl* control = grid->GetCurrentCellControl();
+    ASSERT_NE(nullptr, control);
+    control->SetCurrentText(text);
+}
+
+// The value the grid shows on the first row of the key; "(none)" without one.
+std::string RowValue(CEntityGrid* grid, LPCSTR key)
+{
+    for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r)
+        if (grid->GetCellText(r, 1) == key)
+            return std::string(grid->GetCellText(r, 2));
+    return "(none)";
+}
+
+// Where an entity is: a point entity's origin, the box of a brush entity's brushes.
+std::string PlaceOf(Entity* e)
+{
+    if (e->GetBrushCount() == 0)
+        return std::string(e->ValueForKey("origin"));
+    short box[6];
+    Map::GetBounds(e->GetBrushes(), box);
+    char text[96];
+    std::snprintf(text, sizeof text, "%d %d %d %d %d %d", box[0], box[1], box[2], box[3], box[4], box[5]);
+    return text;
+}
+
+// The map text of the selection, as a drag carries it.
+COleDataSource* DragSourceOf(CMapXYView* from, CString& text)
+{
+    HGLOBAL h = from->PackSelection(&text);
+    if (!h)
+        return nullptr;
+    auto* source = new COleDataSource;
+    source->CacheGlobalData(static_cast<CLIPFORMAT>(GetMapDataFormat()), h);
+    return source;
+}
+
+// The data dropped on the plan view at a point of its client area, through its drop target, Ctrl held
+// or not; FALSE when the drop had no effect.
+bool DropOn(CMapXYView* to, COleDataSource* source, CPoint at, bool ctrl)
+{
+    IDropTarget* target = to->m_dropTarget.GetInterface();
+    to->ClientToScreen(&at);
+    const DWORD keys = MK_LBUTTON | (ctrl ? MK_CONTROL : 0);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    target->DragEnter(source->GetIDataObject(FALSE), keys, POINTL{at.x, at.y}, &effect);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    const HRESULT hr = target->Drop(source->GetIDataObject(FALSE), keys, POINTL{at.x, at.y}, &effect);
+    return hr == S_OK && effect != DROPEFFECT_NONE;
+}
+
+// A press, a move of the given pixels and a release of the left button in the view, as the mouse
+// sends them, from a client point.
+void DragInView(CWnd* view, CPoint from, CSize by)
+{
+    const CPoint to = from + by;
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    for (int i = 1; i <= 4; ++i) {
+        const CPoint step(from.x + by.cx * i / 4, from.y + by.cy * i / 4);
+        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(step.x, step.y));
+    }
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+}
+
+} // namespace
+
+// Whatever moves an entity leaves the Entity Editor showing where it is, and an Apply of another of its
+// keys keeps it there: a drag into another map with Ctrl held, a drop of map text from another
+// program, a drag with Ctrl inside its own map (each placing it on the drop point), a paste, Create
+// Array, a drag in the plan view. A light (its origin row) and a door (its brushes) alike; the text
+// saved holds the place. Another entity's move leaves the rows alone.
+TEST_F(ProjectFixture, AMovedEntityKeepsItsPlaceThroughTheNextApply)
+{
+    afxtest::ClipboardTurn turn; // the paste goes through the clipboard
+    WriteFile(m_root + "\\qc\\door.qc", "/*QUAKED func_door (0 .5 .8) ? START_OPEN\n*/\n");
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    ASSERT_TRUE(grid && grid->m_hWnd);
+    Map* maps[2] = {};
+    CMapFrame* plans[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const CString path = m_root + (i ? "\\target.map" : "\\source.map");
+        WriteFile(path, kLitCubeMap + kDoorText);
+        ASSERT_TRUE(m_frame->OpenMap(path, VIEW_XY));
+        maps[i] = ActiveMap(m_frame);
+        ASSERT_NE(nullptr, maps[i]);
+        plans[i] = dynamic_cast<CMapFrame*>(m_frame->MDIGetActive());
+        ASSERT_TRUE(plans[i] && plans[i]->GetXYView());
+    }
+    m_frame->MDITile(MDITILE_VERTICAL);
+    afxtest::PumpMessages();
+    Map* const source = maps[0];
+    Map* const target = maps[1];
+    CMapXYView* const sourceView = plans[0]->GetXYView();
+    CMapXYView* const targetView = plans[1]->GetXYView();
+    enum Road { DRAG_TO_OTHER_MAP, DROP_FROM_PROGRAM, DRAG_IN_ITS_MAP, PASTE, ARRAY, PLAN_DRAG };
+    const struct
+    {
+        const char* what;
+        Road road;
+    } roads[] = {
+        {"dragged into another map with Ctrl", DRAG_TO_OTHER_MAP},
+        {"its text dropped from another program", DROP_FROM_PROGRAM},
+        {"dragged with Ctrl inside its own map", DRAG_IN_ITS_MAP},
+        {"pasted into another map", PASTE},
+        {"copied by Create Array", ARRAY},
+        {"dragged in the plan view", PLAN_DRAG},
+    };
+    const struct
+    {
+        const char* what;
+        ROWCOL row; // the row of the key changed after the move
+        const char* key;
+    } kinds[] = {{"a light", 3, "light"}, {"a door", 2, "speed"}};
+    Entity* light = nullptr;
+    Entity* door = nullptr;
+    for (POSITION pos = source->GetEntities().GetHeadPosition(); pos;) {
+        auto* e = static_cast<Entity*>(source->GetEntities().GetNext(pos));
+        if (lstrcmpA(e->ValueForKey("classname"), "light") == 0)
+            light = e;
+        else if (lstrcmpA(e->ValueForKey("classname"), "func_door") == 0)
+            door = e;
+    }
+    ASSERT_TRUE(light && door);
+    // A point of each plan view away from every object: the drops land there, the drags start there.
+    const CPoint away(12, 12);
+    for (const auto& kind : kinds) {
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(kind.what) + " " + road.what);
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            m_frame->MDIActivate(plans[0]);
+            afxtest::PumpMessages();
+            target->DeselectAll();
+            source->DeselectAll();
+            Entity* const moving = kind.row == 3 ? light : door;
+            if (moving == light)
+                source->SelectObject(light, TRUE);
+            else
+                source->SelectObject(static_cast<SThing*>(door->GetBrushes().GetHead()), TRUE);
+            source->UpdateCurrentEntity();
+            ASSERT_EQ(moving, editor->GetEditedEntity());
+            const std::string before = PlaceOf(moving);
+
+            Map* landed = source;
+            switch (road.road) {
+            case DRAG_TO_OTHER_MAP:
+            case DRAG_IN_ITS_MAP: {
+                CString text;
+                COleDataSource* data = DragSourceOf(sourceView, text);
+                ASSERT_NE(nullptr, data);
+                // The drag's own data, as the drag that the press in the source view starts carries it.
+                RememberOwnMapData(OWN_DATA_DRAG, text);
+                landed = road.road == DRAG_TO_OTHER_MAP ? target : source;
+                EXPECT_TRUE(DropOn(road.road == DRAG_TO_OTHER_MAP ? targetView : sourceView, data, away, true));
+                ForgetOwnMapData(OWN_DATA_DRAG);
+                data->InternalRelease();
+                break;
+            }
+            case DROP_FROM_PROGRAM: {
+                CString text;
+                ASSERT_TRUE(source->WritePartialMap(text));
+                auto* data = new COleDataSource;
+                data->CacheGlobalData(static_cast<CLIPFORMAT>(GetMapDataFormat()),
+                                      PackMapData(text, static_cast<SIZE_T>(text.GetLength())));
+                landed = target;
+                EXPECT_TRUE(DropOn(targetView, data, away, false));
+                data->InternalRelease();
+                break;
+            }
+            case PASTE:
+                plans[0]->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+                m_frame->MDIActivate(plans[1]);
+                afxtest::PumpMessages();
+                plans[1]->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+                landed = target;
+                break;
+            case ARRAY:
+                AfxSeamScript([](AfxModalCall& call) {
+                    auto* dlg = static_cast<CArrayDlg*>(call.pObject);
+                    dlg->m_nTotal = 2;
+                    dlg->m_move[0] = 256.0f;
+                    return (INT_PTR)IDOK;
+                });
+                plans[0]->SendMessage(WM_COMMAND, ID_CREATE_ARRAY);
+                break;
+            case PLAN_DRAG:
+                DragInView(sourceView, away, CSize(120, 0));
+                break;
+            }
+            afxtest::PumpMessages();
+            // Nothing to tell on the way; Create Array asks its own questions.
+            EXPECT_EQ(road.road == ARRAY ? std::vector<std::string>{""} : std::vector<std::string>{}, BoxesFrom(0));
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+
+            Entity* moved = landed->GetCurrentEntity();
+            ASSERT_NE(nullptr, moved);
+            ASSERT_EQ(moved, editor->GetEditedEntity());
+            const std::string place = PlaceOf(moved);
+            EXPECT_NE(before, place);
+            if (moving == light) {
+                // The editor shows where it is.
+                EXPECT_EQ(place, RowValue(grid, "origin"));
+                EXPECT_EQ(place, std::string(editor->GetWorkingEntity().ValueForKey("origin")));
+                if (moved != light) {
+                    light->Translate(16, 0, 0);
+                    light->Translate(-16, 0, 0);
+                    EXPECT_EQ(place, RowValue(grid, "origin"));
+                }
+            }
+            EXPECT_FALSE(editor->HasUnappliedChanges());
+            // The edit is made in the window of the map the entity landed in.
+            m_frame->MDIActivate(plans[landed == target]);
+            afxtest::PumpMessages();
+            ASSERT_EQ(moved, editor->GetEditedEntity());
+
+            ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, kind.row, 2, "777"));
+            ASSERT_TRUE(editor->HasUnappliedChanges());
+            editor->SendMessage(WM_COMMAND, IDOK);
+            afxtest::PumpMessages();
+            EXPECT_FALSE(editor->HasUnappliedChanges());
+            EXPECT_STREQ("777", moved->ValueForKey(kind.key));
+            EXPECT_EQ(place, PlaceOf(moved));
+            CString saved;
+            ASSERT_TRUE(landed->WriteMap(saved));
+            if (moving == light) {
+                EXPECT_EQ(place, RowValue(grid, "origin"));
+                EXPECT_NE(-1, saved.Find(CString("\"origin\" \"") + place.c_str() + "\""));
+            }
+            EXPECT_EQ(std::vector<std::string>{}, BoxesFrom(0));
+        }
+    }
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    for (Map* m : maps) {
+        m->SetModifiedFlag(FALSE);
+        m->OnCloseDocument();
+    }
+}
+
