@@ -717,11 +717,17 @@ BOOL CEntityEditorDlg::Apply()
 {
     if (!m_bModified)
         return TRUE;
-    // The edits are written into the map they were made on, or nowhere: while another map's window
-    // is active (until their own is brought back) they stay held.
-    Map* pMap = GetEditorServices()->GetActiveMap();
-    if (m_pEditMap && pMap != m_pEditMap)
+    // The edits are written into the map they were made on, whichever map's window is active: a
+    // drop into another map's window shows the dropped entity here while the window the drag began
+    // in stays active. Edits made while no entity was shown belong to the map active then, or, when
+    // there was none, to the map active now.
+    Map* pMap = m_pEditMap ? m_pEditMap : GetEditorServices()->GetActiveMap();
+    if (!pMap) {
+        Report().Box(MB_OK | MB_ICONEXCLAMATION,
+                     "There is no map to apply the changes to.\nOpen a map, select the objects the entity is made "
+                     "of, then press Apply again.");
         return FALSE;
+    }
     // The class is judged on the rows as the user left them: a refused Apply wrote rows without it
     // into the working entity, and the class typed back (or chosen again) must count. The rows may
     // have lost the class (its row deleted or its key typed over): an entity without one would be
@@ -731,8 +737,6 @@ BOOL CEntityEditorDlg::Apply()
         Report().Box(MB_OK | MB_ICONEXCLAMATION, "A correct entity is not selected.\nSelect one with a red box.");
         return FALSE;
     }
-    if (!pMap)
-        return FALSE; // nothing to write into: the changes stay pending
     if (!pMap->MakeEntityFromSelection(&m_working))
         return FALSE;
     pMap->SelectionChanged();

@@ -1633,10 +1633,11 @@ TEST_F(ProjectFixture, ClosingOrSavingAMapAsksAboutTheUnappliedEditFirstAndStops
 // the first map's light made in its plan or its camera window: a press of the user's that would make a
 // window of the other map active, in its plan, depth or camera view or on the title bar of its 2D or
 // camera window, asks about the edit first, as a switch from the Window menu does. Cancel, and OK to an Apply the editor refuses, refuse
-// the press: the first map's window stays active, the editor holds the edit of its light, and the
-// Apply button given while the other map's window is active writes nothing into that map. OK applies
-// the edit into the first map's light; the other map's window is then active, the editor shows its
-// entity, and the press goes on there. The other map is never written into.
+// the press: the first map's window stays active and the editor holds the edit of its light. The
+// Apply button given while the other map's window is active writes the edit into its own map (after a
+// Cancel), or says again why the editor refuses it, and nothing into that map. OK applies the edit
+// into the first map's light; the other map's window is then active, the editor shows its entity, and
+// the press goes on there. The other map is never written into.
 TEST_F(ProjectFixture, APressThatMakesAnotherMapsWindowActiveAsksAboutTheUnappliedEditFirst)
 {
     CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
@@ -1699,6 +1700,18 @@ TEST_F(ProjectFixture, APressThatMakesAnotherMapsWindowActiveAsksAboutTheUnappli
                     light->AddKeyValue("light", "200");
                 ASSERT_EQ(light, HoldLightEdit(maps[0], editor, a.row));
                 ExpectTheAnswers(a, maps);
+                // The Apply given at once, while the other map's window is active, after an edit kept:
+                // the boxes of its own Apply, which writes the edit into its own map where it can.
+                EditAnswer answer = a;
+                const bool appliedAtOnce = !act.target && a.kept && a.row == 3;
+                if (!act.target && a.kept) {
+                    const std::vector<std::string> again =
+                        appliedAtOnce ? std::vector<std::string>{"The Key/Value pair on row 3 is invalid, it will be ignored."}
+                                      : std::vector<std::string>(a.boxes.begin() + 1, a.boxes.end());
+                    answer.boxes.insert(answer.boxes.end(), again.begin(), again.end());
+                    for (size_t i = 0; i < again.size(); ++i)
+                        AfxSeamAnswer(IDOK);
+                }
 
                 if (act.target) {
                     ASSERT_NO_FATAL_FAILURE(Press(m_frame, act.target, act.hit));
@@ -1709,7 +1722,18 @@ TEST_F(ProjectFixture, APressThatMakesAnotherMapsWindowActiveAsksAboutTheUnappli
                 afxtest::PumpMessages();
 
                 EXPECT_EQ(0, AfxSeamPendingSteps());
-                ExpectTheEditSettledInItsOwnMap(a, m_frame, editor, maps, light, other, origin, act.window);
+                if (!appliedAtOnce) {
+                    ExpectTheEditSettledInItsOwnMap(answer, m_frame, editor, maps, light, other, origin, act.window);
+                    continue;
+                }
+                // The first map's window is back, the edit in its light, the other map untouched.
+                EXPECT_EQ(answer.boxes, BoxesFrom(0));
+                EXPECT_EQ(origin, m_frame->MDIGetActive());
+                EXPECT_FALSE(editor->HasUnappliedChanges());
+                EXPECT_EQ("classname=light;origin=32 32 96;", PairsText(light));
+                EXPECT_TRUE(maps[0]->IsModified());
+                EXPECT_EQ(kLitLight, PairsText(other));
+                EXPECT_FALSE(maps[1]->IsModified());
             }
         }
     }
@@ -2076,8 +2100,9 @@ void DragInView(CWnd* view, CPoint from, CSize by)
 } // namespace
 
 // Whatever moves an entity leaves the Entity Editor showing where it is, and an Apply of another of its
-// keys keeps it there: a drag into another map with Ctrl held, a drop of map text from another
-// program, a drag with Ctrl inside its own map (each placing it on the drop point), a paste, Create
+// keys keeps it there: a drag into another map with Ctrl held (its window staying active), a drop of
+// map text from another program, a drag with Ctrl inside its own map (each placing it on the drop
+// point), a paste, Create
 // Array, a drag in the plan view. A light (its origin row) and a door (its brushes) alike; the text
 // saved holds the place. Another entity's move leaves the rows alone.
 TEST_F(ProjectFixture, AMovedEntityKeepsItsPlaceThroughTheNextApply)
@@ -2222,10 +2247,8 @@ TEST_F(ProjectFixture, AMovedEntityKeepsItsPlaceThroughTheNextApply)
                 }
             }
             EXPECT_FALSE(editor->HasUnappliedChanges());
-            // The edit is made in the window of the map the entity landed in.
-            m_frame->MDIActivate(plans[landed == target]);
-            afxtest::PumpMessages();
-            ASSERT_EQ(moved, editor->GetEditedEntity());
+            // A drop leaves the window the drag began in active; a paste is given in its map's window.
+            EXPECT_EQ(plans[road.road == PASTE], m_frame->MDIGetActive());
 
             ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, kind.row, 2, "777"));
             ASSERT_TRUE(editor->HasUnappliedChanges());
@@ -2251,3 +2274,86 @@ TEST_F(ProjectFixture, AMovedEntityKeepsItsPlaceThroughTheNextApply)
     }
 }
 
+// A light dragged with Ctrl from one map into another: the Entity Editor shows the copy while the
+// window the drag began in stays active. A value typed there and the Apply button write the edit into
+// the copy's map at once, the dropped place kept, the other map and its window as they were. With no
+// map open, Apply says that there is none and what to do, and the edit stays held.
+TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
+{
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    ASSERT_TRUE(grid && grid->m_hWnd);
+    Map* maps[2] = {};
+    CMapFrame* plans[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const CString path = m_root + (i ? "\\target.map" : "\\source.map");
+        WriteFile(path, kLitCubeMap);
+        ASSERT_TRUE(m_frame->OpenMap(path, VIEW_XY));
+        maps[i] = ActiveMap(m_frame);
+        plans[i] = dynamic_cast<CMapFrame*>(m_frame->MDIGetActive());
+        ASSERT_TRUE(maps[i] && plans[i] && plans[i]->GetXYView());
+    }
+    m_frame->MDITile(MDITILE_VERTICAL);
+    m_frame->MDIActivate(plans[0]);
+    afxtest::PumpMessages();
+    Entity* light = SelectLight(maps[0]);
+    CString text;
+    COleDataSource* data = DragSourceOf(plans[0]->GetXYView(), text);
+    ASSERT_NE(nullptr, data);
+    RememberOwnMapData(OWN_DATA_DRAG, text);
+    EXPECT_TRUE(DropOn(plans[1]->GetXYView(), data, CPoint(12, 12), true));
+    ForgetOwnMapData(OWN_DATA_DRAG);
+    data->InternalRelease();
+    afxtest::PumpMessages();
+    ASSERT_EQ(plans[0], m_frame->MDIGetActive());
+    Entity* copy = maps[1]->GetCurrentEntity();
+    ASSERT_TRUE(copy && copy != light);
+    ASSERT_EQ(copy, editor->GetEditedEntity());
+    const std::string place = PlaceOf(copy);
+    EXPECT_EQ(place, RowValue(grid, "origin"));
+    for (Map* m : maps)
+        m->SetModifiedFlag(FALSE);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 3, 2, "777"));
+    ASSERT_TRUE(editor->m_apply.IsWindowEnabled());
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    editor->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(editor->m_apply.m_hWnd));
+    afxtest::PumpMessages();
+    EXPECT_EQ(std::vector<std::string>{}, BoxesFrom(0));
+    EXPECT_FALSE(editor->HasUnappliedChanges());
+    EXPECT_FALSE(editor->m_apply.IsWindowEnabled());
+    EXPECT_EQ("classname=light;origin=" + place + ";light=777;", PairsText(copy));
+    EXPECT_TRUE(maps[1]->IsModified());
+    EXPECT_EQ(kLitLight, PairsText(light));
+    EXPECT_FALSE(maps[0]->IsModified());
+    EXPECT_EQ(plans[0], m_frame->MDIGetActive());
+
+    // No map open: a class chosen in the tree and its origin typed.
+    for (Map* m : maps) {
+        m->SetModifiedFlag(FALSE);
+        m->OnCloseDocument();
+    }
+    afxtest::PumpMessages();
+    ASSERT_EQ(nullptr, editor->GetEditedEntity());
+    for (LPCSTR name : {"worldspawn", "light"}) {
+        const EntityClass* chosen = m_app.m_entityClasses.Lookup(name);
+        ASSERT_TRUE(chosen && chosen->treeItem);
+        editor->m_tree.SelectItem(static_cast<HTREEITEM>(chosen->treeItem));
+    }
+    ASSERT_EQ("origin", std::string(grid->GetCellText(2, 1)));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 2, 2, "8 8 8"));
+    ASSERT_TRUE(editor->HasUnappliedChanges());
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    AfxSeamAnswer(IDOK);
+    editor->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(editor->m_apply.m_hWnd));
+    EXPECT_EQ(std::vector<std::string>{"There is no map to apply the changes to.\nOpen a map, select the objects the "
+                                       "entity is made of, then press Apply again."},
+              BoxesFrom(0));
+    EXPECT_TRUE(editor->HasUnappliedChanges());
+    EXPECT_TRUE(editor->m_apply.IsWindowEnabled());
+    editor->SendMessage(WM_COMMAND, IDCANCEL);
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+}
