@@ -731,8 +731,11 @@ BOOL CEntityEditorDlg::Apply()
     // The class is judged on the rows as the user left them: a refused Apply wrote rows without it
     // into the working entity, and the class typed back (or chosen again) must count. The rows may
     // have lost the class (its row deleted or its key typed over): an entity without one would be
-    // written into the map and refused when the map is read again.
-    SendMessageToDescendants(WM_ENTITY_WRITE_ROWS, 0, 0);
+    // written into the map and refused when the map is read again. A text that the current cell
+    // refuses stops the Apply: its box has said why, and the cell stays open to be mended.
+    CEntityGrid* pGrid = m_keyValuePage.GetGrid();
+    if (pGrid && pGrid->m_hWnd && pGrid->SendMessage(WM_ENTITY_WRITE_ROWS, 0, 0))
+        return FALSE;
     if (!m_working.FindValue("classname")) {
         Report().Box(MB_OK | MB_ICONEXCLAMATION, "A correct entity is not selected.\nSelect one with a red box.");
         return FALSE;
@@ -741,6 +744,9 @@ BOOL CEntityEditorDlg::Apply()
         return FALSE;
     pMap->SelectionChanged();
     pMap->UpdateViews(HINT_REDRAW);
+    // The rows left out of the entity (each told) go from the grid: it shows what the entity holds.
+    if (pGrid)
+        pGrid->DropRowsLeftOut();
     if (m_bReady)
         SetModified(FALSE);
     return TRUE;
