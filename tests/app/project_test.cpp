@@ -2275,9 +2275,10 @@ TEST_F(ProjectFixture, AMovedEntityKeepsItsPlaceThroughTheNextApply)
 }
 
 // A light dragged with Ctrl from one map into another: the Entity Editor shows the copy while the
-// window the drag began in stays active. A value typed there and the Apply button write the edit into
-// the copy's map at once, the dropped place kept, the other map and its window as they were. With no
-// map open, Apply says that there is none and what to do, and the edit stays held.
+// window the drag began in stays active. With a value typed there, a press in that window is refused
+// with a box that says why; the Apply button writes the edit into the copy's map at once, the
+// dropped place kept, the other map and its window as they were. With no map open, Apply says that
+// there is none and what to do, and the edit stays held.
 TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
 {
     CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
@@ -2316,6 +2317,34 @@ TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
         m->SetModifiedFlag(FALSE);
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 3, 2, "777"));
     ASSERT_TRUE(editor->m_apply.IsWindowEnabled());
+
+    // Meanwhile, a press in the window the drag began in (the editor in front, nothing asked on the
+    // way) is refused with a box that says why and what to do; the source map's light stays selected,
+    // and the edit held.
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    AfxSeamAnswer(IDOK);
+    editor->SetWindowPos(nullptr, ::GetSystemMetrics(SM_CXSCREEN) - 40, ::GetSystemMetrics(SM_CYSCREEN) - 40, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(afxtest::Activate(editor));
+    {
+        CMapXYView* view = plans[0]->GetXYView();
+        CRect client;
+        view->GetClientRect(&client);
+        CPoint at(client.left + 12, client.top + 12);
+        view->ClientToScreen(&at);
+        ASSERT_NO_FATAL_FAILURE(ClickOn(view, at));
+    }
+    afxtest::PumpMessages();
+    EXPECT_EQ(std::vector<std::string>{CMapFrame::kEditsOfAnotherMap}, BoxesFrom(0));
+    EXPECT_EQ(0, AfxSeamPendingSteps());
+    EXPECT_EQ(plans[0], m_frame->MDIGetActive());
+    EXPECT_TRUE(light->IsSelected());
+    EXPECT_EQ(light, maps[0]->GetCurrentEntity());
+    EXPECT_EQ(kLitLight, PairsText(light));
+    EXPECT_TRUE(editor->HasUnappliedChanges());
+    EXPECT_EQ(copy, editor->GetEditedEntity());
+
     AfxSeamReset();
     shelltest::TolerateLoadReports();
     editor->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(editor->m_apply.m_hWnd));
