@@ -104,9 +104,11 @@ Map* CAppServices::GetEntityEditorMap()
     return pEditor ? pEditor->GetEditMap() : nullptr;
 }
 
-void CAppServices::UpdateEntityOrigin(LPCSTR origin)
+void CAppServices::UpdateEntityOrigin(Entity* pEntity, LPCSTR origin)
 {
-    if (CEntityEditorDlg* pEditor = Editor())
+    // Another entity's move is no news to the editor: its rows stay those of the entity it shows.
+    CEntityEditorDlg* pEditor = Editor();
+    if (pEditor && pEntity && pEditor->GetEditedEntity() == pEntity)
         pEditor->UpdateOrigin(origin);
 }
 

@@ -44,7 +44,7 @@ public:
     BOOL HasUnappliedEntityChanges() override;
     BOOL ApplyEntityChanges() override;
     Map* GetEntityEditorMap() override;
-    void UpdateEntityOrigin(LPCSTR origin) override;
+    void UpdateEntityOrigin(Entity* pEntity, LPCSTR origin) override;
     void SetCurrentEntity(Entity* pEntity) override;
     // The Entity Editor and the Texture Adjustment window let go of what they show of the map.
     void MapClosing(Map* pMap) override;

@@ -717,26 +717,36 @@ BOOL CEntityEditorDlg::Apply()
 {
     if (!m_bModified)
         return TRUE;
-    // The edits are written into the map they were made on, or nowhere: while another map's window
-    // is active (until their own is brought back) they stay held.
-    Map* pMap = GetEditorServices()->GetActiveMap();
-    if (m_pEditMap && pMap != m_pEditMap)
+    // The edits are written into the map they were made on, whichever map's window is active: a
+    // drop into another map's window shows the dropped entity here while the window the drag began
+    // in stays active. Edits made while no entity was shown belong to the map active then, or, when
+    // there was none, to the map active now.
+    Map* pMap = m_pEditMap ? m_pEditMap : GetEditorServices()->GetActiveMap();
+    if (!pMap) {
+        Report().Box(MB_OK | MB_ICONEXCLAMATION,
+                     "There is no map to apply the changes to.\nOpen a map, select the objects the entity is made "
+                     "of, then press Apply again.");
         return FALSE;
+    }
     // The class is judged on the rows as the user left them: a refused Apply wrote rows without it
     // into the working entity, and the class typed back (or chosen again) must count. The rows may
     // have lost the class (its row deleted or its key typed over): an entity without one would be
-    // written into the map and refused when the map is read again.
-    SendMessageToDescendants(WM_ENTITY_WRITE_ROWS, 0, 0);
+    // written into the map and refused when the map is read again. A text that the current cell
+    // refuses stops the Apply: its box has said why, and the cell stays open to be mended.
+    CEntityGrid* pGrid = m_keyValuePage.GetGrid();
+    if (pGrid && pGrid->m_hWnd && pGrid->SendMessage(WM_ENTITY_WRITE_ROWS, 0, 0))
+        return FALSE;
     if (!m_working.FindValue("classname")) {
         Report().Box(MB_OK | MB_ICONEXCLAMATION, "A correct entity is not selected.\nSelect one with a red box.");
         return FALSE;
     }
-    if (!pMap)
-        return FALSE; // nothing to write into: the changes stay pending
     if (!pMap->MakeEntityFromSelection(&m_working))
         return FALSE;
     pMap->SelectionChanged();
     pMap->UpdateViews(HINT_REDRAW);
+    // The rows left out of the entity (each told) go from the grid: it shows what the entity holds.
+    if (pGrid)
+        pGrid->DropRowsLeftOut();
     if (m_bReady)
         SetModified(FALSE);
     return TRUE;

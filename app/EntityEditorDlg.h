@@ -140,7 +140,8 @@ public:
     // The edited entity moved in a view: its new "origin" reaches the grid; pending edits stay.
     void UpdateOrigin(LPCSTR origin);
     // The Apply button's action: TRUE when nothing is left unapplied, FALSE when the editor's own
-    // checks or the map refused the edits, which stay to be mended.
+    // checks or the map refused the edits (a box has said why), which stay to be mended. The edits go
+    // into the map they belong to (GetEditMap), whichever map's window is active.
     BOOL Apply();
     BOOL HasUnappliedChanges() const { return m_bModified; }
     // The map the edits belong to: while they are held, the map they were made on (the edited

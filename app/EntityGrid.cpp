@@ -303,6 +303,7 @@ LRESULT CEntityGrid::OnLoadEntity(WPARAM wParam, LPARAM)
     // rows filled from the entity are no edit.
     TransferCurrentCell(FALSE);
     CQuietScope quiet(m_nQuiet);
+    m_rowsLeftOut.clear();
     pParam->EnableUndo(FALSE);
     pParam->EmptyUndoList();
     SetRowCount(0, 0);
@@ -349,27 +350,73 @@ LRESULT CEntityGrid::OnOriginChanged(WPARAM wParam, LPARAM)
 LRESULT CEntityGrid::OnApply(WPARAM wParam, LPARAM)
 {
     const BOOL bSilent = wParam != 0;
-    // The Apply button takes what is typed in the current cell too; a refresh while the user
-    // drags the entity leaves the cell's edit alone.
-    if (!bSilent)
-        TransferCurrentCell(TRUE);
+    // The Apply button takes what is typed in the current cell too. A text the cell refuses (its box
+    // has said why) stays in the open cell to be mended, and nothing is written: the Apply stops
+    // there, rather than go on with the cell's stored text while the cell shows the refused one. A
+    // refresh while the user drags the entity leaves the cell's edit alone.
+    if (!bSilent) {
+        ROWCOL nRow = 0, nCol = 0;
+        const BOOL bCurrent = GetCurrentCellPos(nRow, nCol);
+        m_bWarningShown = FALSE;
+        if (!TransferCurrentCell(TRUE)) {
+            // A cell that refused without its own word (a control's check) is named here.
+            if (!m_bWarningShown && bCurrent)
+                Report().Box(MB_OK | MB_ICONEXCLAMATION,
+                             "The %s typed on row %d cannot be taken as it stands.\nMend it, or press Undo to "
+                             "drop the changes.",
+                             nCol == 1 ? "key" : "value", static_cast<int>(nRow));
+            return TRUE;
+        }
+    }
     CWnd* pMain = AfxGetMainWnd();
     auto* pEntity = pMain ? reinterpret_cast<Entity*>(pMain->SendMessage(WM_ENTITY_QUERY, 0, 0)) : nullptr;
     if (!pEntity)
-        return 0;
+        return FALSE;
+    if (!bSilent)
+        m_rowsLeftOut.clear();
     pEntity->DeleteKeyValues();
     for (ROWCOL nRow = 1; nRow <= GetRowCount(); ++nRow) {
         CString key = GetCellValue(nRow, 1);
         CString value = GetCellValue(nRow, 2);
         // The model refuses what the file cannot hold, should a cell's check have been passed by.
         if (key.IsEmpty() || value.IsEmpty() || !pEntity->AddKeyValue(key, value)) {
-            if (!bSilent)
+            if (bSilent)
+                continue;
+            // A row without a key (a new row whose key was never typed) is told why, as its cell
+            // tells a key typed blank.
+            if (key.IsEmpty())
+                Report().Box(MB_OK | MB_ICONEXCLAMATION,
+                             "The Key/Value pair on row %d is invalid, it will be ignored.\n\nIt has no key: a key "
+                             "cannot be blank.",
+                             static_cast<int>(nRow));
+            else
                 Report().Box(MB_OK | MB_ICONEXCLAMATION, "The Key/Value pair on row %d is invalid, it will be ignored.",
                              static_cast<int>(nRow));
-            continue;
+            m_rowsLeftOut.push_back(nRow);
         }
     }
-    return 0;
+    return FALSE;
+}
+
+void CEntityGrid::DropRowsLeftOut()
+{
+    if (m_rowsLeftOut.empty())
+        return;
+    // The rows were applied: what the entity does not hold goes from the rows, as no edit of the
+    // user's. The grid's undo steps count rows that are gone: they go too.
+    CQuietScope quiet(m_nQuiet);
+    TransferCurrentCell(FALSE);
+    CGXGridParam* pParam = GetParam();
+    if (pParam) {
+        pParam->EnableUndo(FALSE);
+        pParam->EmptyUndoList();
+    }
+    for (auto it = m_rowsLeftOut.rbegin(); it != m_rowsLeftOut.rend(); ++it)
+        if (*it <= GetRowCount())
+            RemoveRows(*it, *it);
+    m_rowsLeftOut.clear();
+    if (pParam)
+        pParam->EnableUndo(TRUE);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "afxwin.h"
 #include "afxctrl.h"
 #include "gxwnd.h"
+#include <vector>
 
 class CGridPanel;
 class Entity;
@@ -43,10 +44,15 @@ public:
     BOOL PasteStylesFromArchive(CArchive& ar, const CGXRange& target, BOOL bNoAsk) override;
 
     // The editor's messages: an entity (or none) shown, its origin moved, the rows written back
-    // (wParam nonzero: silently, leaving invalid rows out without a word).
+    // (wParam nonzero: silently, leaving invalid rows out without a word). The write answers TRUE
+    // when it wrote nothing because the current cell refused what is typed in it (its box has said
+    // why, and the cell stays open to be mended).
     LRESULT OnLoadEntity(WPARAM wParam, LPARAM lParam);
     LRESULT OnOriginChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnApply(WPARAM wParam, LPARAM lParam);
+    // After the rows were applied: the rows the last write told of and left out go, so that the rows
+    // show what the entity holds.
+    void DropRowsLeftOut();
 
     // A cell's text: what its control holds while it is edited, else the stored value.
     CString GetCellText(ROWCOL nRow, ROWCOL nCol);
@@ -80,6 +86,7 @@ protected:
     int m_nQuiet = 0;                 // set while the grid's changes are no edit of the user's
     BOOL m_bChangedInCommand = FALSE; // a step of the open command changed the rows
     PasteCheck* m_pPaste = nullptr;   // the paste under way, checked cell by cell
+    std::vector<ROWCOL> m_rowsLeftOut; // the rows the last write told of and left out, in order
     DECLARE_MESSAGE_MAP()
 };
 

@@ -633,12 +633,13 @@ void Entity::MoveOrigin(MoveKind kind, int a, int b, int c, int viewType)
     CString text;
     text.Format("%d %d %d", static_cast<int>(to[0]), static_cast<int>(to[1]), static_cast<int>(to[2]));
     SetValueForKey("origin", text);
-    // A move of many entities tells once, with the counts (see CUnknownClassReport).
-    const CString* cls = FindValue("classname");
+    // A move of many entities tells once, with the counts (see CUnknownClassReport). A move to a
+    // point places what a read has just brought in, and the read has told of its class.
     if (!known && kind != MOVE_TO)
-        CUnknownClassReport::Count(*cls);
-    if (known && kind != MOVE_TO)
-        GetEditorServices()->UpdateEntityOrigin(text);
+        CUnknownClassReport::Count(*FindValue("classname"));
+    // Whatever moved it (a drop places it with a move to a point), the Entity Editor that shows the
+    // entity shows where it is: its Apply writes the rows back, origin and all.
+    GetEditorServices()->UpdateEntityOrigin(this, text);
 }
 
 bool Entity::FitToOrigin()
@@ -745,6 +746,7 @@ void Entity::Rotate(int cx, int cy, double angle, int viewType)
         CString text;
         text.Format("%d %d %d", static_cast<int>(origin[0]), static_cast<int>(origin[1]), static_cast<int>(origin[2]));
         SetValueForKey("origin", text);
+        GetEditorServices()->UpdateEntityOrigin(this, text);
     }
 }
 

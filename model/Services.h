@@ -48,7 +48,9 @@ public:
     // The map the Entity Editor's edits belong to (while they are held, the map they were made on;
     // else the map of the entity it shows), or null.
     virtual Map* GetEntityEditorMap() { return nullptr; }
-    virtual void UpdateEntityOrigin(LPCSTR origin) = 0;
+    // The entity's "origin" became the text (a move of any kind, a turn): the Entity Editor shows
+    // it when it shows that entity.
+    virtual void UpdateEntityOrigin(Entity* pEntity, LPCSTR origin) = 0;
 
     // The Entity Editor shows the entity (none clears it).
     virtual void SetCurrentEntity(Entity* pEntity) = 0;
@@ -138,7 +140,7 @@ public:
     void Quit(int exitCode) override;
     BOOL HasUnappliedEntityChanges() override { return FALSE; }
     BOOL ApplyEntityChanges() override { return TRUE; }
-    void UpdateEntityOrigin(LPCSTR) override {}
+    void UpdateEntityOrigin(Entity*, LPCSTR) override {}
     void SetCurrentEntity(Entity*) override {}
     void UpdateSelectionIndicator() override {}
     void UpdateTextureAdjustment(Face*) override {}

@@ -849,8 +849,13 @@ void CTextureBrowser::OnMarkTexture()
 
 void CTextureBrowser::OnApplyMarked()
 {
-    if (Map* map = GetEditorServices()->GetActiveMap())
-        map->GetMarkedTexture();
+    Map* map = GetEditorServices()->GetActiveMap();
+    if (!map) {
+        Report().Box(MB_OK, "No map is open to apply the marked texture to.\nOpen a map and select the brushes "
+                            "first.");
+        return;
+    }
+    map->GetMarkedTexture();
 }
 
 void CTextureBrowser::OnSelectBrushes()

@@ -52,7 +52,7 @@ void CMapCameraFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pD
     if (!bActivate || pActivateWnd != this)
         CMapFrame::LeaveEntityEdits(this, GetMap(), pActivateWnd);
     else
-        CMapFrame::ShowMapInEditor(GetMap());
+        CMapFrame::ShowMapInEditor(this, GetMap());
 }
 
 int CMapCameraFrame::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)

@@ -446,13 +446,28 @@ Map* CMapFrame::GetMap()
     return pXY ? pXY->GetMap() : nullptr;
 }
 
+const char CMapFrame::kEditsOfAnotherMap[] =
+    "The Entity Editor holds changes to an entity of another map, without being applied.\n\n"
+    "Press either the Apply or Undo button in the Entity Editor, then try again.";
+
+namespace {
+// The window that the question about the held edits sends back for (the question cancelled, or its
+// Apply refused, as another window was made active): until it is back, a press that the edits refuse
+// has had its word.
+HWND g_hEditsWindowComing = nullptr;
+} // namespace
+
 BOOL CMapFrame::RefusesPress(Map* pMap)
 {
     CViewServices* services = GetViewServices();
     if (!pMap || !services->HasUnappliedEntityChanges())
         return FALSE;
     Map* owner = services->GetEntityEditorMap();
-    return owner && owner != pMap;
+    if (!owner || owner == pMap)
+        return FALSE;
+    if (!g_hEditsWindowComing || !::IsWindow(g_hEditsWindowComing))
+        Report().Box(MB_OK | MB_ICONEXCLAMATION, "%s", kEditsOfAnotherMap);
+    return TRUE;
 }
 
 void CMapFrame::LeaveEntityEdits(CMDIChildWnd* pFrame, Map* pMap, CWnd* pActivateWnd)
@@ -468,12 +483,16 @@ void CMapFrame::LeaveEntityEdits(CMDIChildWnd* pFrame, Map* pMap, CWnd* pActivat
     }
     // The window of another map is active already and cannot be refused: on Cancel, or an Apply
     // the editor refused, this window comes back to the edits once the switch is over.
-    if (!pMap->ApplyPendingEntityEdits())
+    if (!pMap->ApplyPendingEntityEdits()) {
+        g_hEditsWindowComing = pFrame->m_hWnd;
         ::PostMessageA(::GetParent(pFrame->m_hWnd), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(pFrame->m_hWnd), 0);
+    }
 }
 
-void CMapFrame::ShowMapInEditor(Map* pMap)
+void CMapFrame::ShowMapInEditor(CMDIChildWnd* pFrame, Map* pMap)
 {
+    if (pFrame && pFrame->m_hWnd == g_hEditsWindowComing)
+        g_hEditsWindowComing = nullptr;
     CViewServices* services = GetViewServices();
     if (pMap && services->GetCachedActiveMap() != pMap) {
         services->SetActiveMap(pMap);
@@ -492,7 +511,7 @@ void CMapFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactiv
         LeaveEntityEdits(this, pMap, pActivateWnd);
         return;
     }
-    ShowMapInEditor(pMap);
+    ShowMapInEditor(this, pMap);
     RestoreComboEntries();
 }
 

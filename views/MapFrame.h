@@ -110,13 +110,18 @@ public:
     // A press that makes a window of another map active (the MDI client on the press's notice, or
     // the window's frame) has the window left ask about the edits; Cancel, or an Apply the editor
     // refused, keeps them and brings their window back. The press is then refused whole: TRUE while
-    // the editor holds edits of a map other than pMap.
+    // the editor holds edits of a map other than pMap. A press refused while no window is being
+    // brought back asked nothing on the way (the window was active already, as a drop into another
+    // map's window leaves the window the drag began in): its refusal says why.
     static BOOL RefusesPress(Map* pMap);
+    // What that refusal says.
+    static const char kEditsOfAnotherMap[];
     // The window gives way to another: the edits of its map are asked about when the other window
     // shows another map; on Cancel this window is brought back to them.
     static void LeaveEntityEdits(CMDIChildWnd* pFrame, Map* pMap, CWnd* pActivateWnd);
-    // The window became active: the editor shows the map's current entity, unless it holds edits.
-    static void ShowMapInEditor(Map* pMap);
+    // The window (pFrame, showing pMap) became active: the editor shows the map's current entity,
+    // unless it holds edits.
+    static void ShowMapInEditor(CMDIChildWnd* pFrame, Map* pMap);
     void OnMButtonUp(UINT nFlags, CPoint point);
 
     void OnSelChangeSnapAngle() { OnComboChanged(1060); }

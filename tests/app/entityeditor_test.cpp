@@ -373,10 +373,13 @@ TEST_F(EntityEditorTest, ApplyWritesIntoTheMapAndTheOriginRefreshKeepsPendingEdi
     editor->SetEntity(player);
     Entity& working = editor->GetWorkingEntity();
 
-    // Apply without a map: nothing happens, the edit stays pending.
+    // Apply while no map's window is active: the edit goes to the map it belongs to, the player's,
+    // which refuses it here (its selection shows no entity) and says why; the edit stays pending.
     working.AddKeyValue("angle", "180");
     editor->SendMessage(WM_ENTITY_MODIFIED);
     editor->Apply();
+    EXPECT_TRUE(services->BoxContains("brushless entity from multiple objects"));
+    services->boxes.clear();
     EXPECT_TRUE(editor->HasUnappliedChanges());
     EXPECT_TRUE(ButtonsEnabled());
     EXPECT_EQ(nullptr, player->FindValue("angle"));

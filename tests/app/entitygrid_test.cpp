@@ -274,8 +274,9 @@ TEST_F(EntityGridTest, QuotesAndLineBreaksAreRefusedInKeysAndValues)
 // A key that is a brace alone ("{" or "}") is written as a line that every reader of the map reads
 // as a block's brace: the key's cell refuses it with its own reason, as it refuses a double quote
 // with its own; a key of a parenthesis, or of a brace with more bytes, and a value of a brace are
-// taken. Typed with the keyboard into a new row and applied with the Apply button, the box says why
-// and the entity never gets the pair.
+// taken. Typed with the keyboard into a new row and applied with the Apply button, the box says why,
+// the entity never gets the pair, and the Apply stops there: the cell stays open with the brace to be
+// mended, the edit held.
 TEST_F(EntityGridTest, ABraceAloneIsRefusedAsAKeyWithItsReason)
 {
     Entity* light = AddPairs({{"classname", "light"}, {"origin", "0 0 0"}});
@@ -333,12 +334,14 @@ TEST_F(EntityGridTest, ABraceAloneIsRefusedAsAKeyWithItsReason)
     ASSERT_TRUE(press.Run());
     ASSERT_EQ(2u, AfxSeamCalls().size());
     EXPECT_EQ(CString(kBraceKeyText), AfxSeamCalls()[1].text);
-    // The row with the key the cell kept is left out of the entity, as any row without a key.
-    ASSERT_EQ(1u, services->boxes.size());
-    EXPECT_EQ("The Key/Value pair on row 3 is invalid, it will be ignored.", services->boxes[0].text);
+    EXPECT_TRUE(services->boxes.empty());
     EXPECT_EQ(nullptr, light->FindValue("{"));
     EXPECT_EQ(2, light->GetKeyValues().GetCount());
     EXPECT_STREQ("light", light->ValueForKey("classname"));
+    EXPECT_TRUE(grid->IsCurrentCellAt(3, 1));
+    EXPECT_EQ("{", std::string(grid->GetCellText(3, 1)));
+    EXPECT_TRUE(editor->HasUnappliedChanges());
+    EXPECT_TRUE(ButtonsEnabled());
 }
 
 // A paste into the grid that would bring a key or a value that cannot be written (what the cells
@@ -473,18 +476,148 @@ TEST_F(EntityGridTest, ApplyLeavesOutAnInvalidRowWithOneBoxNamingIt)
     EXPECT_EQ(nullptr, door->FindValue("speed"));
     EXPECT_STREQ("func_door", door->ValueForKey("classname"));
     EXPECT_FALSE(editor->HasUnappliedChanges());
-    // The rows stay as the user left them.
-    EXPECT_EQ(2u, grid->GetRowCount());
+    // The row left out goes from the rows: they show what the entity holds, as no edit.
+    ASSERT_EQ(1u, grid->GetRowCount());
+    EXPECT_EQ("classname", Cell(1, 1));
+    EXPECT_FALSE(ButtonsEnabled());
 
     // Without its "classname" row the entity is not written into the map.
     grid->PlaceCurrentCell(1, 1);
     ASSERT_TRUE(grid->RemoveRow());
     editor->Apply();
-    ASSERT_EQ(3u, services->boxes.size());
-    EXPECT_EQ("The Key/Value pair on row 1 is invalid, it will be ignored.", services->boxes[1].text);
-    EXPECT_EQ("A correct entity is not selected.\nSelect one with a red box.", services->boxes[2].text);
+    ASSERT_EQ(2u, services->boxes.size());
+    EXPECT_EQ("A correct entity is not selected.\nSelect one with a red box.", services->boxes[1].text);
     EXPECT_STREQ("func_door", door->ValueForKey("classname"));
     EXPECT_TRUE(editor->HasUnappliedChanges());
+}
+
+// What the current cell holds that its check refuses (a brace typed over a key in place, a brace as a
+// new row's key, a key typed blank) stops the Apply with the cell's own box: nothing is written, the
+// cell stays open with the text to be mended, the edit held; mended, the next Apply writes it. A cell
+// that refuses without a word is named by the Apply. A row whose key was never typed is left out with
+// a box that says why, and goes from the rows: after an Apply the rows are what the entity holds.
+TEST_F(EntityGridTest, ARefusedCellStopsTheApplyAndTheRowsShowWhatTheEntityHolds)
+{
+    services->SetActiveMap(map);
+    auto rows = [&] {
+        std::string text;
+        for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r)
+            text += Cell(r, 1) + "=" + Cell(r, 2) + ";";
+        return text;
+    };
+    auto pairs = [](Entity* e) {
+        std::string text;
+        for (POSITION pos = e->GetKeyValues().GetHeadPosition(); pos;) {
+            auto* kv = static_cast<CKeyValue*>(e->GetKeyValues().GetNext(pos));
+            text += std::string(kv->GetKey()) + "=" + std::string(kv->GetValue()) + ";";
+        }
+        return text;
+    };
+    const struct
+    {
+        const char* what;
+        ROWCOL row;       // the key cell typed into; past the rows: a new row
+        const char* typed;
+        const char* box;  // the cell's own
+    } cases[] = {
+        {"a brace typed over a key in place", 3, "{", kBraceKeyText},
+        {"a closing brace as a new row's key", 4, "}", kBraceKeyText},
+        {"a key typed blank in place", 3, "", "Please enter a key, it cannot be blank."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Entity* light = AddPairs({{"classname", "light"}, {"origin", "0 0 0"}, {"light", "200"}});
+        map->DeselectAll();
+        Select(light);
+        map->SetCurrentEntity(light);
+        editor->SetEntity(light);
+        if (c.row > grid->GetRowCount()) {
+            editor->m_keyValuePage.m_panel.RunButton(CGridPanel::btnNew);
+            Type(c.row, 2, "300");
+        }
+        Type(c.row, 1, c.typed);
+        ASSERT_TRUE(editor->HasUnappliedChanges());
+        AfxSeamReset();
+        AfxSeamAnswer(IDOK);
+        services->boxes.clear();
+        EXPECT_FALSE(editor->Apply());
+        ASSERT_EQ(1u, AfxSeamCalls().size());
+        EXPECT_EQ(CString(c.box), AfxSeamCalls()[0].text);
+        EXPECT_TRUE(services->boxes.empty());
+        EXPECT_EQ("classname=light;origin=0 0 0;light=200;", pairs(light));
+        EXPECT_TRUE(grid->IsCurrentCellAt(c.row, 1));
+        EXPECT_EQ(c.typed, std::string(grid->GetCellText(c.row, 1)));
+        EXPECT_TRUE(editor->HasUnappliedChanges());
+        EXPECT_TRUE(ButtonsEnabled());
+
+        // Mended in the open cell, it applies, and the rows are the entity's pairs.
+        CGXControl* open = grid->GetCurrentCellControl();
+        ASSERT_NE(nullptr, open);
+        open->SetCurrentText("message");
+        AfxSeamReset();
+        EXPECT_TRUE(editor->Apply());
+        EXPECT_TRUE(AfxSeamCalls().empty());
+        EXPECT_TRUE(services->boxes.empty());
+        EXPECT_EQ(c.row == 4 ? "classname=light;origin=0 0 0;light=200;message=300;"
+                             : "classname=light;origin=0 0 0;message=200;",
+                  pairs(light));
+        EXPECT_EQ(pairs(light), rows());
+        EXPECT_FALSE(editor->HasUnappliedChanges());
+    }
+
+    // A cell whose control refuses without a word of its own (a number's cell left holding what is not
+    // a number, as a value read from the file and cut short leaves it): the Apply names the cell.
+    Entity* dim = AddPairs({{"classname", "light"}, {"origin", "0 0 0"}, {"light", "dim"}});
+    map->DeselectAll();
+    Select(dim);
+    map->SetCurrentEntity(dim);
+    editor->SetEntity(dim);
+    {
+        // Clicked into, and its last letter taken back with the key.
+        const CPoint pt = grid->CalcCellRect(3, 2).CenterPoint();
+        grid->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        grid->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        afxtest::PumpMessages();
+        CGXControl* control = grid->GetCurrentCellControl();
+        ASSERT_TRUE(grid->IsCurrentCellAt(3, 2) && control && control->GetWnd());
+        CWnd* edit = control->GetWnd();
+        edit->PostMessage(WM_KEYDOWN, VK_END, 1);
+        edit->PostMessage(WM_KEYDOWN, VK_BACK, 1);
+        afxtest::PumpMessages();
+    }
+    ASSERT_EQ("di", std::string(grid->GetCellText(3, 2)));
+    ASSERT_TRUE(editor->HasUnappliedChanges());
+    AfxSeamReset();
+    services->boxes.clear();
+    EXPECT_FALSE(editor->Apply());
+    EXPECT_TRUE(AfxSeamCalls().empty());
+    ASSERT_EQ(1u, services->boxes.size());
+    EXPECT_EQ("The value typed on row 3 cannot be taken as it stands.\nMend it, or press Undo to drop the changes.",
+              services->boxes[0].text);
+    EXPECT_EQ("classname=light;origin=0 0 0;light=dim;", pairs(dim));
+    EXPECT_TRUE(grid->IsCurrentCellAt(3, 2));
+    EXPECT_EQ("di", std::string(grid->GetCellText(3, 2)));
+    EXPECT_TRUE(editor->HasUnappliedChanges());
+
+    // A new row given a value and no key: the box says why it is left out, and the row goes.
+    Entity* light = AddPairs({{"classname", "light"}, {"origin", "0 0 0"}, {"light", "200"}});
+    map->DeselectAll();
+    Select(light);
+    map->SetCurrentEntity(light);
+    editor->SetEntity(light);
+    editor->m_keyValuePage.m_panel.RunButton(CGridPanel::btnNew);
+    Type(4, 2, "300");
+    Type(3, 2, "250");
+    ASSERT_TRUE(editor->HasUnappliedChanges());
+    services->boxes.clear();
+    EXPECT_TRUE(editor->Apply());
+    ASSERT_EQ(1u, services->boxes.size());
+    EXPECT_EQ("The Key/Value pair on row 4 is invalid, it will be ignored.\n\nIt has no key: a key cannot be blank.",
+              services->boxes[0].text);
+    EXPECT_EQ("classname=light;origin=0 0 0;light=250;", pairs(light));
+    EXPECT_EQ(pairs(light), rows());
+    EXPECT_FALSE(editor->HasUnappliedChanges());
+    EXPECT_FALSE(ButtonsEnabled());
 }
 
 // An Apply refused for the class's value cleared (its row invalid, no class left) comes with the same

@@ -26,7 +26,12 @@
 #include "MapZView.h"
 #include "EditCommands.h"
 #include "freedblocks.h"
+#include "EditDialogs.h"
+#include "MapData.h"
+#include "afxole.h"
+#include "gxcontrol.h"
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <vector>
@@ -1628,10 +1633,11 @@ TEST_F(ProjectFixture, ClosingOrSavingAMapAsksAboutTheUnappliedEditFirstAndStops
 // the first map's light made in its plan or its camera window: a press of the user's that would make a
 // window of the other map active, in its plan, depth or camera view or on the title bar of its 2D or
 // camera window, asks about the edit first, as a switch from the Window menu does. Cancel, and OK to an Apply the editor refuses, refuse
-// the press: the first map's window stays active, the editor holds the edit of its light, and the
-// Apply button given while the other map's window is active writes nothing into that map. OK applies
-// the edit into the first map's light; the other map's window is then active, the editor shows its
-// entity, and the press goes on there. The other map is never written into.
+// the press: the first map's window stays active and the editor holds the edit of its light. The
+// Apply button given while the other map's window is active writes the edit into its own map (after a
+// Cancel), or says again why the editor refuses it, and nothing into that map. OK applies the edit
+// into the first map's light; the other map's window is then active, the editor shows its entity, and
+// the press goes on there. The other map is never written into.
 TEST_F(ProjectFixture, APressThatMakesAnotherMapsWindowActiveAsksAboutTheUnappliedEditFirst)
 {
     CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
@@ -1694,6 +1700,18 @@ TEST_F(ProjectFixture, APressThatMakesAnotherMapsWindowActiveAsksAboutTheUnappli
                     light->AddKeyValue("light", "200");
                 ASSERT_EQ(light, HoldLightEdit(maps[0], editor, a.row));
                 ExpectTheAnswers(a, maps);
+                // The Apply given at once, while the other map's window is active, after an edit kept:
+                // the boxes of its own Apply, which writes the edit into its own map where it can.
+                EditAnswer answer = a;
+                const bool appliedAtOnce = !act.target && a.kept && a.row == 3;
+                if (!act.target && a.kept) {
+                    const std::vector<std::string> again =
+                        appliedAtOnce ? std::vector<std::string>{"The Key/Value pair on row 3 is invalid, it will be ignored."}
+                                      : std::vector<std::string>(a.boxes.begin() + 1, a.boxes.end());
+                    answer.boxes.insert(answer.boxes.end(), again.begin(), again.end());
+                    for (size_t i = 0; i < again.size(); ++i)
+                        AfxSeamAnswer(IDOK);
+                }
 
                 if (act.target) {
                     ASSERT_NO_FATAL_FAILURE(Press(m_frame, act.target, act.hit));
@@ -1704,7 +1722,18 @@ TEST_F(ProjectFixture, APressThatMakesAnotherMapsWindowActiveAsksAboutTheUnappli
                 afxtest::PumpMessages();
 
                 EXPECT_EQ(0, AfxSeamPendingSteps());
-                ExpectTheEditSettledInItsOwnMap(a, m_frame, editor, maps, light, other, origin, act.window);
+                if (!appliedAtOnce) {
+                    ExpectTheEditSettledInItsOwnMap(answer, m_frame, editor, maps, light, other, origin, act.window);
+                    continue;
+                }
+                // The first map's window is back, the edit in its light, the other map untouched.
+                EXPECT_EQ(answer.boxes, BoxesFrom(0));
+                EXPECT_EQ(origin, m_frame->MDIGetActive());
+                EXPECT_FALSE(editor->HasUnappliedChanges());
+                EXPECT_EQ("classname=light;origin=32 32 96;", PairsText(light));
+                EXPECT_TRUE(maps[0]->IsModified());
+                EXPECT_EQ(kLitLight, PairsText(other));
+                EXPECT_FALSE(maps[1]->IsModified());
             }
         }
     }
@@ -1987,3 +2016,373 @@ TEST_F(ProjectFixture, AClosedMapLeavesTheEntityEditorToTheMapWhoseWindowIsActiv
 }
 
 } // namespace
+
+namespace {
+
+// A door of one brush beside the cube, of two rows: classname, speed.
+const std::string kDoorText = "{\n\"classname\" \"func_door\"\n\"speed\" \"100\"\n{\n"
+                              "( 128 0 0 ) ( 128 64 0 ) ( 128 0 64 ) WALL 0 0 0 1 1\n"
+                              "( 192 0 0 ) ( 192 0 64 ) ( 192 64 0 ) WALL 0 0 0 1 1\n"
+                              "( 128 0 0 ) ( 128 0 64 ) ( 192 0 0 ) WALL 0 0 0 1 1\n"
+                              "( 128 64 0 ) ( 192 64 0 ) ( 128 64 64 ) WALL 0 0 0 1 1\n"
+                              "( 128 0 0 ) ( 192 0 0 ) ( 128 64 0 ) WALL 0 0 0 1 1\n"
+                              "( 128 0 64 ) ( 128 64 64 ) ( 192 0 64 ) WALL 0 0 0 1 1\n"
+                              "}\n}\n";
+
+// Types the text into a cell of the Entity Editor's grid, as the cell's edit takes it.
+void TypeIntoCell(CEntityGrid* grid, ROWCOL row, ROWCOL col, LPCSTR text)
+{
+    ASSERT_TRUE(grid->PlaceCurrentCell(row, col, 0x10));
+    CGXControl* control = grid->GetCurrentCellControl();
+    ASSERT_NE(nullptr, control);
+    control->SetCurrentText(text);
+}
+
+// The value the grid shows on the first row of the key; "(none)" without one.
+std::string RowValue(CEntityGrid* grid, LPCSTR key)
+{
+    for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r)
+        if (grid->GetCellText(r, 1) == key)
+            return std::string(grid->GetCellText(r, 2));
+    return "(none)";
+}
+
+// Where an entity is: a point entity's origin, the box of a brush entity's brushes.
+std::string PlaceOf(Entity* e)
+{
+    if (e->GetBrushCount() == 0)
+        return std::string(e->ValueForKey("origin"));
+    short box[6];
+    Map::GetBounds(e->GetBrushes(), box);
+    char text[96];
+    std::snprintf(text, sizeof text, "%d %d %d %d %d %d", box[0], box[1], box[2], box[3], box[4], box[5]);
+    return text;
+}
+
+// The map text of the selection, as a drag carries it.
+COleDataSource* DragSourceOf(CMapXYView* from, CString& text)
+{
+    HGLOBAL h = from->PackSelection(&text);
+    if (!h)
+        return nullptr;
+    auto* source = new COleDataSource;
+    source->CacheGlobalData(static_cast<CLIPFORMAT>(GetMapDataFormat()), h);
+    return source;
+}
+
+// The data dropped on the plan view at a point of its client area, through its drop target, Ctrl held
+// or not; FALSE when the drop had no effect.
+bool DropOn(CMapXYView* to, COleDataSource* source, CPoint at, bool ctrl)
+{
+    IDropTarget* target = to->m_dropTarget.GetInterface();
+    to->ClientToScreen(&at);
+    const DWORD keys = MK_LBUTTON | (ctrl ? MK_CONTROL : 0);
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    target->DragEnter(source->GetIDataObject(FALSE), keys, POINTL{at.x, at.y}, &effect);
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    const HRESULT hr = target->Drop(source->GetIDataObject(FALSE), keys, POINTL{at.x, at.y}, &effect);
+    return hr == S_OK && effect != DROPEFFECT_NONE;
+}
+
+// A press, a move of the given pixels and a release of the left button in the view, as the mouse
+// sends them, from a client point.
+void DragInView(CWnd* view, CPoint from, CSize by)
+{
+    const CPoint to = from + by;
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(from.x, from.y));
+    for (int i = 1; i <= 4; ++i) {
+        const CPoint step(from.x + by.cx * i / 4, from.y + by.cy * i / 4);
+        view->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(step.x, step.y));
+    }
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+}
+
+} // namespace
+
+// Whatever moves an entity leaves the Entity Editor showing where it is, and an Apply of another of its
+// keys keeps it there: a drag into another map with Ctrl held (its window staying active), a drop of
+// map text from another program, a drag with Ctrl inside its own map (each placing it on the drop
+// point), a paste, Create
+// Array, a drag in the plan view. A light (its origin row) and a door (its brushes) alike; the text
+// saved holds the place. Another entity's move leaves the rows alone.
+TEST_F(ProjectFixture, AMovedEntityKeepsItsPlaceThroughTheNextApply)
+{
+    afxtest::ClipboardTurn turn; // the paste goes through the clipboard
+    WriteFile(m_root + "\\qc\\door.qc", "/*QUAKED func_door (0 .5 .8) ? START_OPEN\n*/\n");
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    ASSERT_TRUE(grid && grid->m_hWnd);
+    Map* maps[2] = {};
+    CMapFrame* plans[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const CString path = m_root + (i ? "\\target.map" : "\\source.map");
+        WriteFile(path, kLitCubeMap + kDoorText);
+        ASSERT_TRUE(m_frame->OpenMap(path, VIEW_XY));
+        maps[i] = ActiveMap(m_frame);
+        ASSERT_NE(nullptr, maps[i]);
+        plans[i] = dynamic_cast<CMapFrame*>(m_frame->MDIGetActive());
+        ASSERT_TRUE(plans[i] && plans[i]->GetXYView());
+    }
+    m_frame->MDITile(MDITILE_VERTICAL);
+    afxtest::PumpMessages();
+    Map* const source = maps[0];
+    Map* const target = maps[1];
+    CMapXYView* const sourceView = plans[0]->GetXYView();
+    CMapXYView* const targetView = plans[1]->GetXYView();
+    enum Road { DRAG_TO_OTHER_MAP, DROP_FROM_PROGRAM, DRAG_IN_ITS_MAP, PASTE, ARRAY, PLAN_DRAG };
+    const struct
+    {
+        const char* what;
+        Road road;
+    } roads[] = {
+        {"dragged into another map with Ctrl", DRAG_TO_OTHER_MAP},
+        {"its text dropped from another program", DROP_FROM_PROGRAM},
+        {"dragged with Ctrl inside its own map", DRAG_IN_ITS_MAP},
+        {"pasted into another map", PASTE},
+        {"copied by Create Array", ARRAY},
+        {"dragged in the plan view", PLAN_DRAG},
+    };
+    const struct
+    {
+        const char* what;
+        ROWCOL row; // the row of the key changed after the move
+        const char* key;
+    } kinds[] = {{"a light", 3, "light"}, {"a door", 2, "speed"}};
+    Entity* light = nullptr;
+    Entity* door = nullptr;
+    for (POSITION pos = source->GetEntities().GetHeadPosition(); pos;) {
+        auto* e = static_cast<Entity*>(source->GetEntities().GetNext(pos));
+        if (lstrcmpA(e->ValueForKey("classname"), "light") == 0)
+            light = e;
+        else if (lstrcmpA(e->ValueForKey("classname"), "func_door") == 0)
+            door = e;
+    }
+    ASSERT_TRUE(light && door);
+    // A point of each plan view away from every object: the drops land there, the drags start there.
+    const CPoint away(12, 12);
+    for (const auto& kind : kinds) {
+        for (const auto& road : roads) {
+            SCOPED_TRACE(std::string(kind.what) + " " + road.what);
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            m_frame->MDIActivate(plans[0]);
+            afxtest::PumpMessages();
+            target->DeselectAll();
+            source->DeselectAll();
+            Entity* const moving = kind.row == 3 ? light : door;
+            if (moving == light)
+                source->SelectObject(light, TRUE);
+            else
+                source->SelectObject(static_cast<SThing*>(door->GetBrushes().GetHead()), TRUE);
+            source->UpdateCurrentEntity();
+            ASSERT_EQ(moving, editor->GetEditedEntity());
+            const std::string before = PlaceOf(moving);
+
+            Map* landed = source;
+            switch (road.road) {
+            case DRAG_TO_OTHER_MAP:
+            case DRAG_IN_ITS_MAP: {
+                CString text;
+                COleDataSource* data = DragSourceOf(sourceView, text);
+                ASSERT_NE(nullptr, data);
+                // The drag's own data, as the drag that the press in the source view starts carries it.
+                RememberOwnMapData(OWN_DATA_DRAG, text);
+                landed = road.road == DRAG_TO_OTHER_MAP ? target : source;
+                EXPECT_TRUE(DropOn(road.road == DRAG_TO_OTHER_MAP ? targetView : sourceView, data, away, true));
+                ForgetOwnMapData(OWN_DATA_DRAG);
+                data->InternalRelease();
+                break;
+            }
+            case DROP_FROM_PROGRAM: {
+                CString text;
+                ASSERT_TRUE(source->WritePartialMap(text));
+                auto* data = new COleDataSource;
+                data->CacheGlobalData(static_cast<CLIPFORMAT>(GetMapDataFormat()),
+                                      PackMapData(text, static_cast<SIZE_T>(text.GetLength())));
+                landed = target;
+                EXPECT_TRUE(DropOn(targetView, data, away, false));
+                data->InternalRelease();
+                break;
+            }
+            case PASTE:
+                plans[0]->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+                m_frame->MDIActivate(plans[1]);
+                afxtest::PumpMessages();
+                plans[1]->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+                landed = target;
+                break;
+            case ARRAY:
+                AfxSeamScript([](AfxModalCall& call) {
+                    auto* dlg = static_cast<CArrayDlg*>(call.pObject);
+                    dlg->m_nTotal = 2;
+                    dlg->m_move[0] = 256.0f;
+                    return (INT_PTR)IDOK;
+                });
+                plans[0]->SendMessage(WM_COMMAND, ID_CREATE_ARRAY);
+                break;
+            case PLAN_DRAG:
+                DragInView(sourceView, away, CSize(120, 0));
+                break;
+            }
+            afxtest::PumpMessages();
+            // Nothing to tell on the way; Create Array asks its own questions.
+            EXPECT_EQ(road.road == ARRAY ? std::vector<std::string>{""} : std::vector<std::string>{}, BoxesFrom(0));
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+
+            Entity* moved = landed->GetCurrentEntity();
+            ASSERT_NE(nullptr, moved);
+            ASSERT_EQ(moved, editor->GetEditedEntity());
+            const std::string place = PlaceOf(moved);
+            EXPECT_NE(before, place);
+            if (moving == light) {
+                // The editor shows where it is.
+                EXPECT_EQ(place, RowValue(grid, "origin"));
+                EXPECT_EQ(place, std::string(editor->GetWorkingEntity().ValueForKey("origin")));
+                if (moved != light) {
+                    light->Translate(16, 0, 0);
+                    light->Translate(-16, 0, 0);
+                    EXPECT_EQ(place, RowValue(grid, "origin"));
+                }
+            }
+            EXPECT_FALSE(editor->HasUnappliedChanges());
+            // A drop leaves the window the drag began in active; a paste is given in its map's window.
+            EXPECT_EQ(plans[road.road == PASTE], m_frame->MDIGetActive());
+
+            ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, kind.row, 2, "777"));
+            ASSERT_TRUE(editor->HasUnappliedChanges());
+            editor->SendMessage(WM_COMMAND, IDOK);
+            afxtest::PumpMessages();
+            EXPECT_FALSE(editor->HasUnappliedChanges());
+            EXPECT_STREQ("777", moved->ValueForKey(kind.key));
+            EXPECT_EQ(place, PlaceOf(moved));
+            CString saved;
+            ASSERT_TRUE(landed->WriteMap(saved));
+            if (moving == light) {
+                EXPECT_EQ(place, RowValue(grid, "origin"));
+                EXPECT_NE(-1, saved.Find(CString("\"origin\" \"") + place.c_str() + "\""));
+            }
+            EXPECT_EQ(std::vector<std::string>{}, BoxesFrom(0));
+        }
+    }
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    for (Map* m : maps) {
+        m->SetModifiedFlag(FALSE);
+        m->OnCloseDocument();
+    }
+}
+
+// A light dragged with Ctrl from one map into another: the Entity Editor shows the copy while the
+// window the drag began in stays active. With a value typed there, a press in that window is refused
+// with a box that says why; the Apply button writes the edit into the copy's map at once, the
+// dropped place kept, the other map and its window as they were. With no map open, Apply says that
+// there is none and what to do, and the edit stays held.
+TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
+{
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    ASSERT_TRUE(grid && grid->m_hWnd);
+    Map* maps[2] = {};
+    CMapFrame* plans[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const CString path = m_root + (i ? "\\target.map" : "\\source.map");
+        WriteFile(path, kLitCubeMap);
+        ASSERT_TRUE(m_frame->OpenMap(path, VIEW_XY));
+        maps[i] = ActiveMap(m_frame);
+        plans[i] = dynamic_cast<CMapFrame*>(m_frame->MDIGetActive());
+        ASSERT_TRUE(maps[i] && plans[i] && plans[i]->GetXYView());
+    }
+    m_frame->MDITile(MDITILE_VERTICAL);
+    m_frame->MDIActivate(plans[0]);
+    afxtest::PumpMessages();
+    Entity* light = SelectLight(maps[0]);
+    CString text;
+    COleDataSource* data = DragSourceOf(plans[0]->GetXYView(), text);
+    ASSERT_NE(nullptr, data);
+    RememberOwnMapData(OWN_DATA_DRAG, text);
+    EXPECT_TRUE(DropOn(plans[1]->GetXYView(), data, CPoint(12, 12), true));
+    ForgetOwnMapData(OWN_DATA_DRAG);
+    data->InternalRelease();
+    afxtest::PumpMessages();
+    ASSERT_EQ(plans[0], m_frame->MDIGetActive());
+    Entity* copy = maps[1]->GetCurrentEntity();
+    ASSERT_TRUE(copy && copy != light);
+    ASSERT_EQ(copy, editor->GetEditedEntity());
+    const std::string place = PlaceOf(copy);
+    EXPECT_EQ(place, RowValue(grid, "origin"));
+    for (Map* m : maps)
+        m->SetModifiedFlag(FALSE);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 3, 2, "777"));
+    ASSERT_TRUE(editor->m_apply.IsWindowEnabled());
+
+    // Meanwhile, a press in the window the drag began in (the editor in front, nothing asked on the
+    // way) is refused with a box that says why and what to do; the source map's light stays selected,
+    // and the edit held.
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    AfxSeamAnswer(IDOK);
+    editor->SetWindowPos(nullptr, ::GetSystemMetrics(SM_CXSCREEN) - 40, ::GetSystemMetrics(SM_CYSCREEN) - 40, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_TRUE(afxtest::Activate(editor));
+    {
+        CMapXYView* view = plans[0]->GetXYView();
+        CRect client;
+        view->GetClientRect(&client);
+        CPoint at(client.left + 12, client.top + 12);
+        view->ClientToScreen(&at);
+        ASSERT_NO_FATAL_FAILURE(ClickOn(view, at));
+    }
+    afxtest::PumpMessages();
+    EXPECT_EQ(std::vector<std::string>{CMapFrame::kEditsOfAnotherMap}, BoxesFrom(0));
+    EXPECT_EQ(0, AfxSeamPendingSteps());
+    EXPECT_EQ(plans[0], m_frame->MDIGetActive());
+    EXPECT_TRUE(light->IsSelected());
+    EXPECT_EQ(light, maps[0]->GetCurrentEntity());
+    EXPECT_EQ(kLitLight, PairsText(light));
+    EXPECT_TRUE(editor->HasUnappliedChanges());
+    EXPECT_EQ(copy, editor->GetEditedEntity());
+
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    editor->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(editor->m_apply.m_hWnd));
+    afxtest::PumpMessages();
+    EXPECT_EQ(std::vector<std::string>{}, BoxesFrom(0));
+    EXPECT_FALSE(editor->HasUnappliedChanges());
+    EXPECT_FALSE(editor->m_apply.IsWindowEnabled());
+    EXPECT_EQ("classname=light;origin=" + place + ";light=777;", PairsText(copy));
+    EXPECT_TRUE(maps[1]->IsModified());
+    EXPECT_EQ(kLitLight, PairsText(light));
+    EXPECT_FALSE(maps[0]->IsModified());
+    EXPECT_EQ(plans[0], m_frame->MDIGetActive());
+
+    // No map open: a class chosen in the tree and its origin typed.
+    for (Map* m : maps) {
+        m->SetModifiedFlag(FALSE);
+        m->OnCloseDocument();
+    }
+    afxtest::PumpMessages();
+    ASSERT_EQ(nullptr, editor->GetEditedEntity());
+    for (LPCSTR name : {"worldspawn", "light"}) {
+        const EntityClass* chosen = m_app.m_entityClasses.Lookup(name);
+        ASSERT_TRUE(chosen && chosen->treeItem);
+        editor->m_tree.SelectItem(static_cast<HTREEITEM>(chosen->treeItem));
+    }
+    ASSERT_EQ("origin", std::string(grid->GetCellText(2, 1)));
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 2, 2, "8 8 8"));
+    ASSERT_TRUE(editor->HasUnappliedChanges());
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    AfxSeamAnswer(IDOK);
+    editor->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(editor->m_apply.m_hWnd));
+    EXPECT_EQ(std::vector<std::string>{"There is no map to apply the changes to.\nOpen a map, select the objects the "
+                                       "entity is made of, then press Apply again."},
+              BoxesFrom(0));
+    EXPECT_TRUE(editor->HasUnappliedChanges());
+    EXPECT_TRUE(editor->m_apply.IsWindowEnabled());
+    editor->SendMessage(WM_COMMAND, IDCANCEL);
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+}

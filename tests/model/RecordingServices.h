@@ -25,6 +25,7 @@ public:
     bool quit = false;
     BOOL mainFrame = TRUE;
     std::vector<std::string> origins;
+    std::vector<Entity*> movedEntities; // the entity of each of the origins
     std::vector<Entity*> currentEntities; // what the Entity Editor was given
     int indicatorUpdates = 0;
     std::vector<Face*> adjustedFaces;     // what the Texture Adjustment window was given
@@ -55,7 +56,11 @@ public:
     }
     BOOL HasUnappliedEntityChanges() override { return unapplied; }
     BOOL ApplyEntityChanges() override { return ApplyHeldEdit(); }
-    void UpdateEntityOrigin(LPCSTR origin) override { origins.push_back(origin); }
+    void UpdateEntityOrigin(Entity* pEntity, LPCSTR origin) override
+    {
+        movedEntities.push_back(pEntity);
+        origins.push_back(origin);
+    }
     void SetCurrentEntity(Entity* pEntity) override { currentEntities.push_back(pEntity); }
     void UpdateSelectionIndicator() override { ++indicatorUpdates; }
     void UpdateTextureAdjustment(Face* pFace) override { adjustedFaces.push_back(pFace); }

@@ -194,7 +194,9 @@ TEST_F(Entities, MovesRewriteTheOrigin)
     e->MoveTo(100, 200, VIEW_XY);
     EXPECT_STREQ(e->ValueForKey("origin"), "100 200 11");
     EXPECT_EQ(e->GetCentre()[0], 100);
-    EXPECT_EQ(services->origins.size(), 3u); // MoveTo does not tell the editor
+    // Every move tells the Entity Editor where the entity is, a move to a point (a drop) too.
+    EXPECT_EQ(services->origins, (std::vector<std::string>{"5 0 7", "5 0 10", "6 1 11", "100 200 11"}));
+    EXPECT_EQ(services->movedEntities, std::vector<Entity*>(4, e));
 
     Entity* bad = Read("{ \"classname\" \"info_player_start\" \"origin\" \"x\" }");
     services->boxes.clear();
@@ -254,8 +256,11 @@ TEST_F(Entities, RotateTurnsCentreAndOrigin)
     EXPECT_EQ(e->GetCentre()[1], 10);
     ExpectBox(*e, {-8, 8, 2, 18, -8, 8});
     EXPECT_STREQ(e->ValueForKey("origin"), "0 10 0");
+    EXPECT_EQ(services->origins, std::vector<std::string>{"0 10 0"}); // the Entity Editor follows the turn
+    EXPECT_EQ(services->movedEntities, std::vector<Entity*>{e});
     e->Rotate(0, 0, 1.0, VIEW_XZ); // only the top view turns point entities
     EXPECT_EQ(e->GetCentre()[1], 10);
+    EXPECT_EQ(services->origins.size(), 1u);
 }
 
 // Map coordinates are 16-bit. A point entity at the range's end has its box end there (drawn and
@@ -296,7 +301,11 @@ TEST_F(Entities, MovesAndTurnsPastTheCoordinateRangeAreRefused)
         SCOPED_TRACE(c.what);
         Entity* e = Read(std::string("{ \"classname\" \"light\" \"origin\" \"") + c.origin + "\" }");
         services->boxes.clear();
+        services->origins.clear();
         c.edit(*e);
+        if (!c.after) {
+            EXPECT_TRUE(services->origins.empty()); // the Entity Editor hears of no refused move
+        }
         const char* origin = c.after ? c.after : c.origin;
         EXPECT_STREQ(e->ValueForKey("origin"), origin);
         ExpectBox(*e, c.box);

@@ -224,6 +224,16 @@ TEST_F(BrowserTest, MarkApplyUsedAndSelectBrushes)
     EXPECT_EQ(ProjectValue("Texture", "Marked"), "METAL");
     Texture* metal = loader->FindTexture("METAL");
     EXPECT_EQ(browser->GetMarkedTexture(), metal);
+    // Without a map's window active it says that there is no map, and changes nothing.
+    services->SetActiveMap(nullptr);
+    services->boxes.clear();
+    browser->OnApplyMarked();
+    ASSERT_EQ(services->boxes.size(), 1u);
+    EXPECT_EQ(services->boxes[0].text, "No map is open to apply the marked texture to.\nOpen a map and select the "
+                                       "brushes first.");
+    EXPECT_EQ(CountFaces(metal), 0);
+    EXPECT_FALSE(map->IsModified());
+    services->SetActiveMap(map);
     browser->OnApplyMarked();
     EXPECT_EQ(CountFaces(metal), 6);
     EXPECT_TRUE(map->IsModified());
