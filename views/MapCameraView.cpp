@@ -89,6 +89,9 @@ IMPLEMENT_DYNCREATE(CMapCameraView, COpenGLView)
 
 BEGIN_MESSAGE_MAP(CMapCameraView, COpenGLView)
     ON_WM_DESTROY()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_RBUTTONUP()
     ON_WM_ERASEBKGND()
@@ -833,8 +836,34 @@ void CMapCameraView::Pick(CPoint point, BOOL ctrl)
     map->UpdateCurrentEntity();
 }
 
+// A click picks on its release, and only the release of a press this view was given: a press that the
+// frame refused (it ate it with its word) or that fell on another window must not pick, nor ask about
+// the Entity Editor's edits a second time.
+void CMapCameraView::OnLButtonDown(UINT, CPoint)
+{
+    m_pressed = TRUE;
+    Default();
+}
+
+void CMapCameraView::OnLButtonDblClk(UINT, CPoint)
+{
+    m_pressed = TRUE;
+    Default();
+}
+
+void CMapCameraView::OnMouseMove(UINT nFlags, CPoint)
+{
+    // The button was let go outside this view.
+    if (!(nFlags & MK_LBUTTON))
+        m_pressed = FALSE;
+    Default();
+}
+
 void CMapCameraView::OnLButtonUp(UINT nFlags, CPoint point)
 {
+    if (!m_pressed)
+        return;
+    m_pressed = FALSE;
     Pick(point, (nFlags & MK_CONTROL) != 0);
 }
 

@@ -92,6 +92,9 @@ protected:
     BOOL InTexturedFaceMode() const;
 
     void OnDestroy();
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnRButtonUp(UINT nFlags, CPoint point);
     BOOL OnEraseBkgnd(CDC* pDC);
@@ -124,6 +127,7 @@ protected:
     };
     std::map<Texture*, BoundTexture> m_textureNames;
     BOOL m_picking = FALSE;
+    BOOL m_pressed = FALSE; // the left button went down in this view and is not let go yet
     std::vector<PickEntry> m_pickTable;
     BOOL m_axisFailed = FALSE;                 // a face failed its axis checks in this paint
     BOOL m_registered = FALSE;                 // the record is in the map's camera list

@@ -142,6 +142,7 @@ TEST_F(RealMaps, DrawInEveryModeAndPickTheNearestObject)
         GLfloat depth = 1.0f;
         ReadFromFrame(view);
         ::glReadPixels(centre.x, view->GetHeight() - 1 - centre.y, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+        view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
         view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
         if (depth < 1.0f) {
             GLdouble model[16], proj[16], gx, gy, gz;

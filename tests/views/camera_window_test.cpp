@@ -501,6 +501,15 @@ TEST_F(CameraWindow, PicksTheNearestObjectAddsWithCtrlAndIgnoresTheOutline)
     EXPECT_EQ(services->adjustedFaces.back(), nullptr);
     EXPECT_EQ(m_map->GetCurrentTexture(), m_near->GetFace(0).texture);
 
+    // A release whose press this view was not given (its frame ate the press, or it fell on another
+    // window), or whose button was let go outside the view, picks nothing.
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(farPt.x, farPt.y));
+    view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(farPt.x, farPt.y));
+    view->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(farPt.x, farPt.y));
+    view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(farPt.x, farPt.y));
+    ASSERT_EQ(m_map->GetSelectionCount(), 1);
+    EXPECT_EQ(m_map->GetSelection().GetHead(), m_near);
+
     Click(view, farPt, true);
     EXPECT_EQ(m_map->GetSelectionCount(), 2);
     EXPECT_TRUE(m_far->IsSelected());
