@@ -4,6 +4,7 @@
 #include "EntityClasses.h"
 #include "EntityEditorDlg.h"
 #include "MainFrame.h"
+#include "MapFrame.h"
 #include "Map.h"
 
 BOOL CAppServices::HasMainFrame()
@@ -102,6 +103,11 @@ Map* CAppServices::GetEntityEditorMap()
 {
     CEntityEditorDlg* pEditor = Editor();
     return pEditor ? pEditor->GetEditMap() : nullptr;
+}
+
+BOOL CAppServices::IsEntityEditorMapComingBack()
+{
+    return CMapFrame::IsEditsWindowComing();
 }
 
 void CAppServices::UpdateEntityOrigin(Entity* pEntity, LPCSTR origin)

@@ -44,6 +44,7 @@ public:
     BOOL HasUnappliedEntityChanges() override;
     BOOL ApplyEntityChanges() override;
     Map* GetEntityEditorMap() override;
+    BOOL IsEntityEditorMapComingBack() override;
     void UpdateEntityOrigin(Entity* pEntity, LPCSTR origin) override;
     void SetCurrentEntity(Entity* pEntity) override;
     // The Entity Editor and the Texture Adjustment window let go of what they show of the map.

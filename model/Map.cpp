@@ -331,10 +331,13 @@ BOOL Map::ApplyPendingEntityEdits()
     CEditorServices* services = GetEditorServices();
     if (!services->HasUnappliedEntityChanges())
         return TRUE;
-    // The edits of another map's entity are not this map's to apply (that map's window is being
-    // brought back to them): the operation stops.
+    // The edits may be of another map's entity. Until that map's window is back (the question was
+    // just answered as this map's window was made active) the operation stops: it has had its word.
+    // Otherwise (a drop into another map's window shows the copy while the window the drag began in
+    // stays active) an Apply writes them into the map they belong to, so the question is the same,
+    // and the operation waits for its answer.
     Map* owner = services->GetEntityEditorMap();
-    if (owner && owner != this)
+    if (owner && owner != this && services->IsEntityEditorMapComingBack())
         return FALSE;
     if (Report().Box(MB_OKCANCEL, kUnappliedQuestion) == IDCANCEL)
         return FALSE;

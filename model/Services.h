@@ -48,6 +48,10 @@ public:
     // The map the Entity Editor's edits belong to (while they are held, the map they were made on;
     // else the map of the entity it shows), or null.
     virtual Map* GetEntityEditorMap() { return nullptr; }
+    // The window of the map those edits belong to is on its way back to them: the question about
+    // them was just answered with Cancel (or an Apply the editor refused) as another map's window
+    // was made active.
+    virtual BOOL IsEntityEditorMapComingBack() { return FALSE; }
     // The entity's "origin" became the text (a move of any kind, a turn): the Entity Editor shows
     // it when it shows that entity.
     virtual void UpdateEntityOrigin(Entity* pEntity, LPCSTR origin) = 0;

@@ -457,6 +457,11 @@ namespace {
 HWND g_hEditsWindowComing = nullptr;
 } // namespace
 
+BOOL CMapFrame::IsEditsWindowComing()
+{
+    return g_hEditsWindowComing && ::IsWindow(g_hEditsWindowComing);
+}
+
 BOOL CMapFrame::RefusesPress(Map* pMap)
 {
     CViewServices* services = GetViewServices();
@@ -465,7 +470,7 @@ BOOL CMapFrame::RefusesPress(Map* pMap)
     Map* owner = services->GetEntityEditorMap();
     if (!owner || owner == pMap)
         return FALSE;
-    if (!g_hEditsWindowComing || !::IsWindow(g_hEditsWindowComing))
+    if (!IsEditsWindowComing())
         Report().Box(MB_OK | MB_ICONEXCLAMATION, "%s", kEditsOfAnotherMap);
     return TRUE;
 }

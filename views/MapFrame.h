@@ -116,6 +116,8 @@ public:
     static BOOL RefusesPress(Map* pMap);
     // What that refusal says.
     static const char kEditsOfAnotherMap[];
+    // TRUE until the window that the question sent back for is back.
+    static BOOL IsEditsWindowComing();
     // The window gives way to another: the edits of its map are asked about when the other window
     // shows another map; on Cancel this window is brought back to them.
     static void LeaveEntityEdits(CMDIChildWnd* pFrame, Map* pMap, CWnd* pActivateWnd);

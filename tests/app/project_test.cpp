@@ -2345,6 +2345,20 @@ TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
     EXPECT_TRUE(editor->HasUnappliedChanges());
     EXPECT_EQ(copy, editor->GetEditedEntity());
 
+    // A command of the source map that waits for the edits (a paste) asks about them, though they
+    // belong to the target map: Cancel stops it, the edit held.
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    AfxSeamAnswer(IDCANCEL);
+    plans[0]->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
+    afxtest::PumpMessages();
+    EXPECT_EQ(std::vector<std::string>{kUnappliedQuestion}, BoxesFrom(0));
+    EXPECT_EQ(0, AfxSeamPendingSteps());
+    EXPECT_TRUE(editor->HasUnappliedChanges());
+    EXPECT_EQ(copy, editor->GetEditedEntity());
+    EXPECT_EQ(2, maps[0]->GetEntities().GetCount());
+    EXPECT_FALSE(maps[0]->IsModified());
+
     AfxSeamReset();
     shelltest::TolerateLoadReports();
     editor->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(editor->m_apply.m_hWnd));
@@ -2357,6 +2371,22 @@ TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
     EXPECT_EQ(kLitLight, PairsText(light));
     EXPECT_FALSE(maps[0]->IsModified());
     EXPECT_EQ(plans[0], m_frame->MDIGetActive());
+
+    // Escape in the source map deselects its light once the question's OK has applied a new edit of
+    // the copy into the target map.
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 3, 2, "555"));
+    ASSERT_TRUE(editor->HasUnappliedChanges());
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    AfxSeamAnswer(IDOK);
+    plans[0]->GetXYView()->SendMessage(WM_COMMAND, ID_CANCEL_OPERATION);
+    afxtest::PumpMessages();
+    EXPECT_EQ(std::vector<std::string>{kUnappliedQuestion}, BoxesFrom(0));
+    EXPECT_FALSE(editor->HasUnappliedChanges());
+    EXPECT_EQ("classname=light;origin=" + place + ";light=555;", PairsText(copy));
+    EXPECT_EQ(kLitLight, PairsText(light));
+    EXPECT_FALSE(light->IsSelected());
+    EXPECT_FALSE(maps[0]->IsModified());
 
     // No map open: a class chosen in the tree and its origin typed.
     for (Map* m : maps) {
