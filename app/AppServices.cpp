@@ -118,6 +118,13 @@ void CAppServices::UpdateEntityOrigin(Entity* pEntity, LPCSTR origin)
         pEditor->UpdateOrigin(origin);
 }
 
+void CAppServices::UpdateEntityValue(Entity* pEntity, LPCSTR key, LPCSTR value)
+{
+    CEntityEditorDlg* pEditor = Editor();
+    if (pEditor && pEntity && pEditor->GetEditedEntity() == pEntity)
+        pEditor->UpdateValue(key, value);
+}
+
 void CAppServices::SetCurrentEntity(Entity* pEntity)
 {
     if (CEntityEditorDlg* pEditor = Editor())

@@ -46,6 +46,7 @@ public:
     Map* GetEntityEditorMap() override;
     BOOL IsEntityEditorMapComingBack() override;
     void UpdateEntityOrigin(Entity* pEntity, LPCSTR origin) override;
+    void UpdateEntityValue(Entity* pEntity, LPCSTR key, LPCSTR value) override;
     void SetCurrentEntity(Entity* pEntity) override;
     // The Entity Editor and the Texture Adjustment window let go of what they show of the map.
     void MapClosing(Map* pMap) override;

@@ -774,6 +774,20 @@ void CEntityEditorDlg::UpdateOrigin(LPCSTR origin)
         SendMessageToDescendants(WM_ENTITY_WRITE_ROWS, 1, 0);
 }
 
+void CEntityEditorDlg::UpdateValue(LPCSTR key, LPCSTR value)
+{
+    // As a move: no edit of the user's, and an Apply writes back the value the entity holds.
+    if (!key || !value)
+        return;
+    if (m_working.SetValueForKey(key, value) == Entity::KEY_MISSING)
+        m_working.AddKeyValue(key, value);
+    if (!m_hWnd)
+        return;
+    SendMessageToDescendants(WM_ENTITY_VALUE, reinterpret_cast<WPARAM>(key), reinterpret_cast<LPARAM>(value));
+    if (GetEditorServices()->GetActiveMap())
+        SendMessageToDescendants(WM_ENTITY_WRITE_ROWS, 1, 0);
+}
+
 LRESULT CEntityEditorDlg::OnModified(WPARAM, LPARAM)
 {
     if (m_bReady)

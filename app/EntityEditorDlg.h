@@ -21,6 +21,7 @@ enum : UINT
 {
     WM_ENTITY_SHOW = WM_USER + 20,          // wParam Entity* or 0, lParam EntityClass* or 0
     WM_ENTITY_ORIGIN = WM_USER + 21,        // wParam the origin text (LPCSTR)
+    WM_ENTITY_VALUE = WM_USER + 22,         // wParam the key, lParam its value (LPCSTR): set, or added
     WM_ENTITY_MODIFIED = WM_USER + 23,      // the working entity was modified
     WM_ENTITY_QUERY = WM_USER + 24,         // wParam nonzero: the edited entity, 0: the working copy
     WM_ENTITY_WRITE_ROWS = WM_USER + 25,    // the grid writes its rows into the working entity
@@ -139,6 +140,9 @@ public:
     void SetEntity(Entity* pEntity);
     // The edited entity moved in a view: its new "origin" reaches the grid; pending edits stay.
     void UpdateOrigin(LPCSTR origin);
+    // A command set the edited entity's key (added where it had none): the grid shows the value;
+    // pending edits stay.
+    void UpdateValue(LPCSTR key, LPCSTR value);
     // The Apply button's action: TRUE when nothing is left unapplied, FALSE when the editor's own
     // checks or the map refused the edits (a box has said why), which stay to be mended. The edits go
     // into the map they belong to (GetEditMap), whichever map's window is active.

@@ -46,6 +46,7 @@ const char CEntityGrid::s_keyChoices[] =
 BEGIN_MESSAGE_MAP(CEntityGrid, CGXGridWnd)
     ON_MESSAGE(WM_ENTITY_SHOW, OnLoadEntity)
     ON_MESSAGE(WM_ENTITY_ORIGIN, OnOriginChanged)
+    ON_MESSAGE(WM_ENTITY_VALUE, OnValueChanged)
     ON_MESSAGE(WM_ENTITY_WRITE_ROWS, OnApply)
 END_MESSAGE_MAP()
 
@@ -344,6 +345,27 @@ LRESULT CEntityGrid::OnOriginChanged(WPARAM wParam, LPARAM)
             break;
         }
     }
+    return 0;
+}
+
+LRESULT CEntityGrid::OnValueChanged(WPARAM wParam, LPARAM lParam)
+{
+    auto key = reinterpret_cast<LPCSTR>(wParam);
+    auto value = reinterpret_cast<LPCSTR>(lParam);
+    if (!key || !value)
+        return 0;
+    // Set by a command, not typed: no edit in the editor.
+    CQuietScope quiet(m_nQuiet);
+    for (ROWCOL nRow = 1; nRow <= GetRowCount(); ++nRow) {
+        if (GetCellValue(nRow, 1) == key) {
+            SetValueRange(CGXRange(nRow, 2), value);
+            return 0;
+        }
+    }
+    const ROWCOL nRow = GetRowCount() + 1;
+    SetRowCount(nRow);
+    SetValueRange(CGXRange(nRow, 1), key);
+    SetValueRange(CGXRange(nRow, 2), value);
     return 0;
 }
 

@@ -49,6 +49,7 @@ public:
     // why, and the cell stays open to be mended).
     LRESULT OnLoadEntity(WPARAM wParam, LPARAM lParam);
     LRESULT OnOriginChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnValueChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnApply(WPARAM wParam, LPARAM lParam);
     // After the rows were applied: the rows the last write told of and left out go, so that the rows
     // show what the entity holds.

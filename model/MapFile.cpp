@@ -997,8 +997,17 @@ BOOL Map::OnSaveDocument(LPCSTR lpszPathName)
     if (!CheckBeforeSave(lpszPathName))
         return FALSE;
     CWaitCursor wait;
-    if (m_pWorld)
+    if (m_pWorld) {
+        const CString* before = m_pWorld->FindValue("wad");
+        const CString old = before ? *before : CString();
+        const bool had = before != nullptr;
         SetWadPair(*m_pWorld, lpszPathName);
+        // The Entity Editor showing the world shows the value the save set: an Apply of its rows
+        // then keeps it, rather than put back the one it showed before.
+        const CString* wad = m_pWorld->FindValue("wad");
+        if (wad && (!had || *wad != old))
+            GetEditorServices()->UpdateEntityValue(m_pWorld, "wad", *wad);
+    }
     CString text;
     WrittenEntities written;
     WriteEntities(text, false, &written);

@@ -55,6 +55,9 @@ public:
     // The entity's "origin" became the text (a move of any kind, a turn): the Entity Editor shows
     // it when it shows that entity.
     virtual void UpdateEntityOrigin(Entity* pEntity, LPCSTR origin) = 0;
+    // The entity's key was set to the value by a command, not typed (a save names the project's WADs
+    // in the world's "wad"): the Entity Editor shows it when it shows that entity.
+    virtual void UpdateEntityValue(Entity* /*pEntity*/, LPCSTR /*key*/, LPCSTR /*value*/) {}
 
     // The Entity Editor shows the entity (none clears it).
     virtual void SetCurrentEntity(Entity* pEntity) = 0;

@@ -2099,6 +2099,81 @@ void DragInView(CWnd* view, CPoint from, CSize by)
 
 } // namespace
 
+// A save names the project's WADs in the world's "wad": the Entity Editor showing the world shows the
+// value saved (its row added where the world had none), as no edit of the user's, and an Apply of
+// another key keeps it, whether that key was typed before the save or after.
+TEST_F(ProjectFixture, TheWadASaveNamesShowsInTheEntityEditorAndAnApplyKeepsIt)
+{
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    ASSERT_TRUE(grid && grid->m_hWnd);
+    const std::string cube = shelltest::CubeMap();
+    const std::string head = "{\n\"classname\" \"worldspawn\"\n";
+    const struct
+    {
+        const char* what;
+        const char* pairs; // the world's, after its class
+        bool typedBefore;  // the message typed before the save, held through it
+    } cases[] = {
+        {"a wad of another list", "\"wad\" \"old.wad\"\n\"message\" \"hi\"\n", false},
+        {"no wad", "\"message\" \"hi\"\n", false},
+        {"a wad of another list, an edit held", "\"wad\" \"old.wad\"\n\"message\" \"hi\"\n", true},
+        {"no wad, an edit held", "\"message\" \"hi\"\n", true},
+    };
+    const CString path = m_root + "\\world.map";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(path, head + c.pairs + cube.substr(head.size()));
+        ASSERT_TRUE(m_frame->OpenMap(path, VIEW_XY));
+        Map* map = ActiveMap(m_frame);
+        ASSERT_NE(nullptr, map);
+        // A brush of the world selected shows the world.
+        Entity* world = map->GetWorldEntity();
+        ASSERT_EQ(1, world->GetBrushCount());
+        map->SelectObject(static_cast<SThing*>(world->GetBrushes().GetHead()), TRUE);
+        map->UpdateCurrentEntity();
+        afxtest::PumpMessages();
+        ASSERT_EQ(world, editor->GetEditedEntity());
+        auto typeMessage = [&] {
+            for (ROWCOL r = 1; r <= grid->GetRowCount(); ++r)
+                if (grid->GetCellText(r, 1) == "message")
+                    TypeIntoCell(grid, r, 2, "typed");
+            ASSERT_TRUE(editor->HasUnappliedChanges());
+        };
+        if (c.typedBefore)
+            ASSERT_NO_FATAL_FAILURE(typeMessage());
+
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        AfxSeamAnswer(IDYES); // saved without a player start
+        AfxSeamAnswer(IDNO);  // the brushes of no WAD's texture not selected
+        m_frame->SendMessage(WM_COMMAND, ID_MAP_FILE_SAVE);
+        afxtest::PumpMessages();
+        EXPECT_EQ(0, AfxSeamPendingSteps());
+        const std::string wad = world->ValueForKey("wad");
+        EXPECT_NE(std::string::npos, ReadBytes(path).find("\"wad\" \"" + wad + "\"")) << wad;
+        EXPECT_NE("old.wad", wad);
+        EXPECT_EQ(wad, RowValue(grid, "wad"));
+        EXPECT_EQ(c.typedBefore, static_cast<bool>(editor->HasUnappliedChanges()));
+
+        if (!c.typedBefore)
+            ASSERT_NO_FATAL_FAILURE(typeMessage());
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        editor->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(editor->m_apply.m_hWnd));
+        afxtest::PumpMessages();
+        EXPECT_TRUE(shelltest::Calls().empty());
+        EXPECT_FALSE(editor->HasUnappliedChanges());
+        EXPECT_EQ(wad, std::string(world->ValueForKey("wad")));
+        EXPECT_EQ("typed", std::string(world->ValueForKey("message")));
+        EXPECT_EQ(wad, RowValue(grid, "wad"));
+        map->SetModifiedFlag(FALSE);
+        map->OnCloseDocument();
+        afxtest::PumpMessages();
+    }
+}
+
 // Whatever moves an entity leaves the Entity Editor showing where it is, and an Apply of another of its
 // keys keeps it there: a drag into another map with Ctrl held (its window staying active), a drop of
 // map text from another program, a drag with Ctrl inside its own map (each placing it on the drop
