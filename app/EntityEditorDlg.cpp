@@ -770,6 +770,11 @@ void CEntityEditorDlg::UpdateOrigin(LPCSTR origin)
     if (!m_hWnd)
         return;
     SendMessageToDescendants(WM_ENTITY_ORIGIN, reinterpret_cast<WPARAM>(origin), 0);
+    WriteRowsQuietly();
+}
+
+void CEntityEditorDlg::WriteRowsQuietly()
+{
     if (GetEditorServices()->GetActiveMap())
         SendMessageToDescendants(WM_ENTITY_WRITE_ROWS, 1, 0);
 }
@@ -784,8 +789,7 @@ void CEntityEditorDlg::UpdateValue(LPCSTR key, LPCSTR value)
     if (!m_hWnd)
         return;
     SendMessageToDescendants(WM_ENTITY_VALUE, reinterpret_cast<WPARAM>(key), reinterpret_cast<LPARAM>(value));
-    if (GetEditorServices()->GetActiveMap())
-        SendMessageToDescendants(WM_ENTITY_WRITE_ROWS, 1, 0);
+    WriteRowsQuietly();
 }
 
 LRESULT CEntityEditorDlg::OnModified(WPARAM, LPARAM)

@@ -204,6 +204,8 @@ public:
 
 protected:
     void ShowStep();
+    // After a command set a value of the edited entity: the rows written into the working entity.
+    void WriteRowsQuietly();
     void ClassSelected(HTREEITEM hItem);
     void SetModified(BOOL modified);
     void ClearTree();

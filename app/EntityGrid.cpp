@@ -337,14 +337,19 @@ LRESULT CEntityGrid::OnOriginChanged(WPARAM wParam, LPARAM)
     auto origin = reinterpret_cast<LPCSTR>(wParam);
     if (!origin)
         return 0;
-    for (ROWCOL nRow = 1; nRow <= GetRowCount(); ++nRow) {
-        if (GetCellValue(nRow, 1) == "origin") {
-            // The entity moved in a view: no edit in the editor.
-            CQuietScope quiet(m_nQuiet);
-            SetValueRange(CGXRange(nRow, 2), origin);
-            break;
-        }
+    // The entity moved in a view: no edit in the editor.
+    if (const ROWCOL nRow = RowOfKey("origin")) {
+        CQuietScope quiet(m_nQuiet);
+        SetValueRange(CGXRange(nRow, 2), origin);
     }
+    return 0;
+}
+
+ROWCOL CEntityGrid::RowOfKey(LPCSTR key)
+{
+    for (ROWCOL nRow = 1; nRow <= GetRowCount(); ++nRow)
+        if (GetCellValue(nRow, 1) == key)
+            return nRow;
     return 0;
 }
 
@@ -356,15 +361,12 @@ LRESULT CEntityGrid::OnValueChanged(WPARAM wParam, LPARAM lParam)
         return 0;
     // Set by a command, not typed: no edit in the editor.
     CQuietScope quiet(m_nQuiet);
-    for (ROWCOL nRow = 1; nRow <= GetRowCount(); ++nRow) {
-        if (GetCellValue(nRow, 1) == key) {
-            SetValueRange(CGXRange(nRow, 2), value);
-            return 0;
-        }
+    ROWCOL nRow = RowOfKey(key);
+    if (!nRow) {
+        nRow = GetRowCount() + 1;
+        SetRowCount(nRow);
+        SetValueRange(CGXRange(nRow, 1), key);
     }
-    const ROWCOL nRow = GetRowCount() + 1;
-    SetRowCount(nRow);
-    SetValueRange(CGXRange(nRow, 1), key);
     SetValueRange(CGXRange(nRow, 2), value);
     return 0;
 }

@@ -50,6 +50,8 @@ public:
     LRESULT OnLoadEntity(WPARAM wParam, LPARAM lParam);
     LRESULT OnOriginChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnValueChanged(WPARAM wParam, LPARAM lParam);
+    // The first row of the key, or 0.
+    ROWCOL RowOfKey(LPCSTR key);
     LRESULT OnApply(WPARAM wParam, LPARAM lParam);
     // After the rows were applied: the rows the last write told of and left out go, so that the rows
     // show what the entity holds.
