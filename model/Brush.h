@@ -136,6 +136,16 @@ public:
     void Translate(int dx, int dy, int dz) override;
     void Scale(int atMax, int delta, int viewType) override;
     void Rotate(int cx, int cy, double angle, int viewType) override;
+    // Scaled, turned and moved as the placement says (a copy of an array), from the brush's
+    // geometry as it is, rounded once: whole quarter turns without a scale keep its own points,
+    // fractions of its corners included. Refused (see CMoveRangeReport) when it would take the
+    // brush past the coordinate range; a brush that it would flatten or leave without a closed
+    // volume throws CBrushGeometryError and stays as it was.
+    void Place(const Placement& place);
+    // What the placement would make of the brush, worked out on a copy of it, its windings taken
+    // from its plane points as a copy read from its text has them (the brush stays as it is).
+    enum PlaceOutcome { PLACE_MADE, PLACE_PAST_RANGE, PLACE_NOT_VALID };
+    PlaceOutcome TryPlace(const Placement& place) const;
 
     // The faces, box and flag as they are now, to come back to: an edit that starts again from
     // the geometry of its press on every step rounds once, not once per step.
@@ -157,6 +167,9 @@ public:
     bool RotateFits(int cx, int cy, double angle, int viewType, const Geometry* pFrom = nullptr) const;
     // The box stretched on the view's depth axis.
     bool ScaleFits(int atMax, int delta, int viewType) const;
+    // The plane points and box corners of an exact placement (see Placement::IsExact), the
+    // corners of any other.
+    bool PlaceFits(const Placement& place) const;
     void HoldGeometry(Geometry& held) const;
     // Back to the held geometry; the faces keep their addresses when their count is the same.
     void RestoreGeometry(const Geometry& held);
@@ -289,11 +302,16 @@ private:
     // reshape since): the faces whose other values are unchanged may be written with their lines.
     bool HoldsPointsAsRead() const;
     void FinishTransform();
-    // The plane points of every face from its scaled winding (see Scale).
+    // The plane points of every face from its scaled or placed winding (see Scale, Place).
     void TakeScaledFacePoints();
     // A whole number of quarter turns: the plane points turned exactly. FALSE when the angle is
     // no such turn or a turned point would leave the coordinate range.
     BOOL TurnPlanePoints(int cx, int cy, double angle, int viewType);
+    // Every plane point mapped (a whole point to a whole point, in 64 bits); FALSE, the points
+    // unchanged, when a mapped point would leave the coordinate range.
+    template <class PointMap> BOOL MapPlanePoints(PointMap map);
+    // The planes, classes and windings from the plane points, after an exact edit of them.
+    void RebuildFromPlanePoints();
     // One of the moves, refused when it would take the brush past the coordinate range; lpszWhat
     // names the move in the box that tells of a view type that is no plane.
     void MoveBy(MoveKind kind, int a, int b, int c, int viewType, LPCSTR lpszWhat);

@@ -319,33 +319,37 @@ void Brush::RestoreGeometry(const Geometry& held)
         m_pOwner->GetMap()->ObjectsRebuilt(); // the faces were made anew
 }
 
-// The whole number of quarter turns (0 to 3) of the angle, or -1 when it is no such turn.
-static int QuarterTurns(double angle)
-{
-    const double turns = angle / (std::acos(-1.0) / 2);
-    const double whole = std::floor(turns + 0.5);
-    // Not a number, no whole number of quarter turns, or so many that they cannot be counted.
-    if (!(std::fabs(turns - whole) < 1e-9) || std::fabs(whole) > 1e6)
-        return -1;
-    return static_cast<int>(((static_cast<long long>(whole) % 4) + 4) % 4);
-}
-
-// A point (u, v) of the view plane turned exactly by quarter turns about (cx, cy).
-static void TurnQuarters(long long cx, long long cy, int quarter, long long& u, long long& v)
-{
-    const long long du = u - cx, dv = v - cy;
-    const long long us[4] = {cx + du, cx - dv, cx - du, cx + dv};
-    const long long vs[4] = {cy + dv, cy + du, cy - dv, cy - du};
-    u = us[quarter];
-    v = vs[quarter];
-}
-
 // A winding point turned about (cx, cy) on the view's axes a and b, as the turn stores it.
 static void TurnWindingPoint(const CVector& p, int a, int b, int cx, int cy, double c, double s, float& u2, float& v2)
 {
-    double u = Coord(p, a) - cx, v = Coord(p, b) - cy;
-    u2 = static_cast<float>(cx + u * c - v * s);
-    v2 = static_cast<float>(cy + u * s + v * c);
+    double u, v;
+    TurnOffset(cx, cy, Coord(p, a) - cx, Coord(p, b) - cy, c, s, u, v);
+    u2 = static_cast<float>(u);
+    v2 = static_cast<float>(v);
+}
+
+template <class PointMap> BOOL Brush::MapPlanePoints(PointMap map)
+{
+    std::vector<std::array<long long, 9>> mapped; // the three points of each face
+    mapped.reserve(m_faces.size());
+    for (const Face& f : m_faces) {
+        std::array<long long, 9> t;
+        for (int k = 0; k < 3; ++k) {
+            long long* p = &t[static_cast<size_t>(k * 3)];
+            for (int a = 0; a < 3; ++a)
+                p[a] = f.pt[k][a];
+            map(p);
+            for (int a = 0; a < 3; ++a)
+                if (!IsMapCoordinate(p[a]))
+                    return FALSE;
+        }
+        mapped.push_back(t);
+    }
+    for (size_t i = 0; i < m_faces.size(); ++i)
+        for (int k = 0; k < 3; ++k)
+            for (int a = 0; a < 3; ++a)
+                m_faces[i].pt[k][a] = static_cast<short>(mapped[i][static_cast<size_t>(k * 3 + a)]);
+    return TRUE;
 }
 
 BOOL Brush::TurnPlanePoints(int cx, int cy, double angle, int viewType)
@@ -356,26 +360,7 @@ BOOL Brush::TurnPlanePoints(int cx, int cy, double angle, int viewType)
     const int quarter = QuarterTurns(angle);
     if (quarter < 0)
         return FALSE;
-    std::vector<std::array<long long, 6>> turned; // u, v of the three points of each face
-    turned.reserve(m_faces.size());
-    for (const Face& f : m_faces) {
-        std::array<long long, 6> t;
-        for (int k = 0; k < 3; ++k) {
-            long long u = f.pt[k][a], v = f.pt[k][b];
-            TurnQuarters(cx, cy, quarter, u, v);
-            t[static_cast<size_t>(k * 2)] = u;
-            t[static_cast<size_t>(k * 2 + 1)] = v;
-            if (!IsMapCoordinate(u) || !IsMapCoordinate(v))
-                return FALSE;
-        }
-        turned.push_back(t);
-    }
-    for (size_t i = 0; i < m_faces.size(); ++i)
-        for (int k = 0; k < 3; ++k) {
-            m_faces[i].pt[k][a] = static_cast<short>(turned[i][static_cast<size_t>(k * 2)]);
-            m_faces[i].pt[k][b] = static_cast<short>(turned[i][static_cast<size_t>(k * 2 + 1)]);
-        }
-    return TRUE;
+    return MapPlanePoints([&](long long* p) { TurnQuarters(cx, cy, quarter, p[a], p[b]); });
 }
 
 bool Brush::RotateFits(int cx, int cy, double angle, int viewType, const Geometry* pFrom) const
@@ -420,10 +405,7 @@ void Brush::Rotate(int cx, int cy, double angle, int viewType)
         // Whole quarter turns keep the brush's own points, fractions of its corners included: four
         // of them give the brush back.
         if (TurnPlanePoints(cx, cy, angle, viewType)) {
-            ComputePlanes();
-            ClassifyAll();
-            BuildWindings();
-            CheckFaces();
+            RebuildFromPlanePoints();
             return;
         }
         int a, b, d;
@@ -442,6 +424,103 @@ void Brush::Rotate(int cx, int cy, double angle, int viewType)
         // that they lie on them again.
         BuildWindings();
     });
+}
+
+void Brush::RebuildFromPlanePoints()
+{
+    ComputePlanes();
+    ClassifyAll();
+    BuildWindings();
+    CheckFaces();
+}
+
+// ---------------------------------------------------------------------------
+// Placing
+
+static bool InMapRange(const long long* p)
+{
+    return IsMapCoordinate(p[0]) && IsMapCoordinate(p[1]) && IsMapCoordinate(p[2]);
+}
+
+bool Brush::PlaceFits(const Placement& place) const
+{
+    int quarters[3];
+    if (place.IsExact(quarters)) {
+        for (const Face& f : m_faces)
+            for (int k = 0; k < 3; ++k) {
+                long long p[3] = {f.pt[k][0], f.pt[k][1], f.pt[k][2]};
+                place.PlaceExactly(quarters, p);
+                if (!InMapRange(p))
+                    return false;
+            }
+        // The placed box is the box of the placed brush (see RotateFits).
+        for (int corner = 0; corner < 8; ++corner) {
+            long long p[3] = {m_box[corner & 1], m_box[2 + ((corner >> 1) & 1)], m_box[4 + ((corner >> 2) & 1)]};
+            place.PlaceExactly(quarters, p);
+            if (!InMapRange(p))
+                return false;
+        }
+        return true;
+    }
+    for (const Face& f : m_faces)
+        for (const CVector& w : f.winding) {
+            double p[3] = {w.x, w.y, w.z};
+            place.Place(p);
+            if (!RoundsToMapCoordinate(p[0]) || !RoundsToMapCoordinate(p[1]) || !RoundsToMapCoordinate(p[2]))
+                return false;
+        }
+    return true;
+}
+
+void Brush::Place(const Placement& place)
+{
+    if (!PlaceFits(place)) {
+        CMoveRangeReport::Count();
+        return;
+    }
+    Transform([&] {
+        int quarters[3];
+        if (place.IsExact(quarters) && MapPlanePoints([&](long long* p) { place.PlaceExactly(quarters, p); })) {
+            RebuildFromPlanePoints();
+            return;
+        }
+        // The corners placed and rounded; each face's normal placed with them, for the choice of
+        // its plane points among its rounded corners.
+        for (Face& f : m_faces) {
+            for (size_t k = 0; k < f.winding.size(); ++k) {
+                const CVector& w = f.winding[k];
+                double p[3] = {w.x, w.y, w.z};
+                place.Place(p);
+                for (int a = 0; a < 3; ++a)
+                    SetWindingCoord(f, static_cast<int>(k), a, static_cast<float>(p[a]));
+            }
+            double n[3] = {f.normal.x, f.normal.y, f.normal.z};
+            place.PlaceNormal(n);
+            const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            if (length > 0 && std::isfinite(length))
+                f.normal = CVector(static_cast<float>(n[0] / length), static_cast<float>(n[1] / length),
+                                   static_cast<float>(n[2] / length));
+        }
+        TakeScaledFacePoints();
+        // The windings were placed, not clipped: rebuilt from the new planes, they lie on them.
+        RebuildFromPlanePoints();
+    });
+}
+
+Brush::PlaceOutcome Brush::TryPlace(const Placement& place) const
+{
+    Brush work(*this);
+    work.m_pOwner = nullptr;
+    QuietGeometry quiet;
+    try {
+        work.BuildWindings();
+        if (!work.PlaceFits(place))
+            return PLACE_PAST_RANGE;
+        work.Place(place);
+    } catch (CBrushGeometryError&) {
+        return PLACE_NOT_VALID;
+    }
+    return work.IsValid() && work.EnclosesVolume() ? PLACE_MADE : PLACE_NOT_VALID;
 }
 
 // ---------------------------------------------------------------------------

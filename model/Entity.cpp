@@ -629,17 +629,69 @@ void Entity::MoveOrigin(MoveKind kind, int a, int b, int c, int viewType)
     const bool placed = kind == MOVE_TO && ViewAxes(viewType, h, v, d); // MoveTo sets two axes outright
     for (int i = 0; i < 3; ++i)
         m_centre[i] = ClampToMapCoordinate(placed && (i == h || i == v) ? to[i] : m_centre[i] + (to[i] - from[i]));
+    // A move of many entities tells once, with the counts (see CUnknownClassReport). A move to a
+    // point places what a read has just brought in, and the read has told of its class.
+    TakeOrigin(to, size, !known && kind != MOVE_TO);
+}
+
+void Entity::TakeOrigin(const long long* to, const short* size, bool tellUnknownClass)
+{
     BoxAround(to, size, m_box);
     CString text;
     text.Format("%d %d %d", static_cast<int>(to[0]), static_cast<int>(to[1]), static_cast<int>(to[2]));
     SetValueForKey("origin", text);
-    // A move of many entities tells once, with the counts (see CUnknownClassReport). A move to a
-    // point places what a read has just brought in, and the read has told of its class.
-    if (!known && kind != MOVE_TO)
+    if (tellUnknownClass)
         CUnknownClassReport::Count(*FindValue("classname"));
     // Whatever moved it (a drop places it with a move to a point), the Entity Editor that shows the
     // entity shows where it is: its Apply writes the rows back, origin and all.
     GetEditorServices()->UpdateEntityOrigin(this, text);
+}
+
+// The origin placed: exactly where the placement keeps whole points whole, else rounded to the
+// nearest whole point. False when it would leave the coordinate range.
+static bool PlacedOrigin(const Placement& place, const long long* from, long long* to)
+{
+    int quarters[3];
+    if (place.IsExact(quarters)) {
+        for (int a = 0; a < 3; ++a)
+            to[a] = from[a];
+        place.PlaceExactly(quarters, to);
+        return IsMapCoordinate(to[0]) && IsMapCoordinate(to[1]) && IsMapCoordinate(to[2]);
+    }
+    double p[3] = {static_cast<double>(from[0]), static_cast<double>(from[1]), static_cast<double>(from[2])};
+    place.Place(p);
+    for (int a = 0; a < 3; ++a) {
+        if (!RoundsToMapCoordinate(p[a]))
+            return false;
+        to[a] = RoundCoord(p[a]);
+    }
+    return true;
+}
+
+bool Entity::PlaceFits(const Placement& place) const
+{
+    long long from[3], to[3];
+    const short* size = nullptr;
+    bool known = false;
+    if (!m_brushes.IsEmpty() || !PlanMove(TRANSLATE, 0, 0, 0, 0, from, to, size, known, false))
+        return true;
+    return PlacedOrigin(place, from, to);
+}
+
+void Entity::Place(const Placement& place)
+{
+    long long from[3], to[3];
+    const short* size = nullptr;
+    bool known = false;
+    if (!m_brushes.IsEmpty() || !PlanMove(TRANSLATE, 0, 0, 0, 0, from, to, size, known, true))
+        return;
+    if (!PlacedOrigin(place, from, to)) {
+        CMoveRangeReport::Count(true);
+        return;
+    }
+    for (int i = 0; i < 3; ++i)
+        m_centre[i] = ClampToMapCoordinate(m_centre[i] + (to[i] - from[i]));
+    TakeOrigin(to, size, !known);
 }
 
 bool Entity::FitToOrigin()

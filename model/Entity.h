@@ -174,6 +174,12 @@ public:
     // size (the moves of any other entity are refused, with a box that says why).
     bool CanMove() const;
     bool RotateFits(int cx, int cy, double angle, int viewType) const;
+    // A point entity's origin placed as a copy of an array (see Placement): scaled, turned and moved
+    // as the placement says, then rounded, its box from its class around it, with the words and
+    // refusals of a move (see MoveFits). Its other keys stay as they are. An entity with brushes is
+    // placed by its brushes.
+    bool PlaceFits(const Placement& place) const;
+    void Place(const Placement& place);
     // False when the "origin" value reads as three numbers and one of them lies past the range.
     bool OriginInRange() const;
     // The box and centre of a point entity from its class around its origin, as a move by nothing
@@ -248,6 +254,9 @@ private:
     void TellEntity(LPCSTR format, const CString& className) const;
     CString ClassNameForReport() const;
     void MoveOrigin(MoveKind kind, int a, int b, int c, int viewType);
+    // The origin moved to the point, the box of the class's size around it, and the Entity Editor
+    // told; the centre is the caller's.
+    void TakeOrigin(const long long* to, const short* size, bool tellUnknownClass);
     // Where a move takes the origin (from, to) and the size of the class around it; false when the
     // move is not made (told when asked).
     bool PlanMove(MoveKind kind, int a, int b, int c, int viewType, long long* from, long long* to,

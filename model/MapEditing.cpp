@@ -3,6 +3,7 @@
 #include "Brush.h"
 #include "Entity.h"
 #include "Map.h"
+#include <cmath>
 
 namespace {
 
@@ -68,6 +69,25 @@ void CObjectEdit::AddRotate(SThing* t, int cx, int cy, double angle, int viewTyp
             return true;
         },
         [=] { t->Rotate(cx, cy, angle, viewType); });
+}
+
+void CObjectEdit::AddPlace(SThing* t, const Placement& place)
+{
+    Add(
+        t,
+        [=] {
+            if (t->GetKind() == 0)
+                return static_cast<const Brush*>(t)->PlaceFits(place);
+            if (t->GetKind() == 1)
+                return static_cast<const Entity*>(t)->PlaceFits(place);
+            return true;
+        },
+        [=] {
+            if (t->GetKind() == 0)
+                static_cast<Brush*>(t)->Place(place);
+            else if (t->GetKind() == 1)
+                static_cast<Entity*>(t)->Place(place);
+        });
 }
 
 int CObjectEdit::CountRefused(int* brushes, int* entities) const
@@ -319,4 +339,57 @@ int ArrayRound(double v)
     if (i > f)
         --i; // floor for negative values
     return i;
+}
+
+CArrayPlan::CArrayPlan(const short* box, const float* move, const float* degrees, const float* percent)
+{
+    for (int a = 0; a < 3; ++a) {
+        m_move[a] = move[a];
+        m_degrees[a] = degrees[a];
+        m_percent[a] = percent[a];
+        m_base.centre[a] = (static_cast<double>(box[a * 2]) + box[a * 2 + 1]) / 2;
+        m_base.pivot[a] = box[a * 2] + (box[a * 2 + 1] - box[a * 2]) / 2;
+    }
+}
+
+void CArrayPlan::SetPivot(int viewType, int h, int v)
+{
+    int a, b, d;
+    if (!ViewAxes(viewType, a, b, d))
+        return;
+    m_base.pivot[a] = h;
+    m_base.pivot[b] = v;
+}
+
+Placement CArrayPlan::Step(int i) const
+{
+    Placement p = m_base;
+    for (int a = 0; a < 3; ++a) {
+        p.factor[a] = std::pow(m_percent[a] / 100.0, i);
+        p.angle[a] = m_degrees[a] * i * std::acos(-1.0) / 180.0;
+        p.move[a] = ArrayRound(m_move[a] * i);
+    }
+    return p;
+}
+
+int CArrayPlan::FindRefusedCopy(const CPtrList& objects, int count, Refusal& why) const
+{
+    why = REFUSED_NONE;
+    for (int i = 1; i <= count; ++i) {
+        const Placement step = Step(i);
+        for (POSITION pos = objects.GetHeadPosition(); pos;) {
+            const SThing* t = static_cast<const SThing*>(objects.GetNext(pos));
+            if (t->GetKind() == 1) {
+                if (!static_cast<const Entity*>(t)->PlaceFits(step))
+                    why = REFUSED_PAST_RANGE;
+            } else if (t->GetKind() == 0 && static_cast<const Brush*>(t)->IsValid()) {
+                const Brush::PlaceOutcome outcome = static_cast<const Brush*>(t)->TryPlace(step);
+                if (outcome != Brush::PLACE_MADE)
+                    why = outcome == Brush::PLACE_PAST_RANGE ? REFUSED_PAST_RANGE : REFUSED_NOT_VALID;
+            }
+            if (why != REFUSED_NONE)
+                return i;
+        }
+    }
+    return 0;
 }

@@ -24,6 +24,8 @@ public:
     void AddSelectionMove(Map* pMap, SThing::MoveKind kind, int a, int b = 0, int c = 0, int viewType = 0);
     // The object's own turn about (cx, cy) in the view.
     void AddRotate(SThing* t, int cx, int cy, double angle, int viewType);
+    // The object placed (see Placement).
+    void AddPlace(SThing* t, const Placement& place);
     // Any change: fits tells whether it keeps the object within the range, make makes it.
     void Add(SThing* t, std::function<bool()> fits, std::function<void()> make);
 
@@ -79,3 +81,32 @@ BOOL BuildRoom(Map* pMap, Brush* pSource, int thickness, BOOL bInward);
 
 // Create Array's rounding: the largest integer not above v + 0.5.
 int ArrayRound(double v);
+
+// The copies of Create Array that turn or scale, each made from the selection as it is, so that no
+// rounding adds up from copy to copy. Copy i (from 1) is the selection scaled about the centre of
+// its box, taken as one group, by the percentages taken i times ((p/100)^i), then turned about the
+// pivot by i times the angles (about x, then y, then z, by the right-hand rule of Placement), then
+// moved by i times the move, rounded by ArrayRound as the copies that only move are. The pivot is
+// the point clicked in a plane view: the view gives two of its coordinates, and the third (the
+// view's depth) is the centre of the selection's box on that axis, in whole units as a box's
+// centre is kept.
+class CArrayPlan
+{
+public:
+    // The selection's box; the dialog's move, angles (degrees) and scales (percent) along x, y, z.
+    CArrayPlan(const short* box, const float* move, const float* degrees, const float* percent);
+    // The pivot clicked at (h, v) on the axes of the plane view.
+    void SetPivot(int viewType, int h, int v);
+    // Where copy i goes.
+    Placement Step(int i) const;
+
+    enum Refusal { REFUSED_NONE, REFUSED_PAST_RANGE, REFUSED_NOT_VALID };
+    // The first copy (1 to count) that would take one of the objects past the coordinate range, or
+    // a brush of them that it would flatten or leave without a closed volume, and why; 0 when every
+    // copy can be made. Brushes that are not valid as they are pass: a copy leaves them out.
+    int FindRefusedCopy(const CPtrList& objects, int count, Refusal& why) const;
+
+private:
+    Placement m_base;
+    double m_move[3], m_degrees[3], m_percent[3];
+};

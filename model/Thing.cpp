@@ -1,6 +1,7 @@
 #include "Thing.h"
 #include "Services.h"
 #include "Reporter.h"
+#include <cmath>
 
 SThing::SThing(int kind, bool visible, bool selected)
 {
@@ -93,4 +94,74 @@ void SThing::RecenterBounds()
         m_box[a * 2] = static_cast<short>(m_centre[a] - half);
         m_box[a * 2 + 1] = static_cast<short>(m_centre[a] + half);
     }
+}
+
+int QuarterTurns(double angle)
+{
+    const double turns = angle / (std::acos(-1.0) / 2);
+    const double whole = std::floor(turns + 0.5);
+    // Not a number, no whole number of quarter turns, or so many that they cannot be counted.
+    if (!(std::fabs(turns - whole) < 1e-9) || std::fabs(whole) > 1e6)
+        return -1;
+    return static_cast<int>(((static_cast<long long>(whole) % 4) + 4) % 4);
+}
+
+void TurnQuarters(long long cu, long long cv, int quarter, long long& u, long long& v)
+{
+    const long long du = u - cu, dv = v - cv;
+    const long long us[4] = {cu + du, cu - dv, cu - du, cu + dv};
+    const long long vs[4] = {cv + dv, cv + du, cv - dv, cv - du};
+    u = us[quarter];
+    v = vs[quarter];
+}
+
+// The axes that the turn about x, y and z takes one toward the other.
+static const int kTurnAxes[3][2] = {{1, 2}, {2, 0}, {0, 1}};
+
+void Placement::Place(double* p) const
+{
+    for (int a = 0; a < 3; ++a)
+        p[a] = centre[a] + (p[a] - centre[a]) * factor[a];
+    for (int axis = 0; axis < 3; ++axis) {
+        if (angle[axis] == 0)
+            continue;
+        const int u = kTurnAxes[axis][0], v = kTurnAxes[axis][1];
+        const double cu = static_cast<double>(pivot[u]), cv = static_cast<double>(pivot[v]);
+        TurnOffset(cu, cv, p[u] - cu, p[v] - cv, std::cos(angle[axis]), std::sin(angle[axis]), p[u], p[v]);
+    }
+    for (int a = 0; a < 3; ++a)
+        p[a] += static_cast<double>(move[a]);
+}
+
+void Placement::PlaceNormal(double* n) const
+{
+    // A plane's normal takes the inverse of the scale: a face that the scale flattens stands up.
+    for (int a = 0; a < 3; ++a)
+        n[a] /= factor[a];
+    for (int axis = 0; axis < 3; ++axis) {
+        if (angle[axis] == 0)
+            continue;
+        const int u = kTurnAxes[axis][0], v = kTurnAxes[axis][1];
+        TurnOffset(0, 0, n[u], n[v], std::cos(angle[axis]), std::sin(angle[axis]), n[u], n[v]);
+    }
+}
+
+bool Placement::IsExact(int* quarters) const
+{
+    for (int a = 0; a < 3; ++a) {
+        quarters[a] = QuarterTurns(angle[a]);
+        if (factor[a] != 1 || quarters[a] < 0)
+            return false;
+    }
+    return true;
+}
+
+void Placement::PlaceExactly(const int* quarters, long long* p) const
+{
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = kTurnAxes[axis][0], v = kTurnAxes[axis][1];
+        TurnQuarters(pivot[u], pivot[v], quarters[axis], p[u], p[v]);
+    }
+    for (int a = 0; a < 3; ++a)
+        p[a] += move[a];
 }

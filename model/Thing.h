@@ -90,3 +90,40 @@ inline bool RoundsToMapCoordinate(double v)
 // 64 bits, so that no sum overflows. False, the point unchanged, for a view type that is no plane
 // (Translate takes none).
 bool MovedPoint(SThing::MoveKind kind, int a, int b, int c, int viewType, long long* point);
+
+// The whole number of quarter turns (0 to 3) of an angle in radians, or -1 when it is no such turn.
+int QuarterTurns(double angle);
+// A point (u, v) of a plane turned exactly by quarter turns (0 to 3) about (cu, cv), u toward v.
+void TurnQuarters(long long cu, long long cv, int quarter, long long& u, long long& v);
+// The point (cu + du, cv + dv) of a plane turned about (cu, cv) by the angle of the cosine c and
+// the sine s, u toward v: (u, v).
+inline void TurnOffset(double cu, double cv, double du, double dv, double c, double s, double& u, double& v)
+{
+    u = cu + du * c - dv * s;
+    v = cv + du * s + dv * c;
+}
+
+// Where a copy of an object goes: scaled about a centre, then turned about a pivot (about x, then
+// y, then z), then moved by whole units. The turns follow the right-hand rule: a positive angle
+// turns counterclockwise as seen from the positive end of its axis, looking toward the origin;
+// about z it turns x toward y (counterclockwise in the top view), about x y toward z, about y z
+// toward x.
+struct Placement
+{
+    double centre[3] = {0, 0, 0}; // of the scale
+    double factor[3] = {1, 1, 1};
+    long long pivot[3] = {0, 0, 0};
+    double angle[3] = {0, 0, 0}; // radians
+    long long move[3] = {0, 0, 0};
+
+    // The point placed.
+    void Place(double* p) const;
+    // A direction (a face's normal) as the placement turns it, its length aside.
+    void PlaceNormal(double* n) const;
+    // Whether the placement takes whole points to whole points exactly: no scale and whole quarter
+    // turns only (quarters gets their counts, 0 to 3, about x, y and z).
+    bool IsExact(int* quarters) const;
+    // A whole point placed exactly, with the quarter turns of IsExact; in 64 bits, so that no sum
+    // overflows.
+    void PlaceExactly(const int* quarters, long long* p) const;
+};

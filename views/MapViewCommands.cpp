@@ -319,10 +319,39 @@ void CMapXYView::CreateArray()
 BOOL CMapXYView::PasteClipboardAt()
 {
     Map* pMap = GetMap();
+    if (!pMap)
+        return FALSE;
+    // Copies that turn or scale are placed from the selection's own geometry, each as a whole: the
+    // copy that one of them would take past the range, or leave a brush that is not valid, stops
+    // the command before any copy is made. (Copies that only move stop at that copy.)
+    const bool placed = m_bArrayRotate || m_bArrayScale;
+    // The Entity Editor's edits first: an origin they change is where the copies start from.
+    if (placed && !pMap->ApplyPendingEntityEdits())
+        return FALSE;
+    short box[6];
+    pMap->GetSelectionBounds(box);
+    CArrayPlan plan(box, m_arrayMove, m_arrayRotate, m_arrayScale);
+    if (m_bArrayRotate)
+        plan.SetPivot(GetPlaneType(), m_ptRotateCentre.x, m_ptRotateCentre.y);
+    if (placed) {
+        CArrayPlan::Refusal why = CArrayPlan::REFUSED_NONE;
+        const int refused = plan.FindRefusedCopy(pMap->GetSelection(), m_nArrayCount, why);
+        if (refused > 0) {
+            if (why == CArrayPlan::REFUSED_PAST_RANGE)
+                Report().Box(MB_OK, "Copy %d of the array would lie outside the map's coordinate range.\nNo copy was made.",
+                             refused);
+            else
+                Report().Box(MB_OK,
+                             "Copy %d of the array would turn or scale a brush into one that is not valid (flat, or "
+                             "not closed).\nNo copy was made.",
+                             refused);
+            return FALSE;
+        }
+    }
     // The copies are read from the text that the copy put on the clipboard, not from the
     // clipboard again: another program may have opened it, or put its own data there, since.
     CString text;
-    if (!pMap || !Copy(&text))
+    if (!Copy(&text))
         return FALSE;
     // The objects copied: each copy is read from their text, then moved.
     CPtrList sources;
@@ -332,14 +361,17 @@ BOOL CMapXYView::PasteClipboardAt()
         if (m_bArrayMove)
             for (int axis = 0; axis < 3; ++axis)
                 d[axis] = ArrayRound(static_cast<double>(m_arrayMove[axis]) * i);
-        // Coordinates are 16-bit: a copy of which one object would lie beyond the range (its box,
-        // a plane point of a brush, the origin of an entity) would wrap to the far side of the map.
-        CObjectEdit fits;
-        for (POSITION pos = sources.GetHeadPosition(); pos;)
-            fits.AddMove(static_cast<SThing*>(sources.GetNext(pos)), SThing::TRANSLATE, d[0], d[1], d[2]);
-        if (fits.CountRefused() > 0) {
-            Report().Box(MB_OK, "Copy %d of the array would lie outside the map's coordinate range.\nThe array stops there.", i);
-            break;
+        if (!placed) {
+            // Coordinates are 16-bit: a copy of which one object would lie beyond the range (its
+            // box, a plane point of a brush, the origin of an entity) would wrap to the far side of
+            // the map.
+            CObjectEdit fits;
+            for (POSITION pos = sources.GetHeadPosition(); pos;)
+                fits.AddMove(static_cast<SThing*>(sources.GetNext(pos)), SThing::TRANSLATE, d[0], d[1], d[2]);
+            if (fits.CountRefused() > 0) {
+                Report().Box(MB_OK, "Copy %d of the array would lie outside the map's coordinate range.\nThe array stops there.", i);
+                break;
+            }
         }
         if (!pMap->DeselectAll())
             break;
@@ -356,11 +388,17 @@ BOOL CMapXYView::PasteClipboardAt()
             if (!imported)
                 break;
         }
-        if (m_bArrayMove) {
+        if (placed || m_bArrayMove) {
             // The read has told of the classes that the project does not define.
             CUnknownClassReport told;
             CObjectEdit edit;
-            edit.AddSelectionMove(pMap, SThing::TRANSLATE, d[0], d[1], d[2]);
+            if (placed) {
+                const Placement step = plan.Step(i);
+                for (POSITION pos = pMap->GetSelection().GetHeadPosition(); pos;)
+                    edit.AddPlace(static_cast<SThing*>(pMap->GetSelection().GetNext(pos)), step);
+            } else {
+                edit.AddSelectionMove(pMap, SThing::TRANSLATE, d[0], d[1], d[2]);
+            }
             edit.Apply();
             told.Forget();
             pMap->SetModifiedFlag(TRUE);

@@ -1,9 +1,10 @@
 // The map reading tests' fixture and helpers: a map opened and saved through files of a temporary
-// folder, the layouts of a text (line ends, one line), the small room that id's qbsp builds, and
-// qbsp run on maps of a folder with what it tells of them.
+// folder, the layouts of a text (line ends, one line), and qbsp run on many maps of a folder with
+// what it tells of them (qbsprun.h runs it on one, and makes the small room that it builds).
 #pragma once
 #include "DocumentFixture.h"
 #include "Texture.h"
+#include "qbsprun.h"
 #include <map>
 #include <memory>
 #include <ostream>
@@ -154,13 +155,6 @@ protected:
     }
 };
 
-// A closed room of six walls of flat_01_a (lq_dev.wad) around a player start, as id's qbsp builds
-// it; the rest of the first face line of the first wall (after its points) is given.
-std::string Room(const std::string& firstFaceRest);
-
-// Runs id's qbsp on a map in its folder: the exit code (-1 when it did not run or end), the output.
-// A run that fails without qbsp's own word for it is run once more (see RunQbspOnEach).
-int RunQbsp(const CString& folder, LPCSTR name, std::string& output);
 // Runs qbsp on each of the maps of a folder, a few at a time, every run that fails without qbsp's
 // word for it run once more: the exit codes and outputs, and each map's .bsp beside it where qbsp
 // wrote one. Maps of the same bytes are built once.
@@ -214,14 +208,6 @@ private:
     std::vector<Pair> m_pairs;
     bool m_judged = false;
 };
-// Why qbsp cannot be run on the room: the compilers or the room's WAD lacking; empty when both are there.
-std::string QbspLacking();
-// What a test that reads its rooms without qbsp, where qbsp is lacking, says it leaves out.
-std::string QbspLackingSaid();
-// Makes the folder of a temporary directory in which id's qbsp builds a room, with the room's WAD.
-CString QbspMapsFolder(const CString& dir);
-// The number that id's qbsp tells of what it loaded (a line "    6 brushes"), or -1.
-int QbspCount(const std::string& output, const char* what);
 // The entities of a map as id's qbsp read them: the text of the entity lump of the .bsp; empty
 // when there is no .bsp.
 std::string EntityLump(const CString& bsp);

@@ -63,6 +63,9 @@ public:
     BOOL HasUnappliedEntityChanges() override { return unapplied; }
     Map* GetEntityEditorMap() override { return editorMap; }
     void SetCurrentEntity(Entity* pEntity) override { currentEntities.push_back(pEntity); }
+    // What the Entity Editor was told of an entity's new origin, in order.
+    std::vector<std::pair<Entity*, std::string>> origins;
+    void UpdateEntityOrigin(Entity* pEntity, LPCSTR origin) override { origins.emplace_back(pEntity, origin); }
     bool HasStatus(const char* text) const
     {
         for (const std::string& s : statuses)

@@ -523,7 +523,8 @@ TEST_F(EditWindowsTest, CreateArrayCopiesWithRoundedMoves)
     } cases[] = {
         {32.0f, 100.0f, {"0 64 0 64 0 64", "32 96 0 64 0 64", "64 128 0 64 0 64", "96 160 0 64 0 64"}},
         {0.5f, 100.0f, {"0 64 0 64 0 64", "1 65 0 64 0 64", "1 65 0 64 0 64", "2 66 0 64 0 64"}},
-        {0.0f, 50.0f, {"0 64 0 64 0 64", "0 64 0 64 0 64", "0 64 0 64 0 64", "0 64 0 64 0 64"}},
+        // Each copy halved in height again, about the centre of the cube.
+        {0.0f, 50.0f, {"0 64 0 64 0 64", "0 64 0 64 16 48", "0 64 0 64 24 40", "0 64 0 64 28 36"}},
     };
     for (const Case& c : cases) {
         Map* map = nullptr;
@@ -903,8 +904,19 @@ TEST_F(EditWindowsTest, ArrayWithAnglesWaitsForTheRotationPointThenCopies)
     xy->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(120, 120));
     xy->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(120, 120));
     EXPECT_EQ(-1, xy->m_nState);
-    const std::vector<std::string> want = {"0 64 0 64 0 64", "0 64 64 128 0 64", "0 64 128 192 0 64"};
-    EXPECT_EQ(want, WorldBoxes(map));
+    // Each copy turned about the point clicked, then moved: the first by 45 degrees (its box as wide
+    // as the cube's diagonal, 90.5), the second by a quarter turn, exactly.
+    const std::vector<std::string> boxes = WorldBoxes(map);
+    ASSERT_EQ(3u, boxes.size());
+    EXPECT_EQ("0 64 0 64 0 64", boxes[0]);
+    CPtrList& world = map->GetWorldEntity()->GetBrushes();
+    const short* first = static_cast<Brush*>(world.GetAt(world.FindIndex(1)))->GetBounds();
+    EXPECT_NEAR(90.5, first[1] - first[0], 1.0) << boxes[1];
+    EXPECT_NEAR(90.5, first[3] - first[2], 1.0) << boxes[1];
+    const int px = xy->m_ptRotateCentre.x, py = xy->m_ptRotateCentre.y;
+    const short quarter[6] = {static_cast<short>(px + py - 64), static_cast<short>(px + py),
+                              static_cast<short>(py - px + 128), static_cast<short>(py - px + 192), 0, 64};
+    EXPECT_EQ(BoxText(quarter), boxes[2]);
 }
 
 TEST_F(EditCommandsTest, SelectAndDeselectRedrawTheUnionOfTwo)
