@@ -2491,3 +2491,182 @@ TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
     AfxSeamReset();
     shelltest::TolerateLoadReports();
 }
+
+// Ctrl+S pressed with the focus in the Entity Editor (its class tree, its grid), in the Texture
+// Adjustment window or in a floating window of the frame (the Output window's pane) saves the active
+// map, as from its window: its boxes, and the untextured brushes selected on the way. While the editor holds an edit of the map's light the question about it comes
+// before anything is written: OK applies the edit and the file holds it; Cancel, and OK to an Apply
+// the editor refuses, save nothing, the map still modified and the edit held.
+TEST_F(ProjectFixture, CtrlSInTheToolWindowsSavesTheActiveMapAskingAboutTheEditFirst)
+{
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CWnd* adjust = m_frame->GetTextureAdjust();
+    ASSERT_NE(nullptr, adjust);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_TEXTURE_ADJUST);
+    ASSERT_TRUE(adjust->IsWindowVisible());
+    m_frame->FloatControlBar(&m_frame->m_wndOutputBar, CPoint(200, 200));
+    afxtest::PumpMessages();
+    // Docked again at the end: the next start finds the window where it was.
+    struct Redock
+    {
+        CControlBar& bar;
+        ~Redock()
+        {
+            if (bar.IsFloating())
+                bar.m_pDockContext->ToggleDocking();
+        }
+    } redock{m_frame->m_wndOutputBar};
+    const struct
+    {
+        const char* what;
+        HWND hWnd;
+    } places[] = {{"the Entity Editor's class tree", editor->m_tree.m_hWnd},
+                  {"the Entity Editor's grid", editor->m_keyValuePage.GetGrid()->m_hWnd},
+                  {"the Texture Adjustment window", adjust->m_hWnd},
+                  {"the floating Output window", m_frame->m_wndOutputBar.m_messages.m_hWnd}};
+    // The save's own boxes before the question: no player start (saved all the same), brushes without
+    // a texture (selected).
+    const std::vector<INT_PTR> saveAnswers = {IDYES, IDYES};
+    const EditAnswer none = {"no edit", 0, {}, {}, false};
+    std::vector<const EditAnswer*> answers = {&none};
+    for (const EditAnswer& a : kEditAnswers)
+        answers.push_back(&a);
+    const CString path = m_root + "\\saved.map";
+    for (const auto& p : places) {
+        for (const EditAnswer* a : answers) {
+            SCOPED_TRACE(std::string(p.what) + ", " + a->what);
+            WriteFile(path, kLitCubeMap);
+            ASSERT_TRUE(m_frame->OpenMap(path, VIEW_XY));
+            Map* map = ActiveMap(m_frame);
+            ASSERT_NE(nullptr, map);
+            Entity* light = a->row ? HoldLightEdit(map, editor, a->row) : SelectLight(map);
+            map->SetModifiedFlag(TRUE);
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            for (INT_PTR answer : saveAnswers)
+                AfxSeamAnswer(answer);
+            for (INT_PTR answer : a->answers)
+                AfxSeamAnswer(answer);
+
+            shelltest::PressKey(p.hWnd, 'S', true);
+
+            EXPECT_EQ(0, AfxSeamPendingSteps());
+            EXPECT_EQ(a->boxes, BoxesFrom(saveAnswers.size()));
+            if (a->kept) {
+                EXPECT_EQ(kLitCubeMap, ReadBytes(path));
+                EXPECT_TRUE(map->IsModified());
+                EXPECT_TRUE(editor->HasUnappliedChanges());
+                EXPECT_TRUE(light->IsSelected());
+                EXPECT_EQ(kLitLight, PairsText(light));
+                editor->SendMessage(WM_COMMAND, IDCANCEL);
+            } else {
+                const std::string saved = ReadBytes(path);
+                EXPECT_FALSE(map->IsModified());
+                EXPECT_FALSE(editor->HasUnappliedChanges());
+                EXPECT_NE(std::string::npos, saved.find("\"classname\" \"light\"")) << saved;
+                EXPECT_EQ(a->row == 0, saved.find("\"light\" \"200\"") != std::string::npos) << saved;
+            }
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            map->SetModifiedFlag(FALSE);
+            map->OnCloseDocument();
+            afxtest::PumpMessages();
+        }
+    }
+}
+
+// The keys that the Entity Editor's grid and a cell typed in use do the grid's work there, though the
+// frame's shortcuts give them commands: copy, paste and delete its own, and Enter, Escape, Tab and the
+// arrows as the Keyboard page may give them (here Texture Adjustment). None of them reaches the frame,
+// whose commands would act on the map.
+TEST_F(ProjectFixture, TheEntityEditorsGridKeepsItsOwnKeysFromTheFramesShortcuts)
+{
+    afxtest::ClipboardTurn turn; // the copy and the paste are judged by what the clipboard holds
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    ASSERT_TRUE(grid && grid->m_hWnd);
+    CWnd* adjust = m_frame->GetTextureAdjust();
+    ASSERT_NE(nullptr, adjust);
+    const CString path = m_root + "\\grid.map";
+    WriteFile(path, kLitCubeMap);
+    ASSERT_TRUE(m_frame->OpenMap(path, VIEW_XY));
+    Map* map = ActiveMap(m_frame);
+    ASSERT_NE(nullptr, map);
+    Entity* light = SelectLight(map);
+    ASSERT_EQ(light, editor->GetEditedEntity());
+
+    const HACCEL builtIn = m_frame->m_hAccelTable;
+    std::vector<ACCEL> table(static_cast<size_t>(::CopyAcceleratorTableA(builtIn, nullptr, 0)));
+    ::CopyAcceleratorTableA(builtIn, table.data(), static_cast<int>(table.size()));
+    for (WORD vk : {VK_RETURN, VK_ESCAPE, VK_TAB, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN})
+        table.push_back(ACCEL{FVIRTKEY, vk, ID_VIEW_TEXTURE_ADJUST});
+    m_frame->m_hAccelTable = ::CreateAcceleratorTableA(table.data(), static_cast<int>(table.size()));
+
+    auto at = [grid](ROWCOL row, ROWCOL col) { return [=] { EXPECT_TRUE(grid->IsCurrentCellAt(row, col)); }; };
+    auto shows = [grid](ROWCOL row, const char* text) {
+        return [=] { EXPECT_EQ(text, std::string(grid->GetCellText(row, 2))); };
+    };
+    const struct
+    {
+        const char* what;
+        ROWCOL row, col;       // the current cell
+        const char* clipboard; // the text on the clipboard first, if any
+        const char* typed;     // typed into the cell, which then has the focus; else the grid has it
+        UINT vk;
+        bool ctrl;
+        std::function<void()> expect;
+    } cases[] = {
+        {"Ctrl+C copies the cell", 3, 2, nullptr, nullptr, 'C', true,
+         [] {
+             EXPECT_EQ(0, afxtest::ClipboardText().Find("200"));
+             EXPECT_FALSE(::IsClipboardFormatAvailable(GetMapDataFormat()));
+         }},
+        {"Ctrl+V pastes into the cell", 3, 2, "300", nullptr, 'V', true, shows(3, "300")},
+        {"Delete empties the cell", 3, 2, nullptr, nullptr, VK_DELETE, false, shows(3, "")},
+        {"Tab moves to the next cell", 2, 1, nullptr, nullptr, VK_TAB, false, at(2, 2)},
+        {"Right", 2, 1, nullptr, nullptr, VK_RIGHT, false, at(2, 2)},
+        {"Left", 2, 2, nullptr, nullptr, VK_LEFT, false, at(2, 1)},
+        {"Down", 2, 1, nullptr, nullptr, VK_DOWN, false, at(3, 1)},
+        {"Up", 2, 1, nullptr, nullptr, VK_UP, false, at(1, 1)},
+        {"Enter keeps what is typed in the cell", 3, 2, nullptr, "300", VK_RETURN, false,
+         [grid] { EXPECT_EQ("300", std::string(grid->GetCellValue(3, 2))); }},
+        {"Escape takes back what is typed in the cell", 3, 2, nullptr, "300", VK_ESCAPE, false, shows(3, "200")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (editor->HasUnappliedChanges())
+            editor->SendMessage(WM_COMMAND, IDCANCEL);
+        if (c.clipboard)
+            afxtest::PutTextOnClipboard(c.clipboard);
+        ASSERT_TRUE(grid->PlaceCurrentCell(c.row, c.col));
+        HWND focus = grid->m_hWnd;
+        if (c.typed) {
+            ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, c.row, c.col, c.typed));
+            CGXControl* control = grid->GetCurrentCellControl();
+            ASSERT_TRUE(control && control->GetWnd());
+            focus = control->GetWnd()->m_hWnd;
+        }
+        const BOOL adjustShown = adjust->IsWindowVisible();
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+
+        shelltest::PressKey(focus, c.vk, c.ctrl);
+
+        EXPECT_TRUE(shelltest::Calls().empty());
+        EXPECT_EQ(adjustShown, adjust->IsWindowVisible());
+        EXPECT_EQ(2, map->GetEntities().GetCount());
+        EXPECT_TRUE(light->IsSelected());
+        EXPECT_EQ(kLitLight, PairsText(light));
+        EXPECT_FALSE(map->IsModified());
+        c.expect();
+    }
+    ::DestroyAcceleratorTable(m_frame->m_hAccelTable);
+    m_frame->m_hAccelTable = builtIn;
+    if (editor->HasUnappliedChanges())
+        editor->SendMessage(WM_COMMAND, IDCANCEL);
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    map->OnCloseDocument();
+}
