@@ -2084,6 +2084,57 @@ bool DropOn(CMapXYView* to, COleDataSource* source, CPoint at, bool ctrl)
     return hr == S_OK && effect != DROPEFFECT_NONE;
 }
 
+// Two maps of a cube and a light, "source" and "target", each in its plan window, the two tiled; the
+// source's light dropped as a copy into the target's window, the source's window still active: the
+// Entity Editor shows the copy, an entity of the target map. Neither map is modified then, and the
+// source's light is on the clipboard for a paste (the caller has the clipboard's turn).
+struct DroppedCopy
+{
+    Map* maps[2] = {};         // the source, the target
+    CMapFrame* plans[2] = {};  // their windows
+    Entity* light = nullptr;   // the source's light, selected
+    Entity* copy = nullptr;    // its copy in the target
+};
+
+void DropACopyOfTheLight(CMainFrame* frame, const CString& root, CEntityEditorDlg* editor, DroppedCopy& d)
+{
+    for (int i = 0; i < 2; ++i) {
+        const CString path = root + (i ? "\\target.map" : "\\source.map");
+        WriteFile(path, kLitCubeMap);
+        ASSERT_TRUE(frame->OpenMap(path, VIEW_XY));
+        d.maps[i] = ActiveMap(frame);
+        d.plans[i] = dynamic_cast<CMapFrame*>(frame->MDIGetActive());
+        ASSERT_TRUE(d.maps[i] && d.plans[i] && d.plans[i]->GetXYView());
+    }
+    frame->MDITile(MDITILE_VERTICAL);
+    frame->MDIActivate(d.plans[0]);
+    afxtest::PumpMessages();
+    d.light = SelectLight(d.maps[0]);
+    CString text;
+    COleDataSource* data = DragSourceOf(d.plans[0]->GetXYView(), text);
+    ASSERT_NE(nullptr, data);
+    RememberOwnMapData(OWN_DATA_DRAG, text);
+    EXPECT_TRUE(DropOn(d.plans[1]->GetXYView(), data, CPoint(12, 12), true));
+    ForgetOwnMapData(OWN_DATA_DRAG);
+    data->InternalRelease();
+    afxtest::PumpMessages();
+    ASSERT_EQ(d.plans[0], frame->MDIGetActive());
+    d.copy = d.maps[1]->GetCurrentEntity();
+    ASSERT_TRUE(d.copy && d.copy != d.light);
+    ASSERT_EQ(d.copy, editor->GetEditedEntity());
+    frame->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+    for (Map* m : d.maps)
+        m->SetModifiedFlag(FALSE);
+}
+
+// The question about the Entity Editor's edits of another map than the active one, which it names.
+std::string QuestionAboutTheEditsOf(const char* map)
+{
+    return std::string("The current entity of the map \"") + map +
+           "\" had been changed, without being applied.\n\n"
+           "Press OK to apply the changes to that map and continue.\nPress Cancel to cancel the operation.";
+}
+
 // A press, a move of the given pixels and a release of the left button in the view, as the mouse
 // sends them, from a client point.
 void DragInView(CWnd* view, CPoint from, CSize by)
@@ -2356,40 +2407,19 @@ TEST_F(ProjectFixture, AMovedEntityKeepsItsPlaceThroughTheNextApply)
 // there is none and what to do, and the edit stays held.
 TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
 {
+    afxtest::ClipboardTurn turn; // the paste finds the light the copy put there
     CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
     ASSERT_NE(nullptr, editor);
     CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
     ASSERT_TRUE(grid && grid->m_hWnd);
-    Map* maps[2] = {};
-    CMapFrame* plans[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        const CString path = m_root + (i ? "\\target.map" : "\\source.map");
-        WriteFile(path, kLitCubeMap);
-        ASSERT_TRUE(m_frame->OpenMap(path, VIEW_XY));
-        maps[i] = ActiveMap(m_frame);
-        plans[i] = dynamic_cast<CMapFrame*>(m_frame->MDIGetActive());
-        ASSERT_TRUE(maps[i] && plans[i] && plans[i]->GetXYView());
-    }
-    m_frame->MDITile(MDITILE_VERTICAL);
-    m_frame->MDIActivate(plans[0]);
-    afxtest::PumpMessages();
-    Entity* light = SelectLight(maps[0]);
-    CString text;
-    COleDataSource* data = DragSourceOf(plans[0]->GetXYView(), text);
-    ASSERT_NE(nullptr, data);
-    RememberOwnMapData(OWN_DATA_DRAG, text);
-    EXPECT_TRUE(DropOn(plans[1]->GetXYView(), data, CPoint(12, 12), true));
-    ForgetOwnMapData(OWN_DATA_DRAG);
-    data->InternalRelease();
-    afxtest::PumpMessages();
-    ASSERT_EQ(plans[0], m_frame->MDIGetActive());
-    Entity* copy = maps[1]->GetCurrentEntity();
-    ASSERT_TRUE(copy && copy != light);
-    ASSERT_EQ(copy, editor->GetEditedEntity());
+    DroppedCopy d;
+    ASSERT_NO_FATAL_FAILURE(DropACopyOfTheLight(m_frame, m_root, editor, d));
+    Map* const(&maps)[2] = d.maps;
+    CMapFrame* const(&plans)[2] = d.plans;
+    Entity* const light = d.light;
+    Entity* const copy = d.copy;
     const std::string place = PlaceOf(copy);
     EXPECT_EQ(place, RowValue(grid, "origin"));
-    for (Map* m : maps)
-        m->SetModifiedFlag(FALSE);
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 3, 2, "777"));
     ASSERT_TRUE(editor->m_apply.IsWindowEnabled());
 
@@ -2420,14 +2450,14 @@ TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
     EXPECT_TRUE(editor->HasUnappliedChanges());
     EXPECT_EQ(copy, editor->GetEditedEntity());
 
-    // A command of the source map that waits for the edits (a paste) asks about them, though they
-    // belong to the target map: Cancel stops it, the edit held.
+    // A command of the source map that waits for the edits (a paste) asks about them, naming the target
+    // map they belong to: Cancel stops it, the edit held.
     AfxSeamReset();
     shelltest::TolerateLoadReports();
     AfxSeamAnswer(IDCANCEL);
     plans[0]->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
     afxtest::PumpMessages();
-    EXPECT_EQ(std::vector<std::string>{kUnappliedQuestion}, BoxesFrom(0));
+    EXPECT_EQ(std::vector<std::string>{QuestionAboutTheEditsOf("target")}, BoxesFrom(0));
     EXPECT_EQ(0, AfxSeamPendingSteps());
     EXPECT_TRUE(editor->HasUnappliedChanges());
     EXPECT_EQ(copy, editor->GetEditedEntity());
@@ -2456,7 +2486,7 @@ TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
     AfxSeamAnswer(IDOK);
     plans[0]->GetXYView()->SendMessage(WM_COMMAND, ID_CANCEL_OPERATION);
     afxtest::PumpMessages();
-    EXPECT_EQ(std::vector<std::string>{kUnappliedQuestion}, BoxesFrom(0));
+    EXPECT_EQ(std::vector<std::string>{QuestionAboutTheEditsOf("target")}, BoxesFrom(0));
     EXPECT_FALSE(editor->HasUnappliedChanges());
     EXPECT_EQ("classname=light;origin=" + place + ";light=555;", PairsText(copy));
     EXPECT_EQ(kLitLight, PairsText(light));
@@ -2669,4 +2699,74 @@ TEST_F(ProjectFixture, TheEntityEditorsGridKeepsItsOwnKeysFromTheFramesShortcuts
     AfxSeamReset();
     shelltest::TolerateLoadReports();
     map->OnCloseDocument();
+}
+
+// The Entity Editor holds an edit of an entity of the target map while the source map's window is
+// active (the copy a drop made, the window the drag began in still active): the question that the
+// source map's commands ask about it names the target map as its windows' captions name it, so that
+// the user knows which map an OK writes into. About the active map's own edit it is as it always was.
+// Each command is cancelled, and leaves everything as it was.
+TEST_F(ProjectFixture, TheQuestionAboutTheEditsOfAnotherMapNamesThatMap)
+{
+    afxtest::ClipboardTurn turn; // the paste reads the light the copy put there
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    DroppedCopy d;
+    ASSERT_NO_FATAL_FAILURE(DropACopyOfTheLight(m_frame, m_root, editor, d));
+    CMapXYView* plan = d.plans[0]->GetXYView();
+    const CString source = m_root + "\\source.map";
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        std::vector<INT_PTR> before; // the answers to the command's own boxes before the question
+    } roads[] = {
+        {"Paste", [plan] { shelltest::PressKey(plan->m_hWnd, 'V', true); }, {}},
+        {"Clone", [plan] { shelltest::PressKey(plan->m_hWnd, VK_SPACE); }, {}},
+        {"Delete", [plan] { shelltest::PressKey(plan->m_hWnd, VK_DELETE); }, {}},
+        {"Escape", [plan] { plan->SendMessage(WM_COMMAND, ID_CANCEL_OPERATION); }, {}},
+        // no player start: saved all the same; the untextured brushes selected
+        {"Save", [plan] { shelltest::PressKey(plan->m_hWnd, 'S', true); }, {IDYES, IDYES}},
+    };
+    const struct
+    {
+        const char* whose;
+        Map* map;
+        std::string question;
+    } edits[] = {{"the target's copy", d.maps[1], QuestionAboutTheEditsOf("target")},
+                 {"the source's light", d.maps[0], kUnappliedQuestion}};
+    for (const auto& e : edits) {
+        for (const auto& r : roads) {
+            SCOPED_TRACE(std::string(r.what) + ", an edit of " + e.whose);
+            HoldLightEdit(e.map, editor, 3);
+            ASSERT_TRUE(d.light->IsSelected());
+            ASSERT_EQ(d.plans[0], m_frame->MDIGetActive());
+            d.maps[0]->SetModifiedFlag(TRUE);
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            for (INT_PTR answer : r.before)
+                AfxSeamAnswer(answer);
+            AfxSeamAnswer(IDCANCEL);
+
+            r.act();
+            afxtest::PumpMessages();
+
+            EXPECT_EQ(0, AfxSeamPendingSteps());
+            const std::vector<std::string> boxes = BoxesFrom(0);
+            ASSERT_EQ(r.before.size() + 1, boxes.size());
+            EXPECT_EQ(e.question, boxes.back());
+            EXPECT_TRUE(editor->HasUnappliedChanges());
+            EXPECT_EQ(2, d.maps[0]->GetEntities().GetCount());
+            EXPECT_TRUE(d.light->IsSelected());
+            EXPECT_EQ(kLitLight, PairsText(d.light));
+            EXPECT_EQ(kLitCubeMap, ReadBytes(source));
+            editor->SendMessage(WM_COMMAND, IDCANCEL);
+        }
+    }
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    for (Map* m : d.maps) {
+        m->SetModifiedFlag(FALSE);
+        m->OnCloseDocument();
+    }
 }
