@@ -1384,6 +1384,14 @@ Entity* HoldLightEdit(Map* map, CEntityEditorDlg* editor, ROWCOL row)
     return light;
 }
 
+// The lit cube written at the path and opened in the windows asked for: the active map, null when the
+// open failed.
+Map* OpenLitCube(CMainFrame* frame, const CString& path, int views)
+{
+    WriteFile(path, kLitCubeMap);
+    return frame->OpenMap(path, views) ? ActiveMap(frame) : nullptr;
+}
+
 // The texts of the boxes shown, from the index on.
 std::vector<std::string> BoxesFrom(size_t first)
 {
@@ -2099,10 +2107,7 @@ struct DroppedCopy
 void DropACopyOfTheLight(CMainFrame* frame, const CString& root, CEntityEditorDlg* editor, DroppedCopy& d)
 {
     for (int i = 0; i < 2; ++i) {
-        const CString path = root + (i ? "\\target.map" : "\\source.map");
-        WriteFile(path, kLitCubeMap);
-        ASSERT_TRUE(frame->OpenMap(path, VIEW_XY));
-        d.maps[i] = ActiveMap(frame);
+        d.maps[i] = OpenLitCube(frame, root + (i ? "\\target.map" : "\\source.map"), VIEW_XY);
         d.plans[i] = dynamic_cast<CMapFrame*>(frame->MDIGetActive());
         ASSERT_TRUE(d.maps[i] && d.plans[i] && d.plans[i]->GetXYView());
     }
@@ -2566,9 +2571,7 @@ TEST_F(ProjectFixture, CtrlSInTheToolWindowsSavesTheActiveMapAskingAboutTheEditF
     for (const auto& p : places) {
         for (const EditAnswer* a : answers) {
             SCOPED_TRACE(std::string(p.what) + ", " + a->what);
-            WriteFile(path, kLitCubeMap);
-            ASSERT_TRUE(m_frame->OpenMap(path, VIEW_XY));
-            Map* map = ActiveMap(m_frame);
+            Map* map = OpenLitCube(m_frame, path, VIEW_XY);
             ASSERT_NE(nullptr, map);
             Entity* light = a->row ? HoldLightEdit(map, editor, a->row) : SelectLight(map);
             map->SetModifiedFlag(TRUE);
@@ -2619,10 +2622,7 @@ TEST_F(ProjectFixture, TheEntityEditorsGridKeepsItsOwnKeysFromTheFramesShortcuts
     ASSERT_TRUE(grid && grid->m_hWnd);
     CWnd* adjust = m_frame->GetTextureAdjust();
     ASSERT_NE(nullptr, adjust);
-    const CString path = m_root + "\\grid.map";
-    WriteFile(path, kLitCubeMap);
-    ASSERT_TRUE(m_frame->OpenMap(path, VIEW_XY));
-    Map* map = ActiveMap(m_frame);
+    Map* map = OpenLitCube(m_frame, m_root + "\\grid.map", VIEW_XY);
     ASSERT_NE(nullptr, map);
     Entity* light = SelectLight(map);
     ASSERT_EQ(light, editor->GetEditedEntity());
