@@ -23,8 +23,8 @@ public:
     int ExitInstance() override;
     // Timer messages (auto save, the views' timers) never restart idle processing.
     BOOL IsIdleMessage(MSG* pMsg) override;
-    // The keys that show and hide the frame's tool windows reach the frame from those windows
-    // too, before the windows' own key handling.
+    // The frame's shortcuts reach it from its tool windows too, before the windows' own key
+    // handling, but for the keys the windows keep.
     BOOL PreTranslateMessage(MSG* pMsg) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 

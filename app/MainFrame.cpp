@@ -20,6 +20,7 @@
 #include "SelectWadsDlg.h"
 #include "SECData.h"
 #include "SECListEditor.h"
+#include "gxwnd.h"
 #include <algorithm>
 #include <iterator>
 
@@ -1166,44 +1167,120 @@ void CMainFrame::ShowWaitingOutput()
         SetStatusBarText(m_strPendingStatus);
 }
 
+namespace {
+
+template <size_t N>
+BOOL IsOneOf(const UINT (&keys)[N], UINT vk)
+{
+    return std::find(std::begin(keys), std::end(keys), vk) != std::end(keys);
+}
+
+// The keys that, with Ctrl, edit text where it is typed: the clipboard, undo and redo, select all,
+// and the moves of the caret and of the selection.
+const UINT s_textCtrlKeys[] = {'A',     'C',      'V',   'X',      'Y',     'Z',     VK_INSERT, VK_DELETE,
+                               VK_BACK, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END};
+
+// A key pressed where the focus is: its virtual key and the modifiers held. No focus for another
+// message, or with the focus nowhere.
+struct KeyPress
+{
+    explicit KeyPress(const MSG* pMsg) : pMsg(pMsg)
+    {
+        if (!pMsg || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN))
+            return;
+        focus = ::GetFocus();
+        vk = static_cast<UINT>(pMsg->wParam);
+        ctrl = ::GetKeyState(VK_CONTROL) < 0;
+        alt = ::GetKeyState(VK_MENU) < 0;
+    }
+    BOOL IsFunctionKey() const { return vk >= VK_F1 && vk <= VK_F24; }
+    // What the focused control reads of the keys, asked about this one.
+    UINT DialogCode() const
+    {
+        return static_cast<UINT>(::SendMessageA(focus, WM_GETDLGCODE, vk, reinterpret_cast<LPARAM>(pMsg)));
+    }
+    BOOL FocusReadsKeys() const { return (DialogCode() & (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0; }
+
+    const MSG* pMsg;
+    HWND focus = nullptr;
+    UINT vk = 0;
+    BOOL ctrl = FALSE, alt = FALSE;
+};
+
+// The window, or the window it is a part of, is a grid (a cell's own window lies on its grid).
+BOOL IsInGrid(HWND hWnd)
+{
+    for (; hWnd; hWnd = (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hWnd) : nullptr)
+        if (dynamic_cast<CGXGridWnd*>(CWnd::FromHandlePermanent(hWnd)))
+            return TRUE;
+    return FALSE;
+}
+
+} // namespace
+
 BOOL CMainFrame::IsKeyForFocusedControl(const MSG* pMsg)
 {
     if (IsSpaceForEditControl(pMsg))
         return TRUE;
-    if (!pMsg || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN))
+    const KeyPress key(pMsg);
+    if (!key.focus)
         return FALSE;
-    HWND focus = ::GetFocus();
-    if (!focus)
-        return FALSE;
-    const UINT vk = static_cast<UINT>(pMsg->wParam);
-    const BOOL ctrl = ::GetKeyState(VK_CONTROL) < 0, alt = ::GetKeyState(VK_MENU) < 0;
+    const UINT vk = key.vk;
     char cls[32] = "";
-    ::GetClassNameA(focus, cls, sizeof cls);
+    ::GetClassNameA(key.focus, cls, sizeof cls);
     // F2 edits a list editor's item in place, or browses from its item being edited.
-    CWnd* pFocus = CWnd::FromHandlePermanent(focus);
+    CWnd* pFocus = CWnd::FromHandlePermanent(key.focus);
     if (vk == VK_F2 && (dynamic_cast<SECListEditorListBox*>(pFocus) || dynamic_cast<SECListEditorEdit*>(pFocus)))
         return TRUE;
     if (lstrcmpiA(cls, "Edit") == 0 || _strnicmp(cls, "RichEdit", 8) == 0) {
         // Typing and the edit's own clipboard and undo keys; function keys stay the frame's.
-        if (vk >= VK_F1 && vk <= VK_F24)
+        if (key.IsFunctionKey())
             return FALSE;
-        if (!ctrl && !alt)
+        if (!key.ctrl && !key.alt)
             return TRUE;
-        static const UINT s_ctrlKeys[] = {'A', 'C', 'V', 'X', 'Y', 'Z', VK_INSERT, VK_DELETE, VK_BACK,
-                                          VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END};
-        return ctrl && !alt && std::find(std::begin(s_ctrlKeys), std::end(s_ctrlKeys), vk) != std::end(s_ctrlKeys);
+        return key.ctrl && !key.alt && IsOneOf(s_textCtrlKeys, vk);
     }
     // Delete deletes the map's selection from the map windows; a control that reads the keys
     // itself (a grid, a list, a hot-key field) has its own use for it, or none, but never that.
-    if (vk == VK_DELETE && !ctrl && !alt)
-        return (::SendMessageA(focus, WM_GETDLGCODE, vk, reinterpret_cast<LPARAM>(pMsg)) &
-                (DLGC_WANTCHARS | DLGC_WANTALLKEYS | DLGC_WANTMESSAGE)) != 0;
+    if (vk == VK_DELETE && !key.ctrl && !key.alt)
+        return key.FocusReadsKeys();
     // F4 drops a combo box's list down.
-    HWND parent = ::GetParent(focus);
+    HWND parent = ::GetParent(key.focus);
     char parentCls[32] = "";
     if (parent)
         ::GetClassNameA(parent, parentCls, sizeof parentCls);
     return vk == VK_F4 && (lstrcmpiA(cls, "ComboBox") == 0 || lstrcmpiA(parentCls, "ComboBox") == 0);
+}
+
+BOOL CMainFrame::IsKeyForToolWindow(const MSG* pMsg)
+{
+    if (IsKeyForFocusedControl(pMsg))
+        return TRUE;
+    const KeyPress key(pMsg);
+    if (!key.focus || key.IsFunctionKey())
+        return FALSE;
+    const UINT vk = key.vk;
+    if (IsInGrid(key.focus)) {
+        // Typing and the moves, Enter, Escape, Tab and Delete; with Ctrl the keys that edit text,
+        // redo, and the moves by page and by cell; with Alt undo and a cell's list.
+        static const UINT s_gridCtrlKeys[] = {'R', VK_TAB, VK_PRIOR, VK_NEXT};
+        if (!key.ctrl && !key.alt)
+            return TRUE;
+        if (!key.alt)
+            return IsOneOf(s_textCtrlKeys, vk) || IsOneOf(s_gridCtrlKeys, vk);
+        return !key.ctrl && (vk == VK_BACK || vk == VK_UP || vk == VK_DOWN);
+    }
+    // The window's own navigation: Tab, Enter, Escape and the arrows.
+    static const UINT s_navigationKeys[] = {VK_TAB, VK_RETURN, VK_ESCAPE, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+    if (!key.alt && IsOneOf(s_navigationKeys, vk))
+        return TRUE;
+    if (key.ctrl || key.alt)
+        return FALSE;
+    // A key that a list or a tree reads (typing looks an item up), and Space on a button.
+    if (key.FocusReadsKeys())
+        return TRUE;
+    return vk == VK_SPACE &&
+           (key.DialogCode() & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON));
 }
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg)

@@ -129,10 +129,15 @@ public:
     void RefreshObjectList(const CString& path);
     void OnSize(UINT nType, int cx, int cy);
     void OnMove(int x, int y);
-    // A key pressed in the Texture Adjustment window or the Entity Editor that the frame's
-    // shortcuts give to showing or hiding that window does so (the window's own handling never
-    // sees it); FALSE for any other message.
-    BOOL TranslateToolWindowKey(const MSG* pMsg);
+    // A key pressed in the Texture Adjustment window or the Entity Editor that the window keeps
+    // (IsKeyForToolWindow) goes its way; one that the frame's shortcuts know runs its command on the
+    // active map as from its window, before the window's key handling sees it (TRUE).
+    BOOL TranslateToolWindowKey(MSG* pMsg);
+    // The keys a tool window keeps from the frame's shortcuts: those of the focused control as in a
+    // docked window; in the grid its own (typing and moves, Enter, Escape, Tab, Delete, its clipboard,
+    // undo and redo); elsewhere the window's navigation (Tab, Enter, Escape, arrows), typing in a
+    // list or a tree, Space on a button.
+    static BOOL IsKeyForToolWindow(const MSG* pMsg);
     // The docked bars' first widths fit their content: an 80-character line in the Output
     // window, a column of 64-pixel thumbnails in the Resource window.
     void FitBarsToContent();

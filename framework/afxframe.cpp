@@ -957,19 +957,22 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
         return TRUE;
     // While a print preview is shown, keys are the preview's (the children are hidden).
     if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && !m_bPreviewMode) {
-        CMDIChildWnd* pActiveChild = MDIGetActive();
-        if (pActiveChild != nullptr && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
+        if (MDIGetActive() != nullptr && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
             return TRUE;
-        // The active child's table first; what it does not know the frame's own table may.
-        if (pActiveChild != nullptr) {
-            HACCEL hChildAccel = pActiveChild->GetDefaultAccelerator();
-            if (hChildAccel != nullptr && hChildAccel != m_hAccelTable &&
-                ::TranslateAcceleratorA(m_hWnd, hChildAccel, pMsg))
-                return TRUE;
-        }
-        return m_hAccelTable != nullptr && ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg);
+        return TranslateFrameAccelerators(pMsg);
     }
     return FALSE;
+}
+
+BOOL CMDIFrameWnd::TranslateFrameAccelerators(MSG* pMsg)
+{
+    // The active child's table first; what it does not know the frame's own table may.
+    if (CMDIChildWnd* pActiveChild = MDIGetActive()) {
+        HACCEL hChildAccel = pActiveChild->GetDefaultAccelerator();
+        if (hChildAccel != nullptr && hChildAccel != m_hAccelTable && ::TranslateAcceleratorA(m_hWnd, hChildAccel, pMsg))
+            return TRUE;
+    }
+    return m_hAccelTable != nullptr && ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, pMsg);
 }
 
 HACCEL CMDIFrameWnd::GetDefaultAccelerator()

@@ -203,6 +203,9 @@ public:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
+    // A key's shortcut in the active child's table or else in the frame's own, sent to the frame as
+    // its command; FALSE when neither table has the key.
+    BOOL TranslateFrameAccelerators(MSG* pMsg);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The active child (its view and document) first, then this frame and the application.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;

@@ -14,6 +14,11 @@ static const char kUnappliedQuestion[] =
     "The current entity had been changed, without being applied.\n\n"
     "Press OK to apply the changes and continue.\n"
     "Press Cancel to cancel the operation.";
+// The same about the changes of an entity of another map than the active one, named by its caption.
+static const char kUnappliedQuestionOfMap[] =
+    "The current entity of the map \"%s\" had been changed, without being applied.\n\n"
+    "Press OK to apply the changes to that map and continue.\n"
+    "Press Cancel to cancel the operation.";
 
 static const short kNoClip[6] = {-8192, 8192, -8192, 8192, -8192, 8192};
 
@@ -36,6 +41,23 @@ static int s_openMaps = 0;
 int Map::GetOpenCount()
 {
     return s_openMaps;
+}
+
+CString Map::CaptionName(LPCSTR pathName)
+{
+    const CString path(pathName ? pathName : "");
+    int cut = -1;
+    for (int i = 0; i < path.GetLength(); ++i)
+        if (path[i] == '\\' || path[i] == '/' || path[i] == ':')
+            cut = i;
+    CString name = path.Mid(cut + 1);
+    const int dot = name.ReverseFind('.');
+    return dot >= 0 ? name.Left(dot) : name;
+}
+
+CString Map::GetCaptionName() const
+{
+    return GetPathName().IsEmpty() ? GetTitle() : CaptionName(GetPathName());
 }
 
 Map::Map()
@@ -339,7 +361,10 @@ BOOL Map::ApplyPendingEntityEdits()
     Map* owner = services->GetEntityEditorMap();
     if (owner && owner != this && services->IsEntityEditorMapComingBack())
         return FALSE;
-    if (Report().Box(MB_OKCANCEL, kUnappliedQuestion) == IDCANCEL)
+    const int answer = owner && owner != services->GetActiveMap()
+                           ? Report().Box(MB_OKCANCEL, kUnappliedQuestionOfMap, static_cast<LPCSTR>(owner->GetCaptionName()))
+                           : Report().Box(MB_OKCANCEL, "%s", kUnappliedQuestion);
+    if (answer == IDCANCEL)
         return FALSE;
     // An Apply that the editor refused (it has said why) leaves the edits held: the operation stops
     // as on Cancel, so that they are not lost with the entity they belong to, and can be mended.

@@ -78,6 +78,11 @@ public:
     Map& operator=(const Map&) = delete;
     // How many map documents exist: their faces point at the loaded textures.
     static int GetOpenCount();
+    // The name a map's windows show in their captions for its file: the file's name without its
+    // folder and its extension (empty for no path).
+    static CString CaptionName(LPCSTR pathName);
+    // This map's name as its windows' captions show it; its title when it has no file yet.
+    CString GetCaptionName() const;
 
     // ---- Entities
     CPtrList& GetEntities() { return m_entities; }
@@ -121,7 +126,8 @@ public:
     // FALSE when the user kept unapplied Entity Editor changes (nothing deselected).
     BOOL DeselectAll();
     void OnCancelOperation();
-    // TRUE when the Entity Editor holds no unapplied changes or the user applied them.
+    // TRUE when the Entity Editor holds no unapplied changes or the user applied them. The question
+    // names the map the changes belong to when it is not the active one.
     BOOL ApplyPendingEntityEdits();
     // Deletes the selected objects; with ask, after the unapplied-changes question and
     // with the views told. FALSE when the user cancelled.

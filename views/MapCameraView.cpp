@@ -211,19 +211,10 @@ void CMapCameraView::PlaceAtPlayerStart(Map* pMap, CameraRecord& camera)
 
 CString CMapCameraView::MakeTitle(LPCSTR pathName, const CameraRecord& camera)
 {
-    CString path(pathName ? pathName : "");
-    if (path.IsEmpty())
+    if (!pathName || !*pathName)
         return CString();
-    int cut = -1;
-    for (int i = 0; i < path.GetLength(); ++i)
-        if (path[i] == '\\' || path[i] == '/' || path[i] == ':')
-            cut = i;
-    CString name = path.Mid(cut + 1);
-    int dot = name.ReverseFind('.');
-    if (dot >= 0)
-        name = name.Left(dot);
     CString title;
-    title.Format("%s - (@: %d, %d, %d)", (LPCSTR)name, camera.tx, -camera.tz, -camera.ty);
+    title.Format("%s - (@: %d, %d, %d)", (LPCSTR)Map::CaptionName(pathName), camera.tx, -camera.tz, -camera.ty);
     return title;
 }
 

@@ -113,19 +113,9 @@ CString CMapView::MakeTitle(LPCSTR pathName, int viewType)
 {
     int type = viewType == VIEW_XZ || viewType == VIEW_YZ ? viewType : VIEW_XY;
     CString view = LoadViewString(IDS_VIEW_TITLE_BASE + type);
-    CString path(pathName ? pathName : "");
-    if (path.IsEmpty())
+    if (!pathName || !*pathName)
         return view;
-    int cut = path.ReverseFind('\\');
-    if (cut < 0)
-        cut = path.ReverseFind('/');
-    if (cut < 0)
-        cut = path.ReverseFind(':');
-    CString name = cut >= 0 ? path.Mid(cut + 1) : path;
-    int dot = name.ReverseFind('.');
-    if (dot >= 0)
-        name = name.Left(dot);
-    return name + " - " + view;
+    return Map::CaptionName(pathName) + " - " + view;
 }
 
 void CMapView::UpdateTitle()

@@ -1384,6 +1384,14 @@ Entity* HoldLightEdit(Map* map, CEntityEditorDlg* editor, ROWCOL row)
     return light;
 }
 
+// The lit cube written at the path and opened in the windows asked for: the active map, null when the
+// open failed.
+Map* OpenLitCube(CMainFrame* frame, const CString& path, int views)
+{
+    WriteFile(path, kLitCubeMap);
+    return frame->OpenMap(path, views) ? ActiveMap(frame) : nullptr;
+}
+
 // The texts of the boxes shown, from the index on.
 std::vector<std::string> BoxesFrom(size_t first)
 {
@@ -2084,6 +2092,54 @@ bool DropOn(CMapXYView* to, COleDataSource* source, CPoint at, bool ctrl)
     return hr == S_OK && effect != DROPEFFECT_NONE;
 }
 
+// Two maps of a cube and a light, "source" and "target", each in its plan window, the two tiled; the
+// source's light dropped as a copy into the target's window, the source's window still active: the
+// Entity Editor shows the copy, an entity of the target map. Neither map is modified then, and the
+// source's light is on the clipboard for a paste (the caller has the clipboard's turn).
+struct DroppedCopy
+{
+    Map* maps[2] = {};         // the source, the target
+    CMapFrame* plans[2] = {};  // their windows
+    Entity* light = nullptr;   // the source's light, selected
+    Entity* copy = nullptr;    // its copy in the target
+};
+
+void DropACopyOfTheLight(CMainFrame* frame, const CString& root, CEntityEditorDlg* editor, DroppedCopy& d)
+{
+    for (int i = 0; i < 2; ++i) {
+        d.maps[i] = OpenLitCube(frame, root + (i ? "\\target.map" : "\\source.map"), VIEW_XY);
+        d.plans[i] = dynamic_cast<CMapFrame*>(frame->MDIGetActive());
+        ASSERT_TRUE(d.maps[i] && d.plans[i] && d.plans[i]->GetXYView());
+    }
+    frame->MDITile(MDITILE_VERTICAL);
+    frame->MDIActivate(d.plans[0]);
+    afxtest::PumpMessages();
+    d.light = SelectLight(d.maps[0]);
+    CString text;
+    COleDataSource* data = DragSourceOf(d.plans[0]->GetXYView(), text);
+    ASSERT_NE(nullptr, data);
+    RememberOwnMapData(OWN_DATA_DRAG, text);
+    EXPECT_TRUE(DropOn(d.plans[1]->GetXYView(), data, CPoint(12, 12), true));
+    ForgetOwnMapData(OWN_DATA_DRAG);
+    data->InternalRelease();
+    afxtest::PumpMessages();
+    ASSERT_EQ(d.plans[0], frame->MDIGetActive());
+    d.copy = d.maps[1]->GetCurrentEntity();
+    ASSERT_TRUE(d.copy && d.copy != d.light);
+    ASSERT_EQ(d.copy, editor->GetEditedEntity());
+    frame->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+    for (Map* m : d.maps)
+        m->SetModifiedFlag(FALSE);
+}
+
+// The question about the Entity Editor's edits of another map than the active one, which it names.
+std::string QuestionAboutTheEditsOf(const char* map)
+{
+    return std::string("The current entity of the map \"") + map +
+           "\" had been changed, without being applied.\n\n"
+           "Press OK to apply the changes to that map and continue.\nPress Cancel to cancel the operation.";
+}
+
 // A press, a move of the given pixels and a release of the left button in the view, as the mouse
 // sends them, from a client point.
 void DragInView(CWnd* view, CPoint from, CSize by)
@@ -2356,40 +2412,19 @@ TEST_F(ProjectFixture, AMovedEntityKeepsItsPlaceThroughTheNextApply)
 // there is none and what to do, and the edit stays held.
 TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
 {
+    afxtest::ClipboardTurn turn; // the paste finds the light the copy put there
     CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
     ASSERT_NE(nullptr, editor);
     CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
     ASSERT_TRUE(grid && grid->m_hWnd);
-    Map* maps[2] = {};
-    CMapFrame* plans[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        const CString path = m_root + (i ? "\\target.map" : "\\source.map");
-        WriteFile(path, kLitCubeMap);
-        ASSERT_TRUE(m_frame->OpenMap(path, VIEW_XY));
-        maps[i] = ActiveMap(m_frame);
-        plans[i] = dynamic_cast<CMapFrame*>(m_frame->MDIGetActive());
-        ASSERT_TRUE(maps[i] && plans[i] && plans[i]->GetXYView());
-    }
-    m_frame->MDITile(MDITILE_VERTICAL);
-    m_frame->MDIActivate(plans[0]);
-    afxtest::PumpMessages();
-    Entity* light = SelectLight(maps[0]);
-    CString text;
-    COleDataSource* data = DragSourceOf(plans[0]->GetXYView(), text);
-    ASSERT_NE(nullptr, data);
-    RememberOwnMapData(OWN_DATA_DRAG, text);
-    EXPECT_TRUE(DropOn(plans[1]->GetXYView(), data, CPoint(12, 12), true));
-    ForgetOwnMapData(OWN_DATA_DRAG);
-    data->InternalRelease();
-    afxtest::PumpMessages();
-    ASSERT_EQ(plans[0], m_frame->MDIGetActive());
-    Entity* copy = maps[1]->GetCurrentEntity();
-    ASSERT_TRUE(copy && copy != light);
-    ASSERT_EQ(copy, editor->GetEditedEntity());
+    DroppedCopy d;
+    ASSERT_NO_FATAL_FAILURE(DropACopyOfTheLight(m_frame, m_root, editor, d));
+    Map* const(&maps)[2] = d.maps;
+    CMapFrame* const(&plans)[2] = d.plans;
+    Entity* const light = d.light;
+    Entity* const copy = d.copy;
     const std::string place = PlaceOf(copy);
     EXPECT_EQ(place, RowValue(grid, "origin"));
-    for (Map* m : maps)
-        m->SetModifiedFlag(FALSE);
     ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 3, 2, "777"));
     ASSERT_TRUE(editor->m_apply.IsWindowEnabled());
 
@@ -2420,14 +2455,14 @@ TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
     EXPECT_TRUE(editor->HasUnappliedChanges());
     EXPECT_EQ(copy, editor->GetEditedEntity());
 
-    // A command of the source map that waits for the edits (a paste) asks about them, though they
-    // belong to the target map: Cancel stops it, the edit held.
+    // A command of the source map that waits for the edits (a paste) asks about them, naming the target
+    // map they belong to: Cancel stops it, the edit held.
     AfxSeamReset();
     shelltest::TolerateLoadReports();
     AfxSeamAnswer(IDCANCEL);
     plans[0]->SendMessage(WM_COMMAND, ID_EDIT_PASTE);
     afxtest::PumpMessages();
-    EXPECT_EQ(std::vector<std::string>{kUnappliedQuestion}, BoxesFrom(0));
+    EXPECT_EQ(std::vector<std::string>{QuestionAboutTheEditsOf("target")}, BoxesFrom(0));
     EXPECT_EQ(0, AfxSeamPendingSteps());
     EXPECT_TRUE(editor->HasUnappliedChanges());
     EXPECT_EQ(copy, editor->GetEditedEntity());
@@ -2456,7 +2491,7 @@ TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
     AfxSeamAnswer(IDOK);
     plans[0]->GetXYView()->SendMessage(WM_COMMAND, ID_CANCEL_OPERATION);
     afxtest::PumpMessages();
-    EXPECT_EQ(std::vector<std::string>{kUnappliedQuestion}, BoxesFrom(0));
+    EXPECT_EQ(std::vector<std::string>{QuestionAboutTheEditsOf("target")}, BoxesFrom(0));
     EXPECT_FALSE(editor->HasUnappliedChanges());
     EXPECT_EQ("classname=light;origin=" + place + ";light=555;", PairsText(copy));
     EXPECT_EQ(kLitLight, PairsText(light));
@@ -2490,4 +2525,248 @@ TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
     editor->SendMessage(WM_COMMAND, IDCANCEL);
     AfxSeamReset();
     shelltest::TolerateLoadReports();
+}
+
+// Ctrl+S pressed with the focus in the Entity Editor (its class tree, its grid), in the Texture
+// Adjustment window or in a floating window of the frame (the Output window's pane) saves the active
+// map, as from its window: its boxes, and the untextured brushes selected on the way. While the editor holds an edit of the map's light the question about it comes
+// before anything is written: OK applies the edit and the file holds it; Cancel, and OK to an Apply
+// the editor refuses, save nothing, the map still modified and the edit held.
+TEST_F(ProjectFixture, CtrlSInTheToolWindowsSavesTheActiveMapAskingAboutTheEditFirst)
+{
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CWnd* adjust = m_frame->GetTextureAdjust();
+    ASSERT_NE(nullptr, adjust);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_TEXTURE_ADJUST);
+    ASSERT_TRUE(adjust->IsWindowVisible());
+    m_frame->FloatControlBar(&m_frame->m_wndOutputBar, CPoint(200, 200));
+    afxtest::PumpMessages();
+    // Docked again at the end: the next start finds the window where it was.
+    struct Redock
+    {
+        CControlBar& bar;
+        ~Redock()
+        {
+            if (bar.IsFloating())
+                bar.m_pDockContext->ToggleDocking();
+        }
+    } redock{m_frame->m_wndOutputBar};
+    const struct
+    {
+        const char* what;
+        HWND hWnd;
+    } places[] = {{"the Entity Editor's class tree", editor->m_tree.m_hWnd},
+                  {"the Entity Editor's grid", editor->m_keyValuePage.GetGrid()->m_hWnd},
+                  {"the Texture Adjustment window", adjust->m_hWnd},
+                  {"the floating Output window", m_frame->m_wndOutputBar.m_messages.m_hWnd}};
+    // The save's own boxes before the question: no player start (saved all the same), brushes without
+    // a texture (selected).
+    const std::vector<INT_PTR> saveAnswers = {IDYES, IDYES};
+    const EditAnswer none = {"no edit", 0, {}, {}, false};
+    std::vector<const EditAnswer*> answers = {&none};
+    for (const EditAnswer& a : kEditAnswers)
+        answers.push_back(&a);
+    const CString path = m_root + "\\saved.map";
+    for (const auto& p : places) {
+        for (const EditAnswer* a : answers) {
+            SCOPED_TRACE(std::string(p.what) + ", " + a->what);
+            Map* map = OpenLitCube(m_frame, path, VIEW_XY);
+            ASSERT_NE(nullptr, map);
+            Entity* light = a->row ? HoldLightEdit(map, editor, a->row) : SelectLight(map);
+            map->SetModifiedFlag(TRUE);
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            for (INT_PTR answer : saveAnswers)
+                AfxSeamAnswer(answer);
+            for (INT_PTR answer : a->answers)
+                AfxSeamAnswer(answer);
+
+            shelltest::PressKey(p.hWnd, 'S', true);
+
+            EXPECT_EQ(0, AfxSeamPendingSteps());
+            EXPECT_EQ(a->boxes, BoxesFrom(saveAnswers.size()));
+            if (a->kept) {
+                EXPECT_EQ(kLitCubeMap, ReadBytes(path));
+                EXPECT_TRUE(map->IsModified());
+                EXPECT_TRUE(editor->HasUnappliedChanges());
+                EXPECT_TRUE(light->IsSelected());
+                EXPECT_EQ(kLitLight, PairsText(light));
+                editor->SendMessage(WM_COMMAND, IDCANCEL);
+            } else {
+                const std::string saved = ReadBytes(path);
+                EXPECT_FALSE(map->IsModified());
+                EXPECT_FALSE(editor->HasUnappliedChanges());
+                EXPECT_NE(std::string::npos, saved.find("\"classname\" \"light\"")) << saved;
+                EXPECT_EQ(a->row == 0, saved.find("\"light\" \"200\"") != std::string::npos) << saved;
+            }
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            map->SetModifiedFlag(FALSE);
+            map->OnCloseDocument();
+            afxtest::PumpMessages();
+        }
+    }
+}
+
+// The keys that the Entity Editor's grid and a cell typed in use do the grid's work there, though the
+// frame's shortcuts give them commands: copy, paste and delete its own, and Enter, Escape, Tab and the
+// arrows as the Keyboard page may give them (here Texture Adjustment). None of them reaches the frame,
+// whose commands would act on the map.
+TEST_F(ProjectFixture, TheEntityEditorsGridKeepsItsOwnKeysFromTheFramesShortcuts)
+{
+    afxtest::ClipboardTurn turn; // the copy and the paste are judged by what the clipboard holds
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    ASSERT_TRUE(grid && grid->m_hWnd);
+    CWnd* adjust = m_frame->GetTextureAdjust();
+    ASSERT_NE(nullptr, adjust);
+    Map* map = OpenLitCube(m_frame, m_root + "\\grid.map", VIEW_XY);
+    ASSERT_NE(nullptr, map);
+    Entity* light = SelectLight(map);
+    ASSERT_EQ(light, editor->GetEditedEntity());
+
+    const HACCEL builtIn = m_frame->m_hAccelTable;
+    std::vector<ACCEL> table(static_cast<size_t>(::CopyAcceleratorTableA(builtIn, nullptr, 0)));
+    ::CopyAcceleratorTableA(builtIn, table.data(), static_cast<int>(table.size()));
+    for (WORD vk : {VK_RETURN, VK_ESCAPE, VK_TAB, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN})
+        table.push_back(ACCEL{FVIRTKEY, vk, ID_VIEW_TEXTURE_ADJUST});
+    m_frame->m_hAccelTable = ::CreateAcceleratorTableA(table.data(), static_cast<int>(table.size()));
+
+    auto at = [grid](ROWCOL row, ROWCOL col) { return [=] { EXPECT_TRUE(grid->IsCurrentCellAt(row, col)); }; };
+    auto shows = [grid](ROWCOL row, const char* text) {
+        return [=] { EXPECT_EQ(text, std::string(grid->GetCellText(row, 2))); };
+    };
+    const struct
+    {
+        const char* what;
+        ROWCOL row, col;       // the current cell
+        const char* clipboard; // the text on the clipboard first, if any
+        const char* typed;     // typed into the cell, which then has the focus; else the grid has it
+        UINT vk;
+        bool ctrl;
+        std::function<void()> expect;
+    } cases[] = {
+        {"Ctrl+C copies the cell", 3, 2, nullptr, nullptr, 'C', true,
+         [] {
+             EXPECT_EQ(0, afxtest::ClipboardText().Find("200"));
+             EXPECT_FALSE(::IsClipboardFormatAvailable(GetMapDataFormat()));
+         }},
+        {"Ctrl+V pastes into the cell", 3, 2, "300", nullptr, 'V', true, shows(3, "300")},
+        {"Delete empties the cell", 3, 2, nullptr, nullptr, VK_DELETE, false, shows(3, "")},
+        {"Tab moves to the next cell", 2, 1, nullptr, nullptr, VK_TAB, false, at(2, 2)},
+        {"Right", 2, 1, nullptr, nullptr, VK_RIGHT, false, at(2, 2)},
+        {"Left", 2, 2, nullptr, nullptr, VK_LEFT, false, at(2, 1)},
+        {"Down", 2, 1, nullptr, nullptr, VK_DOWN, false, at(3, 1)},
+        {"Up", 2, 1, nullptr, nullptr, VK_UP, false, at(1, 1)},
+        {"Enter keeps what is typed in the cell", 3, 2, nullptr, "300", VK_RETURN, false,
+         [grid] { EXPECT_EQ("300", std::string(grid->GetCellValue(3, 2))); }},
+        {"Escape takes back what is typed in the cell", 3, 2, nullptr, "300", VK_ESCAPE, false, shows(3, "200")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (editor->HasUnappliedChanges())
+            editor->SendMessage(WM_COMMAND, IDCANCEL);
+        if (c.clipboard)
+            afxtest::PutTextOnClipboard(c.clipboard);
+        ASSERT_TRUE(grid->PlaceCurrentCell(c.row, c.col));
+        HWND focus = grid->m_hWnd;
+        if (c.typed) {
+            ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, c.row, c.col, c.typed));
+            CGXControl* control = grid->GetCurrentCellControl();
+            ASSERT_TRUE(control && control->GetWnd());
+            focus = control->GetWnd()->m_hWnd;
+        }
+        const BOOL adjustShown = adjust->IsWindowVisible();
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+
+        shelltest::PressKey(focus, c.vk, c.ctrl);
+
+        EXPECT_TRUE(shelltest::Calls().empty());
+        EXPECT_EQ(adjustShown, adjust->IsWindowVisible());
+        EXPECT_EQ(2, map->GetEntities().GetCount());
+        EXPECT_TRUE(light->IsSelected());
+        EXPECT_EQ(kLitLight, PairsText(light));
+        EXPECT_FALSE(map->IsModified());
+        c.expect();
+    }
+    ::DestroyAcceleratorTable(m_frame->m_hAccelTable);
+    m_frame->m_hAccelTable = builtIn;
+    if (editor->HasUnappliedChanges())
+        editor->SendMessage(WM_COMMAND, IDCANCEL);
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    map->OnCloseDocument();
+}
+
+// The Entity Editor holds an edit of an entity of the target map while the source map's window is
+// active (the copy a drop made, the window the drag began in still active): the question that the
+// source map's commands ask about it names the target map as its windows' captions name it, so that
+// the user knows which map an OK writes into. About the active map's own edit it is as it always was.
+// Each command is cancelled, and leaves everything as it was.
+TEST_F(ProjectFixture, TheQuestionAboutTheEditsOfAnotherMapNamesThatMap)
+{
+    afxtest::ClipboardTurn turn; // the paste reads the light the copy put there
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    DroppedCopy d;
+    ASSERT_NO_FATAL_FAILURE(DropACopyOfTheLight(m_frame, m_root, editor, d));
+    CMapXYView* plan = d.plans[0]->GetXYView();
+    const CString source = m_root + "\\source.map";
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        std::vector<INT_PTR> before; // the answers to the command's own boxes before the question
+    } roads[] = {
+        {"Paste", [plan] { shelltest::PressKey(plan->m_hWnd, 'V', true); }, {}},
+        {"Clone", [plan] { shelltest::PressKey(plan->m_hWnd, VK_SPACE); }, {}},
+        {"Delete", [plan] { shelltest::PressKey(plan->m_hWnd, VK_DELETE); }, {}},
+        {"Escape", [plan] { plan->SendMessage(WM_COMMAND, ID_CANCEL_OPERATION); }, {}},
+        // no player start: saved all the same; the untextured brushes selected
+        {"Save", [plan] { shelltest::PressKey(plan->m_hWnd, 'S', true); }, {IDYES, IDYES}},
+    };
+    const struct
+    {
+        const char* whose;
+        Map* map;
+        std::string question;
+    } edits[] = {{"the target's copy", d.maps[1], QuestionAboutTheEditsOf("target")},
+                 {"the source's light", d.maps[0], kUnappliedQuestion}};
+    for (const auto& e : edits) {
+        for (const auto& r : roads) {
+            SCOPED_TRACE(std::string(r.what) + ", an edit of " + e.whose);
+            HoldLightEdit(e.map, editor, 3);
+            ASSERT_TRUE(d.light->IsSelected());
+            ASSERT_EQ(d.plans[0], m_frame->MDIGetActive());
+            d.maps[0]->SetModifiedFlag(TRUE);
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            for (INT_PTR answer : r.before)
+                AfxSeamAnswer(answer);
+            AfxSeamAnswer(IDCANCEL);
+
+            r.act();
+            afxtest::PumpMessages();
+
+            EXPECT_EQ(0, AfxSeamPendingSteps());
+            const std::vector<std::string> boxes = BoxesFrom(0);
+            ASSERT_EQ(r.before.size() + 1, boxes.size());
+            EXPECT_EQ(e.question, boxes.back());
+            EXPECT_TRUE(editor->HasUnappliedChanges());
+            EXPECT_EQ(2, d.maps[0]->GetEntities().GetCount());
+            EXPECT_TRUE(d.light->IsSelected());
+            EXPECT_EQ(kLitLight, PairsText(d.light));
+            EXPECT_EQ(kLitCubeMap, ReadBytes(source));
+            editor->SendMessage(WM_COMMAND, IDCANCEL);
+        }
+    }
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    for (Map* m : d.maps) {
+        m->SetModifiedFlag(FALSE);
+        m->OnCloseDocument();
+    }
 }
