@@ -3073,6 +3073,54 @@ TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
         << map->GetWorldEntity()->GetKeptBrushes()[0].text;
 }
 
+// A "{" whose first token is a key with its value on its line, a double quote that the text never
+// closes: every save closes it, and the save's reader takes the "{" for the next entity's, so it is
+// read so at once. In a brush (after a face line that it keeps as its text, or one that is built), the
+// text ending in the value, the value stopping before the brush's "}" on its line, or braces and an
+// entity of pairs without quotes after it (which the save quotes); in an entity without a brush. The
+// brush and the entity before it end there, and the pair is the new entity's. Every save saved again
+// is the same, in every layout.
+TEST_F(MapReadBytes, ABraceBeforeAKeyWhoseValueIsNeverClosedBeginsAnEntity)
+{
+    const std::string world = "{\n\"classname\" \"worldspawn\"\n";
+    const std::string face = "( -256 256 256 ) ( 256 256 256 ) ( -256 256 272 ) flat_01_a 0 0 0 1 1\n";
+    const Pairs origin = {{"origin", "0"}};
+    const struct
+    {
+        const char* what;
+        std::string text;
+        int entities, brushes, kept;
+        int at; // the entity that the "{" begins
+        Pairs pairs;
+    } cases[] = {
+        {"the text ends in it, in a kept brush", "{\n{\n" + face + "{\n\"origin\" \"0", 2, 0, 1, 1, origin},
+        {"before the brush's brace on its line", "{\n{\n" + face + "{ \"origin\" \"0 0 0 }\n}\n", 2, 0, 1, 1,
+         {{"origin", "0 0 0"}}},
+        {"braces and pairs without quotes after it", "{\n{\n" + face + "{\n\"origin\" \"0\n}\n}\n{\nk v\n}\n", 3, 0, 1,
+         1, origin},
+        {"in a built brush", world + ReplacedLast(BoxText(0, 64, "flat_01_a"), "}", "{\n\"origin\" \"0\n}") + "}\n", 2,
+         1, 0, 1, origin},
+        {"in an entity", world + "{\n\"origin\" \"0", 2, 0, 0, 1, origin},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectEveryLayoutSavedOnceForAll(map, services, c.text);
+        const std::string lines = WithLineEnds(c.text, "\r\n");
+        std::vector<std::pair<std::string, std::string>> layouts = {{"CR LF", lines}};
+        for (const auto& layout : DamagedLayouts(lines))
+            layouts.push_back(layout);
+        for (const auto& layout : layouts) {
+            SCOPED_TRACE(layout.first);
+            EXPECT_TRUE(Open("in.map", layout.second)) << AllBoxes();
+            const OpenedMap read = Counts();
+            EXPECT_EQ(read.entities, c.entities) << AllBoxes();
+            EXPECT_EQ(read.brushes, c.brushes) << AllBoxes();
+            EXPECT_EQ(read.kept, c.kept) << AllBoxes();
+            EXPECT_EQ(EntityAt(c.at) ? PairsOf(EntityAt(c.at)) : Pairs(), c.pairs);
+        }
+    }
+}
+
 // In a text without LF, id's qbsp reads a comment to the text's end, and builds what stands before it;
 // the editor ends the comment at its CR and reads the map after it. What qbsp never sees is read as it
 // would read it were the comment to end there, and the save of a text that it builds is one that it
