@@ -104,8 +104,10 @@ bool PairsComplete(const CTokenizer& tok, CCompilersReading& theirs, const char*
 // no "(", "{" or "}" and holds no blank or line end, with its value on that key's line (where the
 // compilers refuse the text, a value that the key's reader takes: see NoValueOnOwnLines). (A double
 // quote that begins a damaged line of a brush would otherwise make a key of the lines after it, up
-// to the next double quote.)
-static bool KeyFollows(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& token)
+// to the next double quote.) A double quote that the text never closes is no value that the
+// compilers read: it is one only with neverClosedToo, and only where they refuse the text for it in
+// every layout (it stands before any NUL byte, where they stop reading).
+static bool KeyFollows(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& token, bool neverClosedToo)
 {
     CTokenizer next = tok;
     next.MoveAfter(token.end, token.endLine);
@@ -113,14 +115,18 @@ static bool KeyFollows(const CTokenizer& tok, CCompilersReading& theirs, const M
     if (!next.Next(key) || !key.quoted || !key.closed || key.Is('(') || key.Is('{') || key.Is('}') ||
         CTokenizer::WordOfQuote(key, value))
         return false;
-    // (A double quote that the text never closes is no value that the compilers read.)
-    return next.PeekOnLine(value) && value.closed &&
+    return next.PeekOnLine(value) && (value.closed || (neverClosedToo && theirs.HoldsQuoteNeverClosed(tok))) &&
            !(NoValueOnOwnLines(value, key.line) && theirs.RefuseText(tok));
 }
 
 bool BeginsEntity(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& brace)
 {
-    return brace.Is('{') && KeyFollows(tok, theirs, brace);
+    // A key whose value's double quote the text never closes begins one too (a text that the compilers
+    // refuse, see KeyFollows): every save closes that quote, as a pair's value or in a brush kept as its
+    // text, and the save's reader takes the "{" before the pair for the next entity's. Read so now, the
+    // text reads as its save does; taken into a brush kept as its text, the "{" would leave that brush
+    // when the save is opened.
+    return brace.Is('{') && KeyFollows(tok, theirs, brace, true);
 }
 
 bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace)
@@ -135,7 +141,7 @@ bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace)
 
 bool OpensEntity(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& word)
 {
-    return word.IsGluedOpen() && KeyFollows(tok, theirs, word);
+    return word.IsGluedOpen() && KeyFollows(tok, theirs, word, false);
 }
 
 bool EntityFollows(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& brace)

@@ -182,10 +182,11 @@ bool PairsComplete(const CTokenizer& tok, CCompilersReading& theirs, const char*
 // Whether a "{" (bare or in quotes, as the compilers compare it) begins an entity wherever it
 // stands, inside an entity or a brush too: the first token after it, past line ends and comments, is
 // a key in quotes that is no "(", "{" or "}" and holds no blank or line end, with its value on that
-// key's line. The compilers refuse such a "{" anywhere but between entities (inside an entity it
-// begins a brush, whose first token must be a face's "(" or its "}"): there, the block before it has
-// lost its "}". A token that begins with "{" and has bytes stuck to it is a word, as the compilers
-// read it, and begins nothing.
+// key's line (a double quote that the text never closes too, which every save closes: see there).
+// The compilers refuse such a "{" anywhere but between entities (inside an entity it begins a brush,
+// whose first token must be a face's "(" or its "}"): there, the block before it has lost its "}". A
+// token that begins with "{" and has bytes stuck to it is a word, as the compilers read it, and
+// begins nothing.
 bool BeginsEntity(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& brace);
 // Whether a "{" (bare or in quotes) begins the next entity past a stray word between entities: the
 // compilers begin an entity with any "{" there, and its first token is a key (in quotes or without),
@@ -196,8 +197,10 @@ bool BeginsEntity(const CTokenizer& tok, CCompilersReading& theirs, const MapTok
 bool BeginsNextEntity(const CTokenizer& tok, const MapToken& brace);
 // Whether a word that begins with "{" and has bytes stuck to it ("{x") opens an entity where a stray
 // word between entities is passed over: a key in quotes with its value follows it, as after an
-// entity's "{". Between entities such a word opens a block at a line's start (the compilers refuse
-// it there); on a long line (a map written on one line) it is known by the pair after it.
+// entity's "{" (a value that the compilers read: a double quote that the text never closes is none,
+// and the word's line is passed over, not written). Between entities such a word opens a block at a
+// line's start (the compilers refuse it there); on a long line (a map written on one line) it is
+// known by the pair after it.
 bool OpensEntity(const CTokenizer& tok, CCompilersReading& theirs, const MapToken& word);
 // Whether the token that a key on the line keyLine would take for its value is none where the
 // compilers refuse the text as it stands: there the text is read as on lines of its own, whatever its

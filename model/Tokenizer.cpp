@@ -437,8 +437,13 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
     if (end > start)
         CountLook(static_cast<size_t>(end - start));
     std::vector<Mend> mends;
+    // The tokens as the block's reader framed them (after a brush's "{" with a double quote stuck to
+    // it, see below).
+    const CTokenizer* framing = this;
+    CTokenizer framed;
     MapToken t;
-    for (const BYTE* p = reinterpret_cast<const BYTE*>(start); p < e && Scan(p, 0, t, true, nullptr, &mends);) {
+    for (const BYTE* p = reinterpret_cast<const BYTE*>(start);
+         p < e && framing->Scan(p, 0, t, true, nullptr, &mends);) {
         if (wordsAlone && t.start == start && t.IsGluedOpen() && !t.IsGluedFace()) {
             // A brush's "{" with bytes stuck to it ("{x") was read as the brush where the compilers
             // refuse the text; with its first face on its line in the save (a text on one line, or
@@ -452,6 +457,18 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
             } else if (q < e && *q != '\r' && *q != '\n') {
                 mends.push_back({reinterpret_cast<const BYTE*>(t.end), '\r'});
                 mends.push_back({reinterpret_cast<const BYTE*>(t.end), '\n'});
+            }
+            // Its reader took the brace alone and read on from the byte after it, where a double quote
+            // stuck to it (one that no brush before it left) begins a quoted token: one that holds a
+            // separator it took with its word alone, and left the double quote that closes it (see
+            // TakeWordOfQuote). Where a word of a face holds that quote ("x), the quote begins the word,
+            // as it was read, not a quote of its own that a double quote after the brush would close.
+            MapToken quoted, word;
+            if (Scan(reinterpret_cast<const BYTE*>(start) + 1, 0, quoted, true, nullptr, nullptr) &&
+                quoted.start == start + 1 && quoted.closed && WordOfQuote(quoted, word)) {
+                framed = *this;
+                framed.FrameLeftQuote(quoted.end - 1);
+                framing = &framed;
             }
         }
         // (A token that its line's end does not end stops before a block or a face, see UnclosedEnd.)

@@ -3013,8 +3013,10 @@ TEST_F(MapReadBytes, AFaceReadPastACommentSavesOnceForAllInEveryLayout)
 // in a later entity, which the reader passes over (qbsp reads the save of the latter); the brush's
 // words after the quote's are kept as its reader read them (a comment after it ends at its CR in a
 // text without LF); and a quote of a brace alone is closed after a blank, as a quote that the text
-// never closes: closed right after the brace, it would be the brace. Every save saved again is the
-// same, in every layout.
+// never closes: closed right after the brace, it would be the brace. A face's quote written as it
+// stands stays so where the save's reader finds it closing a double quote stuck to its brush's "{"
+// (left there by a built brush before it, whose line of that quote the save does not write), which
+// that reader took with its word alone. Every save saved again is the same, in every layout.
 TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
 {
     const std::string world = "{\n\"classname\" \"worldspawn\"\n";
@@ -3036,6 +3038,11 @@ TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
         // the text never closes.
         "{\n( \"\n}\n( 0 0 0 ) ( 0 0 0 ) ( 0 0 0 ) flat_01_a ( 0 0 0 ) ( 0 0 0 ) ( 0 0 0 ) flat_01_a ( 0 0 0 ) ( 0 0 0 ) "
         "( 0 0 0 ) 0\n( 0 0 0 ) ( 0 0 0 ) ( 0 0 0 ) flat_01_a 0 0 0 0 0 \"\n}\n{\n\" 0\n",
+        // Closed in a face's word ("x) by a double quote stuck to its brush's "{", which a built brush
+        // before it left: saved, that brush's line of it is not written, and the "{"'s own quote closes
+        // the face's again.
+        world + ReplacedLast(BoxText(0, 64, "flat_01_a"), "}", "\" }") + "{\"\n" +
+            "( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) w 0 0 0 1 \"x 1\n}\n}\n{\n\"origin\" \"0 0 0\"\n}\n",
     };
     for (const std::string& text : texts)
         ExpectEveryLayoutSavedOnceForAll(map, services, text);
@@ -3059,6 +3066,59 @@ TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
     ASSERT_TRUE(Open("in.map", texts[2]));
     ASSERT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), 2) << AllBoxes();
     EXPECT_EQ(std::string(map->GetWorldEntity()->GetKeptBrushes()[0].text), "{\n" + face + "}");
+    // The last keeps its face's quote as the file has it, and so does the read of its save.
+    EXPECT_NE(RoundTrips(texts[8]).find("1 \"x 1\n}"), std::string::npos);
+    ASSERT_EQ(map->GetWorldEntity()->GetKeptBrushCount(), 1) << AllBoxes();
+    EXPECT_NE(std::string(map->GetWorldEntity()->GetKeptBrushes()[0].text).find("1 \"x 1\n}"), std::string::npos)
+        << map->GetWorldEntity()->GetKeptBrushes()[0].text;
+}
+
+// A "{" whose first token is a key with its value on its line, a double quote that the text never
+// closes: every save closes it, and the save's reader takes the "{" for the next entity's, so it is
+// read so at once. In a brush (after a face line that it keeps as its text, or one that is built), the
+// text ending in the value, the value stopping before the brush's "}" on its line, or braces and an
+// entity of pairs without quotes after it (which the save quotes); in an entity without a brush. The
+// brush and the entity before it end there, and the pair is the new entity's. Every save saved again
+// is the same, in every layout.
+TEST_F(MapReadBytes, ABraceBeforeAKeyWhoseValueIsNeverClosedBeginsAnEntity)
+{
+    const std::string world = "{\n\"classname\" \"worldspawn\"\n";
+    const std::string face = "( -256 256 256 ) ( 256 256 256 ) ( -256 256 272 ) flat_01_a 0 0 0 1 1\n";
+    const Pairs origin = {{"origin", "0"}};
+    const struct
+    {
+        const char* what;
+        std::string text;
+        int entities, brushes, kept;
+        int at; // the entity that the "{" begins
+        Pairs pairs;
+    } cases[] = {
+        {"the text ends in it, in a kept brush", "{\n{\n" + face + "{\n\"origin\" \"0", 2, 0, 1, 1, origin},
+        {"before the brush's brace on its line", "{\n{\n" + face + "{ \"origin\" \"0 0 0 }\n}\n", 2, 0, 1, 1,
+         {{"origin", "0 0 0"}}},
+        {"braces and pairs without quotes after it", "{\n{\n" + face + "{\n\"origin\" \"0\n}\n}\n{\nk v\n}\n", 3, 0, 1,
+         1, origin},
+        {"in a built brush", world + ReplacedLast(BoxText(0, 64, "flat_01_a"), "}", "{\n\"origin\" \"0\n}") + "}\n", 2,
+         1, 0, 1, origin},
+        {"in an entity", world + "{\n\"origin\" \"0", 2, 0, 0, 1, origin},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectEveryLayoutSavedOnceForAll(map, services, c.text);
+        const std::string lines = WithLineEnds(c.text, "\r\n");
+        std::vector<std::pair<std::string, std::string>> layouts = {{"CR LF", lines}};
+        for (const auto& layout : DamagedLayouts(lines))
+            layouts.push_back(layout);
+        for (const auto& layout : layouts) {
+            SCOPED_TRACE(layout.first);
+            EXPECT_TRUE(Open("in.map", layout.second)) << AllBoxes();
+            const OpenedMap read = Counts();
+            EXPECT_EQ(read.entities, c.entities) << AllBoxes();
+            EXPECT_EQ(read.brushes, c.brushes) << AllBoxes();
+            EXPECT_EQ(read.kept, c.kept) << AllBoxes();
+            EXPECT_EQ(EntityAt(c.at) ? PairsOf(EntityAt(c.at)) : Pairs(), c.pairs);
+        }
+    }
 }
 
 // In a text without LF, id's qbsp reads a comment to the text's end, and builds what stands before it;
