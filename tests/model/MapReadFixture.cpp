@@ -55,10 +55,15 @@ std::string Room(const std::string& firstFaceRest)
 
 namespace {
 
-// id's qbsp started on a map in its folder, its output going to a log of its own.
+// The runs of qbsp so far, and the processes they started.
+QbspTally s_tally;
+
+// id's qbsp started on a map in its folder, its output going to a log of its own, in a job of its
+// own that counts the processes of the run and ends them with the run (or with the test program).
 struct QbspRun
 {
     PROCESS_INFORMATION pi = {};
+    HANDLE job = nullptr;
     CString log;
     bool started = false;
 };
@@ -73,14 +78,31 @@ QbspRun StartQbsp(const CString& folder, LPCSTR name)
                                nullptr);
     if (out == INVALID_HANDLE_VALUE)
         return run;
+    run.job = ::CreateJobObjectA(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (run.job != nullptr &&
+        !::SetInformationJobObject(run.job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        ::CloseHandle(run.job);
+        run.job = nullptr;
+    }
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdOutput = si.hStdError = out;
     CString command = "\"" + CString(shareddata::MapCompilers().c_str()) + "\\qbsp.exe\" " + name;
-    run.started = ::CreateProcessA(nullptr, command.GetBuffer(0), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                   folder, &si, &run.pi) != FALSE;
+    // Its output goes to the log alone: without a console of its own, for which Wine would start a
+    // console host, a second program, beside every run.
+    run.started = ::CreateProcessA(nullptr, command.GetBuffer(0), nullptr, nullptr, TRUE,
+                                   DETACHED_PROCESS | CREATE_SUSPENDED, nullptr, folder, &si, &run.pi) != FALSE;
     ::CloseHandle(out);
+    if (!run.started)
+        return run;
+    if (run.job != nullptr && !::AssignProcessToJobObject(run.job, run.pi.hProcess)) {
+        ::CloseHandle(run.job);
+        run.job = nullptr;
+    }
+    ::ResumeThread(run.pi.hThread);
     return run;
 }
 
@@ -94,6 +116,15 @@ int FinishQbsp(QbspRun& run, std::string& output)
     DWORD code = static_cast<DWORD>(-1);
     if (::WaitForSingleObject(run.pi.hProcess, 120000) == WAIT_OBJECT_0)
         ::GetExitCodeProcess(run.pi.hProcess, &code);
+    ++s_tally.runs;
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
+    if (run.job != nullptr && ::QueryInformationJobObject(run.job, JobObjectBasicAccountingInformation, &accounting,
+                                                          sizeof accounting, nullptr))
+        s_tally.processes += static_cast<int>(accounting.TotalProcesses);
+    else
+        s_tally.uncounted++;
+    if (run.job != nullptr)
+        ::CloseHandle(run.job);
     ::CloseHandle(run.pi.hThread);
     ::CloseHandle(run.pi.hProcess);
     std::ifstream in(static_cast<LPCSTR>(run.log), std::ios::binary);
@@ -102,6 +133,11 @@ int FinishQbsp(QbspRun& run, std::string& output)
 }
 
 } // namespace
+
+QbspTally QbspRunsSoFar()
+{
+    return s_tally;
+}
 
 // Runs id's qbsp on a map in its folder: the exit code (-1 when it did not run or end), the output.
 // A run that fails without qbsp's own word for it is run once more, as RunQbspOnEach does (see

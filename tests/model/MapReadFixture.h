@@ -158,6 +158,14 @@ protected:
 // it; the rest of the first face line of the first wall (after its points) is given.
 std::string Room(const std::string& firstFaceRest);
 
+// The runs of id's qbsp that this program has waited for, and the processes that they started (qbsp's
+// own and any it started in turn); a run whose processes could not be counted is uncounted.
+struct QbspTally
+{
+    int runs = 0, processes = 0, uncounted = 0;
+};
+QbspTally QbspRunsSoFar();
+
 // Runs id's qbsp on a map in its folder: the exit code (-1 when it did not run or end), the output.
 // A run that fails without qbsp's own word for it is run once more (see RunQbspOnEach).
 int RunQbsp(const CString& folder, LPCSTR name, std::string& output);

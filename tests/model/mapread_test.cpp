@@ -1111,6 +1111,28 @@ TEST_F(MapReadBytes, AMapThatIdsQbspBuildsIsSavedIntoOneItBuilds)
 }
 
 
+// A run of id's qbsp is qbsp's own process alone, its output going to the test all the same: the
+// tests run qbsp some hundreds of times, and under Wine every process more (a console host beside
+// each run) is a program to start, which takes longer than qbsp's build of a room and asks Wine's
+// server, which every test program running shares, for far more. Skipped without the compilers or
+// the WAD.
+TEST_F(MapReadBytes, ARunOfIdsQbspIsOneProcess)
+{
+    const std::string lacking = QbspLacking();
+    if (!lacking.empty())
+        GTEST_SKIP() << lacking;
+    const CString maps = QbspMapsFolder(dir.Path());
+    dir.WriteFile("quake\\id1\\maps\\room.map", Room(""));
+    const QbspTally before = QbspRunsSoFar();
+    std::string output;
+    EXPECT_EQ(RunQbsp(maps, "room.map", output), 0) << output;
+    EXPECT_EQ(QbspCount(output, "brushes"), 6) << output;
+    const QbspTally after = QbspRunsSoFar();
+    ASSERT_EQ(after.uncounted, before.uncounted) << "the processes of a run were not counted";
+    EXPECT_GE(after.runs - before.runs, 1);
+    EXPECT_EQ(after.processes - before.processes, after.runs - before.runs);
+}
+
 // Faces framed as id's qbsp frames them, by tokens and not by lines: a brush written on one line
 // and two faces on one line are read whole, nothing told; a face whose points run over a line end
 // is read on, as qbsp reads it (its lines are written back as read), and one that holds a "}" among
