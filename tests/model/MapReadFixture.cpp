@@ -58,6 +58,27 @@ namespace {
 // The runs of qbsp so far, and the processes they started.
 QbspTally s_tally;
 
+// The most runs of qbsp that one test makes. Under Wine a run is a program started, which asks Wine's
+// server, shared by every test program running, for far more than qbsp's build of a room takes: a
+// test of more runs holds its shard of the program for minutes, and on a loaded machine for most of
+// its time limit. A longer sweep is run in parts that the shards share (SweepParts.h).
+const int kQbspRunsPerTest = 150;
+
+// Counts a run for the test running, which fails once it has made more than kQbspRunsPerTest.
+void CountRunOfTest()
+{
+    static const ::testing::TestInfo* test = nullptr;
+    static int runs = 0;
+    const ::testing::TestInfo* now = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (now != test) {
+        test = now;
+        runs = 0;
+    }
+    if (++runs == kQbspRunsPerTest + 1)
+        ADD_FAILURE() << "this test runs qbsp more than " << kQbspRunsPerTest
+                      << " times: a sweep that long is run in parts that the program's shards share (SweepParts.h)";
+}
+
 // id's qbsp started on a map in its folder, its output going to a log of its own, in a job of its
 // own that counts the processes of the run and ends them with the run (or with the test program).
 struct QbspRun
@@ -117,6 +138,7 @@ int FinishQbsp(QbspRun& run, std::string& output)
     if (::WaitForSingleObject(run.pi.hProcess, 120000) == WAIT_OBJECT_0)
         ::GetExitCodeProcess(run.pi.hProcess, &code);
     ++s_tally.runs;
+    CountRunOfTest();
     JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
     if (run.job != nullptr && ::QueryInformationJobObject(run.job, JobObjectBasicAccountingInformation, &accounting,
                                                           sizeof accounting, nullptr))
