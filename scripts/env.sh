@@ -27,6 +27,20 @@ morvane_ensure_display() {
   return 1
 }
 
+# The process of the Wine server of the prefix, when one runs: the server works in a folder named
+# after the prefix's device and inode.
+morvane_wineserver_pid() {
+  local folder pid
+  folder="server-$(stat -c '%d %i' "$WINEPREFIX" 2>/dev/null | awk '{ printf "%x-%x", $1, $2 }')"
+  for pid in $(pgrep -x 'wineserver|wineserver64'); do
+    if [ "$(basename "$(readlink "/proc/$pid/cwd" 2>/dev/null)")" = "$folder" ]; then
+      echo "$pid"
+      return 0
+    fi
+  done
+  return 1
+}
+
 # Creates the private Wine prefix once and keeps one wineserver alive.
 morvane_start_wine() {
   mkdir -p "$WINEPREFIX"
@@ -50,6 +64,12 @@ morvane_start_wine() {
   fi
   # A server already running for this prefix is fine.
   wineserver -p 2>/dev/null || true
+  # Every program of a run asks this one server, which answers one request at a time: on a loaded
+  # machine, given the share of a processor that any other process gets, it keeps every program
+  # waiting far longer than the load explains. Where the system allows it (as root), it runs at a
+  # higher priority.
+  local server
+  server="$(morvane_wineserver_pid)" && renice -n -10 -p "$server" >/dev/null 2>&1 || true
   # Start Wine's services now, away from any pipe of the caller.
   "$MORVANE_ROOT/scripts/wine-run.sh" wineboot >/dev/null 2>&1 </dev/null || true
   # Arial is not among Wine's fonts: the grid's cells ask for it, and Wine falls back through it

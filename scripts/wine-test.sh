@@ -17,6 +17,9 @@
 #     suites ran."), of as many tests: a test program may run itself again for one test, and that
 #     run writes its report where the program's own goes;
 #   - a report that names a failure fails, whatever the exit status;
+#   - a program run in rounds (--gtest_repeat) rewrites its report at the end of each round: one
+#     that began a round after the last end it printed, or is in the middle of a test, fails, and so
+#     does one that printed failed tests in a round its report is not of;
 #   - a report of no test run (a filter that matches nothing) fails;
 #   - a program that began a run of tests and left no complete report fails, with the test that was
 #     running and the way the program ended;
@@ -96,6 +99,17 @@ else
     fail "the program $(ending) before the end of its run${test:+, in the middle of $test} (the report found, of $((tests - ${disabled:-0})) test(s) run, is not of its run)"
   fi
   [ "$ran" -gt 0 ] || fail "the program ran no test (its report counts $tests, ${disabled:-0} disabled)"
+  # A program run in rounds (--gtest_repeat) rewrites its report as each round ends: the report is
+  # of one round, and the output tells of the others.
+  nearlier="$(tr -d '\r' <"$out" | sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below:$/\1/p' | awk '{ n += $1 } END { print n + 0 }')"
+  [ "$nearlier" -eq 0 ] || fail "the program printed $nearlier failed test(s) in a round of its tests that its report is not of"
+  test="$(running_test)"
+  if [ -n "$test" ] || tr -d '\r' <"$out" | awk '
+      /^\[==========\] [0-9]+ tests? from [0-9]+ test suites? ran\./ { begun = 0; next }
+      /^Repeating all tests |^\[==========\] Running / { begun = 1 }
+      END { exit !begun }'; then
+    fail "the program $(ending) in a round of its tests begun after the one its report is of${test:+, in the middle of $test}"
+  fi
   what="a complete report of $tests test(s) passed"
 fi
 [ "$rc" -eq 0 ] && exit 0

@@ -5,6 +5,7 @@
 #include "MapReadFixture.h"
 #include "MapText.h"
 #include "QbspReading.h"
+#include "SweepParts.h"
 #include "Texture.h"
 #include "Tokenizer.h"
 #include "heapcount.h"
@@ -1081,8 +1082,13 @@ std::string Damaged(std::string text, size_t pos, int place, const std::string& 
 // does (the texture name, then five tokens whatever bytes they hold; only a "}" of its own after
 // them ends the brush). Swept over a table of damage forms in each of the six token places after
 // the name of the first and the last face line of the world's last brush, in a small room (and,
-// after the last line, with the brush's own "}" left out). Skipped without the compilers or the WAD.
-TEST_F(MapReadBytes, AMapThatIdsQbspBuildsIsSavedIntoOneItBuilds)
+// after the last line, with the brush's own "}" left out), in parts that the program's shards share.
+// Skipped without the compilers or the WAD.
+class DamagedFaceLines : public SweepParts<MapReadBytes>
+{
+};
+
+TEST_P(DamagedFaceLines, AMapThatIdsQbspBuildsIsSavedIntoOneItBuilds)
 {
     const std::string lacking = QbspLacking();
     if (!lacking.empty())
@@ -1095,21 +1101,51 @@ TEST_F(MapReadBytes, AMapThatIdsQbspBuildsIsSavedIntoOneItBuilds)
     const std::string forms[] = {"}",  "x}", "1.5}", "\x01}", "\xa0}", "\r}", "}x", "}}", "\r } ", "\"}\"",
                                  "[", "// a comment"};
     std::vector<std::pair<std::string, std::string>> variants;
+    // The room builds with every form in the five number places but the comment.
+    std::vector<bool> builds;
     for (size_t line : lines)
         for (int place = 1; place <= 6; ++place)
             for (const std::string& form : forms)
                 for (const bool braceToo : {false, true})
-                    if (!braceToo || (place == 6 && line == lines[1]))
+                    if (!braceToo || (place == 6 && line == lines[1])) {
                         variants.push_back({"place " + std::to_string(place) + " of line " + std::to_string(line) +
                                                 ": \"" + form + (braceToo ? "\" without the brush's own }" : "\""),
                                             Damaged(room, line, place, form, braceToo)});
-    const size_t built = SweepAgainstQbsp(maps, variants);
-    std::cout << "  " << built << " of " << variants.size()
-              << " damaged maps build with qbsp; so do their saves, with the same entities\n";
-    // The room builds with every form in the five number places but the comment.
-    EXPECT_GE(built, 2u * 5u * 11u);
+                        builds.push_back(place <= 5 && form != "// a comment");
+                    }
+    ASSERT_EQ(std::count(builds.begin(), builds.end(), true), 2 * 5 * 11);
+    const std::vector<std::pair<std::string, std::string>> share = Share(variants);
+    const std::vector<bool> shareBuilds = Share(builds);
+    const size_t built = SweepAgainstQbsp(maps, share);
+    std::cout << "  " << built << " of " << share.size() << " damaged maps (" << Part() << " of "
+              << variants.size() << ") build with qbsp; so do their saves, with the same entities\n";
+    EXPECT_GE(built, static_cast<size_t>(std::count(shareBuilds.begin(), shareBuilds.end(), true)));
 }
 
+INSTANTIATE_TEST_SUITE_P(Parts, DamagedFaceLines, SweepPartNumbers());
+
+
+// A run of id's qbsp is qbsp's own process alone, its output going to the test all the same: the
+// tests run qbsp some hundreds of times, and under Wine every process more (a console host beside
+// each run) is a program to start, which takes longer than qbsp's build of a room and asks Wine's
+// server, which every test program running shares, for far more. Skipped without the compilers or
+// the WAD.
+TEST_F(MapReadBytes, ARunOfIdsQbspIsOneProcess)
+{
+    const std::string lacking = QbspLacking();
+    if (!lacking.empty())
+        GTEST_SKIP() << lacking;
+    const CString maps = QbspMapsFolder(dir.Path());
+    dir.WriteFile("quake\\id1\\maps\\room.map", Room(""));
+    const QbspTally before = QbspRunsSoFar();
+    std::string output;
+    EXPECT_EQ(RunQbsp(maps, "room.map", output), 0) << output;
+    EXPECT_EQ(QbspCount(output, "brushes"), 6) << output;
+    const QbspTally after = QbspRunsSoFar();
+    ASSERT_EQ(after.uncounted, before.uncounted) << "the processes of a run were not counted";
+    EXPECT_GE(after.runs - before.runs, 1);
+    EXPECT_EQ(after.processes - before.processes, after.runs - before.runs);
+}
 
 // Faces framed as id's qbsp frames them, by tokens and not by lines: a brush written on one line
 // and two faces on one line are read whole, nothing told; a face whose points run over a line end
@@ -3518,9 +3554,13 @@ PairLine SplitPair(const std::string& line)
 // that id's qbsp builds is saved into one that it builds, with the same brushes, entities and pairs
 // (the entity lump of the .bsp); and whether qbsp builds it or not, the save read again and saved is
 // the same. Swept over a seeded table of damage forms, each at a few places of the entities of real
-// maps set after a small room (one qbsp run for each processor). Skipped without the real maps, the
-// compilers or the WAD.
-TEST_F(MapReadBytes, DamagedRealEntitiesThatIdsQbspBuildsAreSavedIntoMapsItBuildsAlike)
+// maps set after a small room (one qbsp run for each processor), in parts that the program's shards
+// share. Skipped without the real maps, the compilers or the WAD.
+class DamagedRealEntities : public SweepParts<MapReadBytes>
+{
+};
+
+TEST_P(DamagedRealEntities, ThatIdsQbspBuildsAreSavedIntoMapsItBuildsAlike)
 {
     const std::string lacking = QbspLacking();
     if (!lacking.empty())
@@ -3621,12 +3661,15 @@ TEST_F(MapReadBytes, DamagedRealEntitiesThatIdsQbspBuildsAreSavedIntoMapsItBuild
     for (const DamageForm& f : faceForms)
         damage(f, sites.faces, 6, "a face");
 
-    const size_t built = SweepAgainstQbsp(QbspMapsFolder(dir.Path()), variants);
-    std::cout << "  " << built << " of " << variants.size()
-              << " damaged maps build with qbsp; so do their saves, with the same entities\n";
+    const std::vector<std::pair<std::string, std::string>> share = Share(variants);
+    const size_t built = SweepAgainstQbsp(QbspMapsFolder(dir.Path()), share);
+    std::cout << "  " << built << " of " << share.size() << " damaged maps (" << Part() << " of "
+              << variants.size() << ") build with qbsp; so do their saves, with the same entities\n";
     // Most of the forms leave a map that qbsp builds.
-    EXPECT_GE(built, variants.size() / 2);
+    EXPECT_GE(built, share.size() / 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, DamagedRealEntities, SweepPartNumbers());
 
 // Text before the first entity is passed over and told as the same text between two entities is:
 // the line is left out, the entities are read, and the box names the token and its line.

@@ -31,6 +31,19 @@ failed() { ran; write_report '>
       <failure message="x.cpp:1&#x0A;Expected equality" type=""><![CDATA[x.cpp:1
 Expected equality]]></failure>
     </testcase>' 1; }
+# A run in rounds (--gtest_repeat): a round after the first says so before its banner, and each round
+# that ends rewrites the report, before it prints its end.
+next_round() { printf '\r\nRepeating all tests (iteration %d) . . .\r\n\r\n' "$1"; }
+round_passed() { passed; printf '[  PASSED  ] 2 tests.\r\n'; }
+round_failed() {
+  printf 'x.cpp:1: Failure\r\nExpected equality\r\n[  FAILED  ] Suite.Second (4 ms)\r\n'
+  write_report '>
+      <failure message="x.cpp:1&#x0A;Expected equality" type=""><![CDATA[x.cpp:1
+Expected equality]]></failure>
+    </testcase>' 1
+  printf '[==========] 2 tests from 1 test suite ran. (7 ms total)\r\n[  PASSED  ] 1 test.\r\n'
+  printf '[  FAILED  ] 1 test, listed below:\r\n[  FAILED  ] Suite.Second\r\n\r\n 1 FAILED TEST\r\n'
+}
 
 case "$1" in
   passed-then-killed) banner; passed; printf '[  PASSED  ] 2 tests.\r\n'; kill -KILL $$ ;;
@@ -58,6 +71,12 @@ case "$1" in
     printf 'Suite.\r\n  First\r\n  Second\r\n'
     printf '<?xml version="1.0" encoding="UTF-8"?>\n<testsuites tests="2" name="AllTests">\n  <testsuite name="Suite" tests="2">\n    <testcase name="First" file="x.cpp" line="1" />\n    <testcase name="Second" file="x.cpp" line="2" />\n  </testsuite>\n</testsuites>\n' >"$report"
     kill -KILL $$ ;;
+  rounds-passed-then-killed) banner; round_passed; next_round 2; banner; round_passed; kill -KILL $$ ;;
+  rounds-killed-in-a-test-of-round-2) banner; round_passed; next_round 2; banner; kill -KILL $$ ;;
+  rounds-killed-as-round-2-began) banner; round_passed; next_round 2; printf '[==========] Running 2 tests from 1 test suite.\r\n'; kill -KILL $$ ;;
+  rounds-killed-before-round-2-began) banner; round_passed; next_round 2; kill -KILL $$ ;;
+  rounds-failed-in-round-1-then-killed) banner; round_failed; next_round 2; banner; round_passed; kill -KILL $$ ;;
+  rounds-failed-in-round-1-then-exit-1) banner; round_failed; next_round 2; banner; round_passed; exit 1 ;;
   no-googletest-exit-0) echo "all well"; exit 0 ;;
   no-googletest-exit-2) echo "something went wrong"; exit 2 ;;
   *) echo "standin_program.sh: no such case: $1" >&2; exit 99 ;;

@@ -22,6 +22,12 @@ cases=(
   "failed-outside-the-tests-then-exit-0|1|FAILED: the program reported 0 failed test(s) and 1 failure(s) in all"
   "ran-no-test|1|FAILED: the program ran no test"
   "listed-then-killed|0|passed: the program was killed by signal 9 (SIGKILL) after a complete listing of 2 test(s)"
+  "rounds-passed-then-killed|0|passed: the program was killed by signal 9 (SIGKILL) after a complete report of 2 test(s) passed"
+  "rounds-killed-in-a-test-of-round-2|137|FAILED: the program was killed by signal 9 (SIGKILL) in a round of its tests begun after the one its report is of, in the middle of Suite.Second"
+  "rounds-killed-as-round-2-began|137|FAILED: the program was killed by signal 9 (SIGKILL) in a round of its tests begun after the one its report is of"
+  "rounds-killed-before-round-2-began|137|FAILED: the program was killed by signal 9 (SIGKILL) in a round of its tests begun after the one its report is of"
+  "rounds-failed-in-round-1-then-killed|137|FAILED: the program printed 1 failed test(s) in a round of its tests that its report is not of"
+  "rounds-failed-in-round-1-then-exit-1|1|FAILED: the program printed 1 failed test(s) in a round of its tests that its report is not of"
   "no-googletest-exit-0|0|"
   "no-googletest-exit-2|2|FAILED: the program exited with status 2 with no report of tests"
 )

@@ -1,6 +1,7 @@
 // id's qbsp run on maps of a folder by the tests, and the small closed room it builds.
 #include "qbsprun.h"
 #include "shareddata.h"
+#include <gtest/gtest.h>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -32,6 +33,39 @@ std::string Room(const std::string& firstFaceRest)
            "}\r\n{\r\n\"classname\" \"info_player_start\"\r\n\"origin\" \"0 0 0\"\r\n}\r\n";
 }
 
+namespace {
+
+// The runs of qbsp so far, and the processes they started.
+QbspTally s_tally;
+
+// The most runs of qbsp that one test makes. Under Wine a run is a program started, which asks Wine's
+// server, shared by every test program running, for far more than qbsp's build of a room takes: a
+// test of more runs holds its shard of the program for minutes, and on a loaded machine for most of
+// its time limit. A longer sweep is run in parts that the shards share (tests/model/SweepParts.h).
+const int kQbspRunsPerTest = 150;
+
+// Counts a run for the test running, which fails once it has made more than kQbspRunsPerTest.
+void CountRunOfTest()
+{
+    static const ::testing::TestInfo* test = nullptr;
+    static int runs = 0;
+    const ::testing::TestInfo* now = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (now != test) {
+        test = now;
+        runs = 0;
+    }
+    if (++runs == kQbspRunsPerTest + 1)
+        ADD_FAILURE() << "this test runs qbsp more than " << kQbspRunsPerTest
+                      << " times: a sweep that long is run in parts that the program's shards share (SweepParts.h)";
+}
+
+} // namespace
+
+QbspTally QbspRunsSoFar()
+{
+    return s_tally;
+}
+
 QbspRun StartQbsp(const CString& folder, LPCSTR name)
 {
     static int runs = 0;
@@ -42,14 +76,31 @@ QbspRun StartQbsp(const CString& folder, LPCSTR name)
                                nullptr);
     if (out == INVALID_HANDLE_VALUE)
         return run;
+    run.job = ::CreateJobObjectA(nullptr, nullptr);
+    JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+    limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+    if (run.job != nullptr &&
+        !::SetInformationJobObject(run.job, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+        ::CloseHandle(run.job);
+        run.job = nullptr;
+    }
     STARTUPINFOA si = {};
     si.cb = sizeof si;
     si.dwFlags = STARTF_USESTDHANDLES;
     si.hStdOutput = si.hStdError = out;
     CString command = "\"" + CString(shareddata::MapCompilers().c_str()) + "\\qbsp.exe\" " + name;
-    run.started = ::CreateProcessA(nullptr, command.GetBuffer(0), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                   folder, &si, &run.pi) != FALSE;
+    // Its output goes to the log alone: without a console of its own, for which Wine would start a
+    // console host, a second program, beside every run.
+    run.started = ::CreateProcessA(nullptr, command.GetBuffer(0), nullptr, nullptr, TRUE,
+                                   DETACHED_PROCESS | CREATE_SUSPENDED, nullptr, folder, &si, &run.pi) != FALSE;
     ::CloseHandle(out);
+    if (!run.started)
+        return run;
+    if (run.job != nullptr && !::AssignProcessToJobObject(run.job, run.pi.hProcess)) {
+        ::CloseHandle(run.job);
+        run.job = nullptr;
+    }
+    ::ResumeThread(run.pi.hThread);
     return run;
 }
 
@@ -62,6 +113,16 @@ int FinishQbsp(QbspRun& run, std::string& output)
     DWORD code = static_cast<DWORD>(-1);
     if (::WaitForSingleObject(run.pi.hProcess, 120000) == WAIT_OBJECT_0)
         ::GetExitCodeProcess(run.pi.hProcess, &code);
+    ++s_tally.runs;
+    CountRunOfTest();
+    JOBOBJECT_BASIC_ACCOUNTING_INFORMATION accounting = {};
+    if (run.job != nullptr && ::QueryInformationJobObject(run.job, JobObjectBasicAccountingInformation, &accounting,
+                                                          sizeof accounting, nullptr))
+        s_tally.processes += static_cast<int>(accounting.TotalProcesses);
+    else
+        s_tally.uncounted++;
+    if (run.job != nullptr)
+        ::CloseHandle(run.job);
     ::CloseHandle(run.pi.hThread);
     ::CloseHandle(run.pi.hProcess);
     std::ifstream in(static_cast<LPCSTR>(run.log), std::ios::binary);

@@ -9,16 +9,26 @@
 // it; the rest of the first face line of the first wall (after its points) is given.
 std::string Room(const std::string& firstFaceRest);
 
-// id's qbsp started on a map in its folder, its output going to a log of its own.
+// id's qbsp started on a map in its folder, its output going to a log of its own, in a job of its
+// own that counts the processes of the run and ends them with the run (or with the test program).
 struct QbspRun
 {
     PROCESS_INFORMATION pi = {};
+    HANDLE job = nullptr;
     CString log;
     bool started = false;
 };
 QbspRun StartQbsp(const CString& folder, LPCSTR name);
 // Waits for the run: the exit code (-1 when it did not run or end), the output.
 int FinishQbsp(QbspRun& run, std::string& output);
+
+// The runs of id's qbsp that this program has waited for, and the processes that they started (qbsp's
+// own and any it started in turn); a run whose processes could not be counted is uncounted.
+struct QbspTally
+{
+    int runs = 0, processes = 0, uncounted = 0;
+};
+QbspTally QbspRunsSoFar();
 
 // Runs id's qbsp on a map in its folder: the exit code (-1 when it did not run or end), the output.
 // A run that fails without qbsp's own word for it is run once more: under a heavily loaded Wine a
