@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-const int kSweepParts = 4;
+const int kSweepParts = 8;
 
 // The parts' numbers, for INSTANTIATE_TEST_SUITE_P.
 inline auto SweepPartNumbers() -> decltype(::testing::Range(0, kSweepParts))

@@ -5,6 +5,7 @@
 // in each as with CR LF.
 #include "MapReadFixture.h"
 #include "QbspReading.h"
+#include "SweepParts.h"
 #include "Tokenizer.h"
 #include <algorithm>
 #include <cstdint>
@@ -1307,8 +1308,13 @@ TEST_F(MapSweep, EditedTextsSaveAsQbspReadsThem)
 // same message; where it reads the text it tells the model's counts of brushes and entities, and
 // where it builds it, the entity lump holds the model's entities and pairs. (A text that qbsp reads
 // with a brush of no face is left out: qbsp's build fails on it with a fault, which under Wine waits
-// on the debugger.) Skipped without the compilers or the WAD.
-TEST_F(MapSweep, TheModelOfQbspsReadingIsQbsps)
+// on the debugger.) The sample is run through qbsp in parts that the program's shards share. Skipped
+// without the compilers or the WAD.
+class QbspSample : public SweepParts<MapSweep>
+{
+};
+
+TEST_P(QbspSample, TheModelOfQbspsReadingIsQbsps)
 {
     const std::string lacking = QbspLacking();
     if (!lacking.empty())
@@ -1359,6 +1365,8 @@ TEST_F(MapSweep, TheModelOfQbspsReadingIsQbsps)
     };
     draw(DamagedText, kFirstSeed, kSeeds);
     draw(EditedText, kFirstEditSeed, kEditSeeds);
+    const size_t drawn = sample.size();
+    sample = Share(sample);
     const CString maps = QbspMapsFolder(dir.Path());
     std::vector<std::string> names;
     for (size_t i = 0; i < sample.size(); ++i) {
@@ -1387,10 +1395,12 @@ TEST_F(MapSweep, TheModelOfQbspsReadingIsQbsps)
         ++lumps;
         EXPECT_EQ(EntityLump(maps + "\\sweep" + std::to_string(i).c_str() + ".bsp"), s.model.EntityLump());
     }
-    std::cout << "  " << sample.size() << " texts run through qbsp: " << refused << " refused, "
-              << sample.size() - refused << " read, " << lumps << " built and their entity lumps compared; "
-              << covered.size() << " kinds of verdict covered\n";
+    std::cout << "  " << sample.size() << " texts (" << Part() << " of " << drawn << ") run through qbsp: " << refused
+              << " refused, " << sample.size() - refused << " read, " << lumps
+              << " built and their entity lumps compared; " << covered.size() << " kinds of verdict covered\n";
     EXPECT_GT(lumps, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, QbspSample, SweepPartNumbers());
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -101,7 +102,13 @@ protected:
     CString root;
 };
 
-TEST_F(RealData, ListsEveryTextureAndScrollsWithoutGaps)
+// Each thumbnail size is a case of its own, so that the program's shards share the scrolling, which
+// repaints the browser at every line.
+class RealDataAtSize : public RealData, public ::testing::WithParamInterface<UINT>
+{
+};
+
+TEST_P(RealDataAtSize, ListsEveryTextureAndScrollsWithoutGaps)
 {
     UseWads({"wads/lq_dev.wad"});
     InitAndLoad();
@@ -116,18 +123,21 @@ TEST_F(RealData, ListsEveryTextureAndScrollsWithoutGaps)
     EXPECT_EQ(duplicates, 453 + 79 + 96 + 11 - 620);
     EXPECT_TRUE(services->boxes.empty());
     printf("[  DATA    ] four WADs: %d names listed, %d duplicate reports\n", listed, duplicates);
-    for (UINT cmd : {ID_TEXTURE_SIZE_32, ID_TEXTURE_SIZE_48, ID_TEXTURE_SIZE_64, ID_TEXTURE_SIZE_128, ID_TEXTURE_SIZE_256}) {
-        int steps = 0;
-        std::set<Texture*> seen = ScrollThrough(cmd, steps);
-        EXPECT_EQ(static_cast<int>(seen.size()), 620) << cmd;
-        // The last position shows the last row at the bottom.
-        EXPECT_FALSE(browser->GetVisibleList().IsEmpty());
-        EXPECT_EQ(static_cast<Texture*>(browser->GetVisibleList().GetTail()),
-                  static_cast<Texture*>(List()->GetItemDataPtr(619)));
-        printf("[  DATA    ] size %d: %d columns, %d rows, %d scroll positions\n", browser->GetThumbnailSize(),
-               browser->GetGrid().columns, browser->GetGrid().totalRows, steps);
-    }
+    const UINT cmd = GetParam();
+    int steps = 0;
+    std::set<Texture*> seen = ScrollThrough(cmd, steps);
+    EXPECT_EQ(static_cast<int>(seen.size()), 620) << cmd;
+    // The last position shows the last row at the bottom.
+    EXPECT_FALSE(browser->GetVisibleList().IsEmpty());
+    EXPECT_EQ(static_cast<Texture*>(browser->GetVisibleList().GetTail()),
+              static_cast<Texture*>(List()->GetItemDataPtr(619)));
+    printf("[  DATA    ] size %d: %d columns, %d rows, %d scroll positions\n", browser->GetThumbnailSize(),
+           browser->GetGrid().columns, browser->GetGrid().totalRows, steps);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RealDataAtSize,
+                         ::testing::Values(ID_TEXTURE_SIZE_32, ID_TEXTURE_SIZE_48, ID_TEXTURE_SIZE_64,
+                                           ID_TEXTURE_SIZE_128, ID_TEXTURE_SIZE_256));
 
 TEST_F(RealData, PictureWadAloneListsNothing)
 {
@@ -140,53 +150,64 @@ TEST_F(RealData, PictureWadAloneListsNothing)
         printf("[  DATA    ] gfx.wad: %s\n", s.c_str());
 }
 
-TEST_F(RealData, ThumbnailsAreTheTexturesOwnColours)
+// A WAD at a thumbnail size is a case of its own, so that the program's shards share them.
+class RealDataWadAtSize : public RealData, public ::testing::WithParamInterface<std::pair<const char*, UINT>>
 {
-    for (const char* wad : {"wads\\lq_dev.wad", "wads\\lq_liquidsky.wad"}) {
-        UseWads({wad});
-        browser->SendMessage(WM_TEXTURE_INIT);
-        browser->SendMessage(WM_TEXTURE_UNLOAD);
-        browser->SendMessage(WM_TEXTURE_LOAD);
-        auto pixels = ReadMipPixels(root + "\\" + wad);
-        int exact = 0, stretched = 0;
-        for (UINT cmd : {ID_TEXTURE_SIZE_64, ID_TEXTURE_SIZE_256}) {
-            browser->SendMessage(WM_COMMAND, cmd);
-            HWND bar = ::GetDlgItem(browser->m_hWnd, IDC_TEXTURE_SCROLL);
-            browser->SendMessage(WM_VSCROLL, SB_TOP, (LPARAM)bar);
-            int s = browser->GetThumbnailSize();
-            CTextureWnd* wnd = browser->GetTextureWnd();
-            for (int last = -1; browser->GetScrollPosition() != last;) {
-                last = browser->GetScrollPosition();
-                CRect rc;
-                wnd->GetClientRect(&rc);
-                Canvas canvas(rc.Width(), rc.Height());
-                wnd->DrawTextures(canvas.dc);
-                ::GdiFlush();
-                for (POSITION pos = browser->GetVisibleList().GetHeadPosition(); pos;) {
-                    Texture* t = static_cast<Texture*>(browser->GetVisibleList().GetNext(pos));
-                    const CRect& r = t->cell;
-                    std::set<DWORD> own = ColoursOf(t);
-                    const std::vector<BYTE>& mip = pixels[std::string(TextureKey(t->name))];
-                    bool copy = ThumbnailIsCopy(s, t->width, t->height);
-                    int bad = 0;
-                    for (int y = r.top; y < r.bottom; ++y)
-                        for (int x = r.left; x < r.right; ++x) {
-                            DWORD c = canvas.At(x, y);
-                            if (copy)
-                                bad += c != Expected(mip[static_cast<size_t>((y - r.top) * t->width + x - r.left)]);
-                            else
-                                bad += own.count(c) == 0;
-                        }
-                    EXPECT_EQ(bad, 0) << t->name << " at " << s;
-                    (copy ? exact : stretched)++;
+};
+
+TEST_P(RealDataWadAtSize, ThumbnailsAreTheTexturesOwnColours)
+{
+    const char* wad = GetParam().first;
+    const UINT cmd = GetParam().second;
+    UseWads({wad});
+    browser->SendMessage(WM_TEXTURE_INIT);
+    browser->SendMessage(WM_TEXTURE_UNLOAD);
+    browser->SendMessage(WM_TEXTURE_LOAD);
+    auto pixels = ReadMipPixels(root + "\\" + wad);
+    int exact = 0, stretched = 0;
+    browser->SendMessage(WM_COMMAND, cmd);
+    HWND bar = ::GetDlgItem(browser->m_hWnd, IDC_TEXTURE_SCROLL);
+    browser->SendMessage(WM_VSCROLL, SB_TOP, (LPARAM)bar);
+    int s = browser->GetThumbnailSize();
+    CTextureWnd* wnd = browser->GetTextureWnd();
+    for (int last = -1; browser->GetScrollPosition() != last;) {
+        last = browser->GetScrollPosition();
+        CRect rc;
+        wnd->GetClientRect(&rc);
+        Canvas canvas(rc.Width(), rc.Height());
+        wnd->DrawTextures(canvas.dc);
+        ::GdiFlush();
+        for (POSITION pos = browser->GetVisibleList().GetHeadPosition(); pos;) {
+            Texture* t = static_cast<Texture*>(browser->GetVisibleList().GetNext(pos));
+            const CRect& r = t->cell;
+            std::set<DWORD> own = ColoursOf(t);
+            const std::vector<BYTE>& mip = pixels[std::string(TextureKey(t->name))];
+            bool copy = ThumbnailIsCopy(s, t->width, t->height);
+            int bad = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    DWORD c = canvas.At(x, y);
+                    if (copy)
+                        bad += c != Expected(mip[static_cast<size_t>((y - r.top) * t->width + x - r.left)]);
+                    else
+                        bad += own.count(c) == 0;
                 }
-                browser->SendMessage(WM_VSCROLL, SB_PAGEDOWN, (LPARAM)bar);
-            }
+            EXPECT_EQ(bad, 0) << t->name << " at " << s;
+            (copy ? exact : stretched)++;
         }
-        printf("[  DATA    ] %s: %d thumbnails pixel for pixel, %d stretched with their own colours\n", wad, exact,
-               stretched);
+        browser->SendMessage(WM_VSCROLL, SB_PAGEDOWN, (LPARAM)bar);
     }
+    // Every texture is drawn at this size, pixel for pixel or stretched.
+    EXPECT_GT(exact + stretched, 0);
+    printf("[  DATA    ] %s at %d: %d thumbnails pixel for pixel, %d stretched with their own colours\n", wad, s,
+           exact, stretched);
 }
+
+INSTANTIATE_TEST_SUITE_P(WadsAndSizes, RealDataWadAtSize,
+                         ::testing::Values(std::make_pair("wads\\lq_dev.wad", static_cast<UINT>(ID_TEXTURE_SIZE_64)),
+                                           std::make_pair("wads\\lq_dev.wad", static_cast<UINT>(ID_TEXTURE_SIZE_256)),
+                                           std::make_pair("wads\\lq_liquidsky.wad", static_cast<UINT>(ID_TEXTURE_SIZE_64)),
+                                           std::make_pair("wads\\lq_liquidsky.wad", static_cast<UINT>(ID_TEXTURE_SIZE_256))));
 
 struct MapCount
 {
