@@ -3,8 +3,13 @@
 # Only missing packages are installed, so a second run is quick.
 set -euo pipefail
 
+# wine64-preloader: without it every Wine process reserves its fixed regions (the shared user data
+# at 0x7ffe0000 among them) only after the C library is loaded, and the heap, placed anywhere in
+# the gigabyte above the loader, now and then lies there first: that process then dies at its start
+# ("failed to map the shared user data"), which a program that starts hundreds (the Build road, the
+# tests' runs of qbsp) meets sooner or later. The preloader reserves them before anything else.
 packages=(cmake make g++-mingw-w64-x86-64-posix mingw-w64 mingw-w64-tools binutils-mingw-w64-x86-64
-          wine wine64 fonts-wine xvfb xauth googletest python3)
+          wine wine64 wine64-preloader fonts-wine xvfb xauth googletest python3)
 
 missing=()
 for p in "${packages[@]}"; do
