@@ -21,28 +21,30 @@ loader_of() {
   { tr '\0' '\n' <"/proc/$1/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || return 1
   echo "${exe##*/}"
 }
+through_preloader() {
+  case "$1" in wine-preloader* | wine64-preloader*) return 0 ;; esac
+  return 1
+}
 seen=0
 bad=0
 for pid in $(pgrep -f '\.exe'); do
   loader="$(loader_of "$pid")" || continue
   case "$loader" in
-    wine-preloader* | wine64-preloader*) seen=$((seen + 1)); continue ;;
-    wine | wine64) ;;
+    wine | wine64 | wine-preloader* | wine64-preloader*) ;;
     *) continue ;;
   esac
   for _ in $(seq 1 50); do
+    through_preloader "$loader" && break
     sleep 0.1
     loader="$(loader_of "$pid")" || break
-    case "$loader" in wine-preloader* | wine64-preloader*) break ;; esac
   done
-  case "$loader" in
-    wine-preloader* | wine64-preloader*) seen=$((seen + 1)) ;;
-    wine | wine64)
-      seen=$((seen + 1))
-      echo "FAILED: $({ tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | sed 's/ *$//') (process $pid) runs as $loader, not through Wine's preloader"
-      bad=1
-      ;;
-  esac
+  # A process that ended meanwhile tells nothing.
+  [ -n "$loader" ] || continue
+  seen=$((seen + 1))
+  if ! through_preloader "$loader"; then
+    echo "FAILED: $({ tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | sed 's/ *$//') (process $pid) runs as $loader, not through Wine's preloader"
+    bad=1
+  fi
 done
 if [ "$seen" -eq 0 ]; then
   echo "FAILED: no Windows process of $WINEPREFIX runs"
