@@ -1,6 +1,6 @@
 // morvane_bench: times the map model and the texture loader on real files.
 //
-//   morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-L brushes] [-D pairs] [-E entities] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]
+//   morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-L brushes] [-D pairs] [-E entities] [-H kilobytes] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]
 //
 // -p: after the timed phases, N more full loads sampled (BenchProfile.h), and N formatted writes;
 // the program addresses where the load, its windings and the write spend their time are printed
@@ -16,6 +16,10 @@
 // that many "(x }" pairs, a light of an eighth as many lines of "(x x" words, worlds of an eighth
 // and a quarter as many brushes without their "{"), beside the map given (BenchDamaged.h), their
 // medians; with -p each text's loads are sampled; the other phases are not run.
+// -H kilobytes: a block of that size (a few hundred at most: a larger one gets pages of its own) is
+// taken from the heap first and held to the end, so that every allocation after it lies elsewhere: a difference of a few per cent between two builds that
+// moves with it comes from where the heap puts their blocks, not from their work (under Wine, a heap
+// whose top block is freed between loads gives its pages back, and the next load faults them in).
 // -E entities: the full load of a text of that many empty entities and of a map of three tenths as
 // many lights (BenchEntities.h), their medians and what the first load of each takes from the heap
 // per entity; the other phases are not run.
@@ -211,6 +215,7 @@ int main(int argc, char** argv)
     int oneLine = 0;
     int damagedPairs = 0;
     int entityCount = 0;
+    int heapShift = 0;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "-n") && i + 1 < argc)
             runs = std::atoi(argv[++i]);
@@ -240,17 +245,22 @@ int main(int argc, char** argv)
             damagedPairs = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "-E") && i + 1 < argc)
             entityCount = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "-H") && i + 1 < argc)
+            heapShift = std::atoi(argv[++i]);
         else
             mapPath = argv[i];
     }
     if (runs < 1)
         runs = 1;
+    // With -H, one block held for the whole run before anything else is allocated: the same work
+    // on a heap laid out otherwise.
+    std::vector<char> heapShiftBlock(static_cast<size_t>(heapShift > 0 ? heapShift : 0) * 1024);
     // The editor's project load and map open, in its own windows.
     if (shellData)
         return BenchShell(shellData, mapPath, runs, shellFigures, profile);
     if (!mapPath && wads.empty() && !browserWad && pairLine <= 0 && oneLine <= 0 && damagedPairs <= 0 &&
         entityCount <= 0) {
-        std::fprintf(stderr, "usage: morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-L brushes] [-D pairs] [-E entities] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]\n");
+        std::fprintf(stderr, "usage: morvane_bench [-n N] [-k] [-p] [-g] [-G] [-P pairs] [-L brushes] [-D pairs] [-E entities] [-H kilobytes] [-o out.map] [-w file.wad]... [-b file.wad] [-S datadir [-F WC]] [map.map]\n");
         return 2;
     }
     CConsoleServices services;
@@ -341,18 +351,23 @@ int main(int argc, char** argv)
             for (Brush* b : all)
                 b->BuildWindingsGeneral();
         PrintPhase("  (general clip)", Now() - t0, runs, text.size());
-        double cleared = 0;
+        double cleared = 0, fresh = 0;
         for (int r = 0; r < runs; ++r) {
             Map scratch;
             services.quiet = true;
             FillBuffer(buffer, text);
-            scratch.ParseMapText(buffer.data(), text.size());
-            services.quiet = false;
             double c0 = Now();
+            scratch.ParseMapText(buffer.data(), text.size());
+            fresh += Now() - c0;
+            services.quiet = false;
+            c0 = Now();
             scratch.DeleteContents();
             cleared += Now() - c0;
         }
         PrintPhase("  of it clearing", cleared, runs, text.size());
+        // As the editor opens a map: into a new document, the one before it closed. The heap is
+        // laid out otherwise than for the load above into the one map again.
+        PrintPhase("full load, new map", fresh, runs, text.size());
     }
 
     if (profile) {
