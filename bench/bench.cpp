@@ -17,17 +17,18 @@
 // and a quarter as many brushes without their "{"), beside the map given (BenchDamaged.h), their
 // medians; with -p each text's loads are sampled; the other phases are not run.
 // -H kilobytes: a block of that size (a few hundred at most: a larger one gets pages of its own) is
-// taken from the heap first and held to the end, so that every allocation after it lies elsewhere: a difference of a few per cent between two builds that
-// moves with it comes from where the heap puts their blocks, not from their work (under Wine, a heap
-// whose top block is freed between loads gives its pages back, and the next load faults them in).
+// taken from the heap first and held to the end, so that every allocation after it lies elsewhere:
+// a difference of a few per cent between two builds that moves with it comes from where the heap
+// puts their blocks, not from their work (under Wine, a heap whose top block is freed between loads
+// gives its pages back, and the next load faults them in).
 // -E entities: the full load of a text of that many empty entities and of a map of three tenths as
 // many lights (BenchEntities.h), their medians and what the first load of each takes from the heap
 // per entity; the other phases are not run.
 //
-// For a map: N runs each of tokenise+parse only, full load (windings and texture
-// lookups; its heap allocations, its windings alone and the clearing that starts each run after
-// the first) and write, as read and with every brush moved (every face line formatted); with -o
-// the loaded map is written there as map text.
+// For a map: N runs each of tokenise+parse only, full load (windings and texture lookups; its heap
+// allocations, its windings alone and the clearing that starts each run after the first; and the
+// load into a new map each run, as the editor opens one) and write, as read and with every brush
+// moved (every face line formatted); with -o the loaded map is written there as map text.
 // For each WAD: N loads into the texture map (8-bit and 24-bit bitmaps).
 // Then N full redraws of the plane view in XY, XZ and YZ (median milliseconds).
 // -g: then N camera frames of the map in each render mode (OpenGL, 800 x 600).
