@@ -27,6 +27,34 @@ if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+
+# Another program may hold the package manager for a few minutes (an install in another window, the
+# upgrade a new system runs at its first boot): the install waits for it, as apt's own lock timeout
+# lets it, rather than stop at once. apt-get install waits by itself and says so; apt-get update
+# does not wait for the lock of the package lists, so it is tried again until that time is over.
+lock_timeout="${MORVANE_APT_LOCK_TIMEOUT:-300}" # seconds
+apt_options=(-o "DPkg::Lock::Timeout=$lock_timeout")
+
+update_log="$(mktemp)"
+trap 'rm -f "$update_log"' EXIT
+waited=0
+while :; do
+  status=0
+  # (In the C locale: the lock is known by its message.)
+  $sudo env LC_ALL=C apt-get "${apt_options[@]}" update -q 2>&1 | tee "$update_log" || status=$?
+  if [ "$status" -eq 0 ] || ! grep -q "Could not get lock" "$update_log"; then
+    break
+  fi
+  if [ "$waited" -ge "$lock_timeout" ]; then
+    echo "Another program still holds the package manager after ${lock_timeout} s"
+    break
+  fi
+  if [ "$waited" -eq 0 ]; then
+    echo "Another program holds the package manager; waiting up to ${lock_timeout} s for it to finish"
+  fi
+  sleep 2
+  waited=$((waited + 2))
+done
 # A mirror in mid-sync can fail one index; the install below still decides.
-$sudo apt-get update -q || echo "apt-get update reported errors; trying the install anyway"
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+[ "$status" -eq 0 ] || echo "apt-get update reported errors; trying the install anyway"
+$sudo apt-get "${apt_options[@]}" install -y -q --no-install-recommends "${missing[@]}"
