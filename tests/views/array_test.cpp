@@ -38,13 +38,14 @@ enum Pick
     DOOR = 1,
     LIGHT = 2,
     BOTH = DOOR | LIGHT,
-    EDGE = 4
+    EDGE = 4,
+    BLOCK = 8
 };
 
 // A door of one brush (x 64..128, y 0..32, z 0..96) and a light of a class 16 units wide at
 // 160 16 48: together their box is x 64..168, y 0..32, z 0..96, its centre 116 16 48. A cube of the
-// world lies at the map's edge, x 32000..32064. The window shows a plane view at plane scale 1
-// without snapping.
+// world lies at the map's edge, x 32000..32064, and a block of the world 64 by 32 by 32 at
+// x -512..-448. The window shows a plane view at plane scale 1 without snapping.
 class ArrayTest : public WindowTest
 {
 protected:
@@ -60,6 +61,7 @@ protected:
         AddBrush(AddEntity(map, "func_door"), 64, 128, 0, 32, 0, 96);
         AddEntity(map, "light", "160 16 48");
         AddBrush(map->GetWorldEntity(), 32000, 32064, 0, 64, 0, 64);
+        AddBrush(map->GetWorldEntity(), -512, -448, 0, 32, 0, 32);
     }
     // The window shows the plane view; the objects picked are selected, the map unmodified.
     void Show(CMapFrame* pFrame, Map* map, int viewType, int pick)
@@ -83,6 +85,8 @@ protected:
                 map->SelectObject(e, FALSE);
             if ((pick & EDGE) && e == map->GetWorldEntity())
                 map->SelectObject(static_cast<Brush*>(e->GetBrushes().GetHead()), FALSE);
+            if ((pick & BLOCK) && e == map->GetWorldEntity())
+                map->SelectObject(static_cast<Brush*>(e->GetBrushes().GetTail()), FALSE);
         }
         map->UpdateCurrentEntity();
         map->SetModifiedFlag(FALSE);
@@ -351,15 +355,18 @@ TEST_F(ArrayTest, ACopyTurnedByAnyAngleKeepsTheShapeOfTheOriginal)
     }
 }
 
-// A copy that a turn, a scale or their move would take past the coordinate range, or that a scale
-// would flatten, stops the command before any copy is made, with a box that says which and why:
-// the map, its selection and its modified flag stay as they were.
+// A copy that a turn, a scale or their move would take past the coordinate range, or past the size
+// of a brush that can be built, or that a scale would flatten, stops the command before any copy is
+// made, with a box that says which and why: the map, its selection and its modified flag stay as
+// they were.
 TEST_F(ArrayTest, ACopyPastTheRangeOrFlattenedStopsTheArrayBeforeAnyCopy)
 {
     const char* const outside = "Copy %d of the array would lie outside the map's coordinate range.\nNo copy was made.";
     const char* const flat =
         "Copy %d of the array would turn or scale a brush into one that is not valid (flat, or not closed).\nNo copy "
         "was made.";
+    const char* const large = "Copy %d of the array would make a brush larger than the editor can build: a face can "
+                              "reach at most 16000 units from the first point of its face line.\nNo copy was made.";
     const struct Case
     {
         const char* what;
@@ -372,6 +379,11 @@ TEST_F(ArrayTest, ACopyPastTheRangeOrFlattenedStopsTheArrayBeforeAnyCopy)
         {"the cube at the edge doubled in size", EDGE, {8, {0, 0, 0}, {0, 0, 0}, {200, 200, 200}}, outside, 5},
         // Its 96 units of height halved seven times round to nothing.
         {"a door halved in height ten times", DOOR, {10, {0, 0, 0}, {0, 0, 0}, {100, 100, 50}}, flat, 7},
+        // 64 units times 1.5^14 are 18,684, well inside the range: the thirteenth copy, 12,456 long,
+        // can be built, the fourteenth cannot.
+        {"the block half as large again twenty times", BLOCK, {20, {0, 0, 0}, {0, 0, 0}, {150, 150, 150}}, large, 14},
+        // Growing, but its 32 units of height shrink to a third of a unit: flat.
+        {"the block made wider and flat", BLOCK, {3, {0, 0, 0}, {0, 0, 0}, {150, 150, 1}}, flat, 1},
         // The third copy's three quarter turn and move of 48000 pass the range; a move alone would
         // have made two copies first.
         {"a door turned and moved", DOOR, {3, {16000, 0, 0}, {0, 0, 90}, {100, 100, 100}}, outside, 3},
@@ -389,12 +401,13 @@ TEST_F(ArrayTest, ACopyPastTheRangeOrFlattenedStopsTheArrayBeforeAnyCopy)
         const int worldBrushes = map->GetWorldEntity()->GetBrushCount();
         const int click[2] = {0, 0};
         CreateArray(pFrame, c.asked, click);
-        char text[256];
+        char text[512];
         snprintf(text, sizeof text, c.box, c.copy);
         EXPECT_EQ(std::vector<std::string>{text}, services->boxes);
         EXPECT_EQ(entities, map->GetEntities().GetCount());
         EXPECT_EQ(worldBrushes, map->GetWorldEntity()->GetBrushCount());
         EXPECT_EQ("32000 32064 0 64 0 64", BoxText(static_cast<Brush*>(map->GetWorldEntity()->GetBrushes().GetHead())->GetBounds()));
+        EXPECT_EQ("-512 -448 0 32 0 32", BoxText(static_cast<Brush*>(map->GetWorldEntity()->GetBrushes().GetTail())->GetBounds()));
         EXPECT_EQ(std::vector<std::string>{kDoor}, Doors(map));
         EXPECT_EQ(std::vector<std::string>{kLight}, Lights(map));
         EXPECT_FALSE(map->IsModified());
