@@ -298,6 +298,8 @@ void CMapXYView::CreateArray()
     CArrayDlg dlg(this);
     if (dlg.DoModal() != IDOK)
         return;
+    // The copies asked now replace those that wait for their point.
+    EndArrayWait("");
     m_nArrayCount = dlg.GetCount();
     m_bArrayMove = dlg.GetMove(m_arrayMove[0], m_arrayMove[1], m_arrayMove[2]);
     m_bArrayRotate = dlg.GetRotate(m_arrayRotate[0], m_arrayRotate[1], m_arrayRotate[2]);
