@@ -179,6 +179,38 @@ static const char* ClipFailureText(int kind)
     }
 }
 
+// The square that a face's winding is clipped from lies about its first plane point p1, along the
+// unit directions d (from its second plane point to the first) and u (across the face), reaching
+// FACE_REACH each way.
+static void SquareAxes(const Face& f, CVector& p1, CVector& d, CVector& u)
+{
+    p1 = CVector(f.pt[0][0], f.pt[0][1], f.pt[0][2]);
+    const CVector p2(f.pt[1][0], f.pt[1][1], f.pt[1][2]);
+    VectorSubtract(d, p1, p2);
+    VectorCross(u, d, f.normal);
+    d.Normalize();
+    u.Normalize();
+}
+
+bool Brush::WindingsWithinReach() const
+{
+    for (const Face& f : m_faces) {
+        // A face without a plane fails for that, not for its reach.
+        if (f.normal.x == 0 && f.normal.y == 0 && f.normal.z == 0)
+            continue;
+        CVector p1, d, u;
+        SquareAxes(f, p1, d, u);
+        for (const CVector& w : f.winding) {
+            const double x = static_cast<double>(w.x) - p1.x, y = static_cast<double>(w.y) - p1.y,
+                         z = static_cast<double>(w.z) - p1.z;
+            const double along = x * d.x + y * d.y + z * d.z, across = x * u.x + y * u.y + z * u.z;
+            if (!(std::fabs(along) <= FACE_REACH && std::fabs(across) <= FACE_REACH))
+                return false;
+        }
+    }
+    return true;
+}
+
 void Brush::ClipWindings(bool general)
 {
     int face = -1;
@@ -225,15 +257,11 @@ int Brush::ClipWindingsOrFail(bool general, int& failedFace)
             failedFace = static_cast<int>(i);
             return CBrushGeometryError::NO_PLANE;
         }
-        CVector p1(f.pt[0][0], f.pt[0][1], f.pt[0][2]);
-        CVector p2(f.pt[1][0], f.pt[1][1], f.pt[1][2]);
-        CVector d, u, c;
-        VectorSubtract(d, p1, p2);
-        VectorCross(u, d, nrm);
-        d.Normalize();
-        u.Normalize();
-        d = CVector(d.x * 16000.0f, d.y * 16000.0f, d.z * 16000.0f);
-        u = CVector(u.x * 16000.0f, u.y * 16000.0f, u.z * 16000.0f);
+        CVector p1, d, u, c;
+        SquareAxes(f, p1, d, u);
+        const float reach = FACE_REACH;
+        d = CVector(d.x * reach, d.y * reach, d.z * reach);
+        u = CVector(u.x * reach, u.y * reach, u.z * reach);
         VectorAdd(c, p1, d);
         CVector* w = buffers[0];
         CVector* clipped = buffers[1];

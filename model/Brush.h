@@ -109,6 +109,10 @@ class Brush : public SThing, public CPooled<Brush>
 {
 public:
     enum { MAX_FACES = 255 };
+    // Each face's winding is clipped from a square about its first plane point, reaching this far
+    // from it each way along the face: a face that reaches farther keeps the square's edge, and
+    // the faces do not close. No brush whose faces reach farther than this can be built.
+    enum { FACE_REACH = 16000 };
 
     Brush(Entity* pOwner, short* box); // the isothetic box; the box is ordered in place
     Brush(const Brush& other);
@@ -144,7 +148,10 @@ public:
     void Place(const Placement& place);
     // What the placement would make of the brush, worked out on a copy of it, its windings taken
     // from its plane points as a copy read from its text has them (the brush stays as it is).
-    enum PlaceOutcome { PLACE_MADE, PLACE_PAST_RANGE, PLACE_NOT_VALID };
+    // PLACE_TOO_LARGE: a face of the placed brush would reach farther than FACE_REACH, so that it
+    // cannot be built; PLACE_NOT_VALID: the placed brush would be flat or open for another cause
+    // (its rounding to whole units).
+    enum PlaceOutcome { PLACE_MADE, PLACE_PAST_RANGE, PLACE_NOT_VALID, PLACE_TOO_LARGE };
     PlaceOutcome TryPlace(const Placement& place) const;
 
     // The faces, box and flag as they are now, to come back to: an edit that starts again from
@@ -294,6 +301,10 @@ private:
     std::shared_ptr<BrushAsRead> LinesAsRead(const CTokenizer& tok, const BlockRead& read) const;
     // Every winding point lies on two planes besides its own: the faces close a volume.
     bool EnclosesVolume() const;
+    // Every winding point lies within the square that its face's winding is clipped from (see
+    // FACE_REACH), the planes as they are: windings that are the faces' whole polygons (placed
+    // corners, not yet clipped) can be clipped from them.
+    bool WindingsWithinReach() const;
     void ClassifyAll();
     // The classes of a brush read with its windings left for later: the planes only of the faces
     // that need one for their class (BuildReadWindings makes them all).
@@ -304,6 +315,9 @@ private:
     void FinishTransform();
     // The plane points of every face from its scaled or placed winding (see Scale, Place).
     void TakeScaledFacePoints();
+    // The corners and normals placed, the corners rounded, and the plane points taken from them;
+    // the planes and windings are left for the caller to rebuild.
+    void PlaceCorners(const Placement& place);
     // A whole number of quarter turns: the plane points turned exactly. FALSE when the angle is
     // no such turn or a turned point would leave the coordinate range.
     BOOL TurnPlanePoints(int cx, int cy, double angle, int viewType);

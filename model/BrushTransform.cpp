@@ -484,43 +484,63 @@ void Brush::Place(const Placement& place)
             RebuildFromPlanePoints();
             return;
         }
-        // The corners placed and rounded; each face's normal placed with them, for the choice of
-        // its plane points among its rounded corners.
-        for (Face& f : m_faces) {
-            for (size_t k = 0; k < f.winding.size(); ++k) {
-                const CVector& w = f.winding[k];
-                double p[3] = {w.x, w.y, w.z};
-                place.Place(p);
-                for (int a = 0; a < 3; ++a)
-                    SetWindingCoord(f, static_cast<int>(k), a, static_cast<float>(p[a]));
-            }
-            double n[3] = {f.normal.x, f.normal.y, f.normal.z};
-            place.PlaceNormal(n);
-            const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
-            if (length > 0 && std::isfinite(length))
-                f.normal = CVector(static_cast<float>(n[0] / length), static_cast<float>(n[1] / length),
-                                   static_cast<float>(n[2] / length));
-        }
-        TakeScaledFacePoints();
+        PlaceCorners(place);
         // The windings were placed, not clipped: rebuilt from the new planes, they lie on them.
         RebuildFromPlanePoints();
     });
 }
 
+void Brush::PlaceCorners(const Placement& place)
+{
+    // The corners placed and rounded; each face's normal placed with them, for the choice of its
+    // plane points among its rounded corners.
+    for (Face& f : m_faces) {
+        for (size_t k = 0; k < f.winding.size(); ++k) {
+            const CVector& w = f.winding[k];
+            double p[3] = {w.x, w.y, w.z};
+            place.Place(p);
+            for (int a = 0; a < 3; ++a)
+                SetWindingCoord(f, static_cast<int>(k), a, static_cast<float>(p[a]));
+        }
+        double n[3] = {f.normal.x, f.normal.y, f.normal.z};
+        place.PlaceNormal(n);
+        const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        if (length > 0 && std::isfinite(length))
+            f.normal = CVector(static_cast<float>(n[0] / length), static_cast<float>(n[1] / length),
+                               static_cast<float>(n[2] / length));
+    }
+    TakeScaledFacePoints();
+}
+
 Brush::PlaceOutcome Brush::TryPlace(const Placement& place) const
 {
-    Brush work(*this);
-    work.m_pOwner = nullptr;
     QuietGeometry quiet;
+    {
+        Brush work(*this);
+        work.m_pOwner = nullptr;
+        try {
+            work.BuildWindings();
+            if (!work.PlaceFits(place))
+                return PLACE_PAST_RANGE;
+            work.Place(place);
+            if (work.IsValid() && work.EnclosesVolume())
+                return PLACE_MADE;
+        } catch (CBrushGeometryError&) {
+        }
+    }
+    // Why it was not made: the placed corners are the placed brush's whole faces, before any clip.
+    // A face of them that reaches past the square its winding is clipped from cannot be built;
+    // otherwise the rounding has flattened or opened the brush.
+    Brush whole(*this);
+    whole.m_pOwner = nullptr;
     try {
-        work.BuildWindings();
-        if (!work.PlaceFits(place))
-            return PLACE_PAST_RANGE;
-        work.Place(place);
+        whole.BuildWindings();
+        whole.PlaceCorners(place);
+        whole.ComputePlanes();
     } catch (CBrushGeometryError&) {
         return PLACE_NOT_VALID;
     }
-    return work.IsValid() && work.EnclosesVolume() ? PLACE_MADE : PLACE_NOT_VALID;
+    return whole.WindingsWithinReach() ? PLACE_NOT_VALID : PLACE_TOO_LARGE;
 }
 
 // ---------------------------------------------------------------------------

@@ -383,9 +383,12 @@ int CArrayPlan::FindRefusedCopy(const CPtrList& objects, int count, Refusal& why
                 if (!static_cast<const Entity*>(t)->PlaceFits(step))
                     why = REFUSED_PAST_RANGE;
             } else if (t->GetKind() == 0 && static_cast<const Brush*>(t)->IsValid()) {
-                const Brush::PlaceOutcome outcome = static_cast<const Brush*>(t)->TryPlace(step);
-                if (outcome != Brush::PLACE_MADE)
-                    why = outcome == Brush::PLACE_PAST_RANGE ? REFUSED_PAST_RANGE : REFUSED_NOT_VALID;
+                switch (static_cast<const Brush*>(t)->TryPlace(step)) {
+                case Brush::PLACE_MADE: break;
+                case Brush::PLACE_PAST_RANGE: why = REFUSED_PAST_RANGE; break;
+                case Brush::PLACE_TOO_LARGE: why = REFUSED_TOO_LARGE; break;
+                case Brush::PLACE_NOT_VALID: why = REFUSED_NOT_VALID; break;
+                }
             }
             if (why != REFUSED_NONE)
                 return i;

@@ -100,10 +100,13 @@ public:
     // Where copy i goes.
     Placement Step(int i) const;
 
-    enum Refusal { REFUSED_NONE, REFUSED_PAST_RANGE, REFUSED_NOT_VALID };
+    // REFUSED_TOO_LARGE: a brush of the copy would be larger than a brush can be built (see
+    // Brush::FACE_REACH).
+    enum Refusal { REFUSED_NONE, REFUSED_PAST_RANGE, REFUSED_NOT_VALID, REFUSED_TOO_LARGE };
     // The first copy (1 to count) that would take one of the objects past the coordinate range, or
-    // a brush of them that it would flatten or leave without a closed volume, and why; 0 when every
-    // copy can be made. Brushes that are not valid as they are pass: a copy leaves them out.
+    // a brush of them past the size that can be built, or that it would flatten or leave without a
+    // closed volume, and why; 0 when every copy can be made. Brushes that are not valid as they
+    // are pass: a copy leaves them out.
     int FindRefusedCopy(const CPtrList& objects, int count, Refusal& why) const;
 
 private:

@@ -513,6 +513,10 @@ void CMapFrame::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactiv
     SECMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
     Map* pMap = GetMap();
     if (!bActivate || pActivateWnd != this) {
+        // Another map window was clicked or opened: the copies that wait for their rotation point
+        // here are not made by a click on coming back.
+        if (CMapXYView* pXY = GetXYView())
+            pXY->EndArrayWait(CMapXYView::kArrayCancelled);
         LeaveEntityEdits(this, pMap, pActivateWnd);
         return;
     }

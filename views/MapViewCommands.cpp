@@ -298,6 +298,8 @@ void CMapXYView::CreateArray()
     CArrayDlg dlg(this);
     if (dlg.DoModal() != IDOK)
         return;
+    // The copies asked now replace those that wait for their point.
+    EndArrayWait("");
     m_nArrayCount = dlg.GetCount();
     m_bArrayMove = dlg.GetMove(m_arrayMove[0], m_arrayMove[1], m_arrayMove[2]);
     m_bArrayRotate = dlg.GetRotate(m_arrayRotate[0], m_arrayRotate[1], m_arrayRotate[2]);
@@ -340,6 +342,11 @@ BOOL CMapXYView::PasteClipboardAt()
             if (why == CArrayPlan::REFUSED_PAST_RANGE)
                 Report().Box(MB_OK, "Copy %d of the array would lie outside the map's coordinate range.\nNo copy was made.",
                              refused);
+            else if (why == CArrayPlan::REFUSED_TOO_LARGE)
+                Report().Box(MB_OK,
+                             "Copy %d of the array would make a brush larger than the editor can build: a face can "
+                             "reach at most %d units from the first point of its face line.\nNo copy was made.",
+                             refused, static_cast<int>(Brush::FACE_REACH));
             else
                 Report().Box(MB_OK,
                              "Copy %d of the array would turn or scale a brush into one that is not valid (flat, or "

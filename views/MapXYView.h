@@ -234,6 +234,14 @@ public:
     void OnUpdateRotateByHand(CCmdUI* pCmdUI);
     // Returns an armed view of the map to idle and deselects everything.
     void OnCancelOperation();
+    // Create Array waits for the click that gives its rotation point (a pan or the press itself
+    // may be under way).
+    bool IsArrayWaiting() const;
+    // Ends that wait without a copy, the status line showing the text; FALSE when there was none.
+    BOOL EndArrayWait(LPCSTR status);
+    static const char kArrayCancelled[]; // the status line after a wait that ended without copies
+    // Escape ends Create Array's wait for its point.
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnUpdatePaneSizeOrAngle(CCmdUI* pCmdUI);
 
 protected:

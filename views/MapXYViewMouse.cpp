@@ -246,6 +246,42 @@ void CMapXYView::OnCancelOperation()
     pMap->OnCancelOperation();
 }
 
+const char CMapXYView::kArrayCancelled[] = "Create Array cancelled";
+
+bool CMapXYView::IsArrayWaiting() const
+{
+    return m_nState == STATE_ARRAY_ARMED || m_nState == STATE_ARRAY_CENTRE ||
+           (m_nState == 0 && m_nStateBeforePan == STATE_ARRAY_ARMED);
+}
+
+BOOL CMapXYView::EndArrayWait(LPCSTR status)
+{
+    if (!IsArrayWaiting())
+        return FALSE;
+    if (m_nState == 0) {
+        // The pan goes on; its release leaves the view idle.
+        m_nStateBeforePan = -1;
+    } else {
+        // A press on the point holds the mouse: it is let go, the point not taken, and its
+        // release makes nothing.
+        if (m_nState == STATE_ARRAY_CENTRE && m_hWnd && GetCapture() == this)
+            ReleaseMouse();
+        m_nState = -1;
+        CPoint at;
+        if (m_hWnd && ::GetCursorPos(&at) && ::WindowFromPoint(at) == m_hWnd)
+            ::SetCursor(LoadViewCursor(IDC_VIEW_NORMAL));
+    }
+    Report().Status("%s", status);
+    return TRUE;
+}
+
+void CMapXYView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == VK_ESCAPE && EndArrayWait(kArrayCancelled))
+        return;
+    CMapView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
 void CMapXYView::OnUpdatePaneSizeOrAngle(CCmdUI* pCmdUI)
 {
     if (m_nState != STATE_ROTATE_CENTRE && m_nState != STATE_ROTATING) {

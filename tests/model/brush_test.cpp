@@ -282,6 +282,37 @@ TEST_F(Brushes, FailedEditRestoresTheBrush)
     EXPECT_TRUE(services->BoxContains("Over-constrained face detected"));
 }
 
+// A face's winding is clipped from a square that reaches Brush::FACE_REACH from its first plane
+// point: a box scaled up to that length is placed whole, one unit longer it cannot be built, which
+// the placement tells apart from a copy that its rounding flattens and from one past the range.
+// The brush placed stays as it was.
+TEST_F(Brushes, APlacementTellsACopyLargerThanCanBeBuiltFromAFlatOne)
+{
+    std::unique_ptr<Brush> b(MakeBox(0, 64, 0, 32, 0, 32));
+    const double reach = Brush::FACE_REACH;
+    const struct
+    {
+        const char* what;
+        double factor[3];
+        Brush::PlaceOutcome outcome;
+    } cases[] = {
+        {"as long as a face reaches", {reach / 64, 1, 1}, Brush::PLACE_MADE},
+        {"a unit longer", {(reach + 1) / 64, 1, 1}, Brush::PLACE_TOO_LARGE},
+        {"a unit longer, and as wide as a face reaches", {(reach + 1) / 64, reach / 32, 1}, Brush::PLACE_TOO_LARGE},
+        {"flattened", {1, 1, 0.01}, Brush::PLACE_NOT_VALID},
+        {"past the range", {1000, 1, 1}, Brush::PLACE_PAST_RANGE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Placement place;
+        for (int a = 0; a < 3; ++a)
+            place.factor[a] = c.factor[a];
+        EXPECT_EQ(c.outcome, b->TryPlace(place));
+        ExpectBox(*b, {0, 64, 0, 32, 0, 32});
+        EXPECT_TRUE(services->boxes.empty());
+    }
+}
+
 // Coordinates are 16-bit: a move whose plane points or box would pass the range (and wrap to the
 // far side of the map, or turn the brush inside out) is refused, the brush left as it was, and
 // said in a box; up to the range's last unit it goes.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,13 +39,14 @@ enum Pick
     DOOR = 1,
     LIGHT = 2,
     BOTH = DOOR | LIGHT,
-    EDGE = 4
+    EDGE = 4,
+    BLOCK = 8
 };
 
 // A door of one brush (x 64..128, y 0..32, z 0..96) and a light of a class 16 units wide at
 // 160 16 48: together their box is x 64..168, y 0..32, z 0..96, its centre 116 16 48. A cube of the
-// world lies at the map's edge, x 32000..32064. The window shows a plane view at plane scale 1
-// without snapping.
+// world lies at the map's edge, x 32000..32064, and a block of the world 64 by 32 by 32 at
+// x -512..-448. The window shows a plane view at plane scale 1 without snapping.
 class ArrayTest : public WindowTest
 {
 protected:
@@ -60,6 +62,7 @@ protected:
         AddBrush(AddEntity(map, "func_door"), 64, 128, 0, 32, 0, 96);
         AddEntity(map, "light", "160 16 48");
         AddBrush(map->GetWorldEntity(), 32000, 32064, 0, 64, 0, 64);
+        AddBrush(map->GetWorldEntity(), -512, -448, 0, 32, 0, 32);
     }
     // The window shows the plane view; the objects picked are selected, the map unmodified.
     void Show(CMapFrame* pFrame, Map* map, int viewType, int pick)
@@ -83,6 +86,8 @@ protected:
                 map->SelectObject(e, FALSE);
             if ((pick & EDGE) && e == map->GetWorldEntity())
                 map->SelectObject(static_cast<Brush*>(e->GetBrushes().GetHead()), FALSE);
+            if ((pick & BLOCK) && e == map->GetWorldEntity())
+                map->SelectObject(static_cast<Brush*>(e->GetBrushes().GetTail()), FALSE);
         }
         map->UpdateCurrentEntity();
         map->SetModifiedFlag(FALSE);
@@ -113,17 +118,32 @@ protected:
         });
     }
     static bool Turns(const Asked& asked) { return asked.rotate[0] || asked.rotate[1] || asked.rotate[2]; }
-    // A click of the left button at the world point (h, v) of the view's two axes.
-    static void ClickAt(CMapXYView* view, int h, int v)
+    // The client point of the world point (h, v) of the view's two axes.
+    static CPoint ClientPoint(CMapXYView* view, int h, int v)
     {
         int xyz[3] = {0, 0, 0};
         int a, b, d;
         ViewAxes(view->GetPlaneType(), a, b, d);
         xyz[a] = h;
         xyz[b] = v;
-        const CPoint p = view->ProjectPoint(xyz[0], xyz[1], xyz[2]) - view->GetDeviceScrollPosition();
+        return view->ProjectPoint(xyz[0], xyz[1], xyz[2]) - view->GetDeviceScrollPosition();
+    }
+    // A click of the left button at the world point (h, v) of the view's two axes.
+    static void ClickAt(CMapXYView* view, int h, int v)
+    {
+        const CPoint p = ClientPoint(view, h, v);
         view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
         view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    }
+    // Escape pressed with the focus in the window: posted, and handled as the application's loop
+    // handles keys (the pre-translation walk and the accelerator tables included).
+    static void PressEscape(CWnd* pWnd)
+    {
+        pWnd->SetFocus();
+        ASSERT_EQ(pWnd->m_hWnd, ::GetFocus());
+        pWnd->PostMessage(WM_KEYDOWN, VK_ESCAPE, 1);
+        pWnd->PostMessage(WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        afxtest::PumpMessages();
     }
     // The Create Array command as the user gives it: the dialog, then the click where it turns.
     void CreateArray(CMapFrame* pFrame, const Asked& asked, const int* click)
@@ -351,15 +371,18 @@ TEST_F(ArrayTest, ACopyTurnedByAnyAngleKeepsTheShapeOfTheOriginal)
     }
 }
 
-// A copy that a turn, a scale or their move would take past the coordinate range, or that a scale
-// would flatten, stops the command before any copy is made, with a box that says which and why:
-// the map, its selection and its modified flag stay as they were.
+// A copy that a turn, a scale or their move would take past the coordinate range, or past the size
+// of a brush that can be built, or that a scale would flatten, stops the command before any copy is
+// made, with a box that says which and why: the map, its selection and its modified flag stay as
+// they were.
 TEST_F(ArrayTest, ACopyPastTheRangeOrFlattenedStopsTheArrayBeforeAnyCopy)
 {
     const char* const outside = "Copy %d of the array would lie outside the map's coordinate range.\nNo copy was made.";
     const char* const flat =
         "Copy %d of the array would turn or scale a brush into one that is not valid (flat, or not closed).\nNo copy "
         "was made.";
+    const char* const large = "Copy %d of the array would make a brush larger than the editor can build: a face can "
+                              "reach at most 16000 units from the first point of its face line.\nNo copy was made.";
     const struct Case
     {
         const char* what;
@@ -372,6 +395,11 @@ TEST_F(ArrayTest, ACopyPastTheRangeOrFlattenedStopsTheArrayBeforeAnyCopy)
         {"the cube at the edge doubled in size", EDGE, {8, {0, 0, 0}, {0, 0, 0}, {200, 200, 200}}, outside, 5},
         // Its 96 units of height halved seven times round to nothing.
         {"a door halved in height ten times", DOOR, {10, {0, 0, 0}, {0, 0, 0}, {100, 100, 50}}, flat, 7},
+        // 64 units times 1.5^14 are 18,684, well inside the range: the thirteenth copy, 12,456 long,
+        // can be built, the fourteenth cannot.
+        {"the block half as large again twenty times", BLOCK, {20, {0, 0, 0}, {0, 0, 0}, {150, 150, 150}}, large, 14},
+        // Growing, but its 32 units of height shrink to a third of a unit: flat.
+        {"the block made wider and flat", BLOCK, {3, {0, 0, 0}, {0, 0, 0}, {150, 150, 1}}, flat, 1},
         // The third copy's three quarter turn and move of 48000 pass the range; a move alone would
         // have made two copies first.
         {"a door turned and moved", DOOR, {3, {16000, 0, 0}, {0, 0, 90}, {100, 100, 100}}, outside, 3},
@@ -389,12 +417,13 @@ TEST_F(ArrayTest, ACopyPastTheRangeOrFlattenedStopsTheArrayBeforeAnyCopy)
         const int worldBrushes = map->GetWorldEntity()->GetBrushCount();
         const int click[2] = {0, 0};
         CreateArray(pFrame, c.asked, click);
-        char text[256];
+        char text[512];
         snprintf(text, sizeof text, c.box, c.copy);
         EXPECT_EQ(std::vector<std::string>{text}, services->boxes);
         EXPECT_EQ(entities, map->GetEntities().GetCount());
         EXPECT_EQ(worldBrushes, map->GetWorldEntity()->GetBrushCount());
         EXPECT_EQ("32000 32064 0 64 0 64", BoxText(static_cast<Brush*>(map->GetWorldEntity()->GetBrushes().GetHead())->GetBounds()));
+        EXPECT_EQ("-512 -448 0 32 0 32", BoxText(static_cast<Brush*>(map->GetWorldEntity()->GetBrushes().GetTail())->GetBounds()));
         EXPECT_EQ(std::vector<std::string>{kDoor}, Doors(map));
         EXPECT_EQ(std::vector<std::string>{kLight}, Lights(map));
         EXPECT_FALSE(map->IsModified());
@@ -402,6 +431,134 @@ TEST_F(ArrayTest, ACopyPastTheRangeOrFlattenedStopsTheArrayBeforeAnyCopy)
         for (POSITION a = before.GetHeadPosition(), b = map->GetSelection().GetHeadPosition(); a && b;)
             EXPECT_EQ(before.GetNext(a), map->GetSelection().GetNext(b));
         EXPECT_EQ(-1, pFrame->GetXYView()->m_nState);
+        pFrame->DestroyWindow();
+        AfxSeamReset();
+    }
+}
+
+// Create Array's wait for its rotation point ends with no copy made: at Escape in the view (also
+// while the point's press is held), at a click in another window of the map, when the map's window
+// closes, and when another Create Array takes its place. The status line says so (the other array
+// gives its own), and no prompt for the point stays on it; an Escape that ends the wait does only
+// that, the selection as it was; the next click in the view is a click like any other.
+TEST_F(ArrayTest, TheWaitForTheRotationPointEndsWithNothingMade)
+{
+    const char prompt[] = "Click and release the left mouse button to select the rotation point";
+    const char cancelled[] = "Create Array cancelled";
+    const struct Case
+    {
+        const char* what;
+        bool other;       // a second window of the map is open, the first active
+        std::function<void(CMapFrame*, CMapFrame*)> end;
+        const char* status;
+        std::vector<std::string> doors;
+        bool keepsSelection;
+        bool closes;
+        bool onlyThat; // the end tells nothing else
+    } cases[] = {
+        {"Escape", false, [](CMapFrame* pFrame, CMapFrame*) { PressEscape(pFrame->GetXYView()); }, cancelled, {kDoor},
+         true, false, true},
+        {"Escape with the point's press held", false,
+         [](CMapFrame* pFrame, CMapFrame*) {
+             CMapXYView* view = pFrame->GetXYView();
+             const CPoint p = ClientPoint(view, 0, 0);
+             view->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+             EXPECT_EQ(CMapXYView::STATE_ARRAY_CENTRE, view->m_nState);
+             PressEscape(view);
+             EXPECT_EQ(nullptr, CWnd::GetCapture());
+             view->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+         },
+         cancelled, {kDoor}, true, false, true},
+        // The pan goes on to its release, which leaves the view idle.
+        {"Escape during a pan", false,
+         [](CMapFrame* pFrame, CMapFrame*) {
+             CMapXYView* view = pFrame->GetXYView();
+             const CPoint p = ClientPoint(view, 0, 0), to = p + CPoint(40, 0);
+             view->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(p.x, p.y));
+             EXPECT_EQ(0, view->m_nState);
+             PressEscape(view);
+             view->SendMessage(WM_MOUSEMOVE, MK_RBUTTON, MAKELPARAM(to.x, to.y));
+             view->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+         },
+         cancelled, {kDoor}, true, false, true},
+        // The click on the door in the other window selects it there again.
+        {"a click in another window of the map", true,
+         [this](CMapFrame* pFrame, CMapFrame* pOther) {
+             CMapXYView* other = pOther->GetXYView();
+             other->SendMessage(WM_MOUSEACTIVATE, (WPARAM)m_pMain->m_hWnd, MAKELPARAM(HTCLIENT, WM_LBUTTONDOWN));
+             EXPECT_EQ(pOther, m_pMain->MDIGetActive());
+             ClickAt(other, 72, 8);
+             m_pMain->MDIActivate(pFrame);
+         },
+         cancelled, {kDoor}, true, false, false},
+        {"the map's window closed", false, [](CMapFrame* pFrame, CMapFrame*) { pFrame->SendMessage(WM_CLOSE); },
+         cancelled, {}, false, true, false},
+        // Its copies are made at once, and no copy waits for a click after them.
+        {"another Create Array that only moves", false,
+         [this](CMapFrame* pFrame, CMapFrame*) {
+             Answer({1, {200, 0, 0}, {0, 0, 0}, {100, 100, 100}});
+             Command(pFrame, ID_CREATE_ARRAY);
+         },
+         "", {kDoor, "264 328 0 32 0 96"}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Map* map = nullptr;
+        CMapFrame* pFrame = OpenShown(&map, VIEW_XY, DOOR);
+        ASSERT_NE(nullptr, pFrame);
+        CMapFrame* pOther = nullptr;
+        if (c.other) {
+            pOther = OpenAnother(map);
+            ASSERT_NE(nullptr, pOther);
+            m_pMain->MDIActivate(pFrame);
+            ASSERT_EQ(pFrame, m_pMain->MDIGetActive());
+        }
+        CMapXYView* view = pFrame->GetXYView();
+        CPtrList before;
+        before.AddTail(&map->GetSelection());
+        Answer({2, {0, 0, 0}, {0, 0, 90}, {100, 100, 100}});
+        Command(pFrame, ID_CREATE_ARRAY);
+        ASSERT_EQ(CMapXYView::STATE_ARRAY_ARMED, view->m_nState);
+        ASSERT_FALSE(services->statuses.empty());
+        ASSERT_EQ(prompt, services->statuses.back());
+        const size_t told = services->statuses.size();
+
+        c.end(pFrame, pOther);
+        EXPECT_TRUE(services->boxes.empty());
+        EXPECT_NE(services->statuses.end(), std::find(services->statuses.begin() + told, services->statuses.end(), c.status));
+        EXPECT_NE(prompt, services->statuses.back());
+        if (c.closes) {
+            afxtest::PumpMessages();
+            EXPECT_EQ(c.status, services->statuses.back());
+            EXPECT_EQ(nullptr, m_pMain->MDIGetActive());
+            AfxSeamReset();
+            continue;
+        }
+        EXPECT_EQ(-1, view->m_nState);
+        EXPECT_EQ(c.doors, Doors(map));
+        EXPECT_EQ(std::vector<std::string>{kLight}, Lights(map));
+        EXPECT_EQ(c.doors.size() > 1, map->IsModified() != FALSE);
+        if (c.keepsSelection) {
+            ASSERT_EQ(before.GetCount(), map->GetSelection().GetCount());
+            for (POSITION a = before.GetHeadPosition(), b = map->GetSelection().GetHeadPosition(); a && b;)
+                EXPECT_EQ(before.GetNext(a), map->GetSelection().GetNext(b));
+        }
+        if (c.onlyThat) {
+            EXPECT_EQ(told + 1, services->statuses.size());
+            EXPECT_EQ(c.status, services->statuses.back());
+        }
+
+        // The next click on empty ground is a plain click: it deselects, and makes nothing.
+        const BOOL modified = map->IsModified();
+        ClickAt(view, 0, 0);
+        EXPECT_EQ(-1, view->m_nState);
+        EXPECT_TRUE(services->boxes.empty());
+        EXPECT_EQ(c.doors, Doors(map));
+        EXPECT_EQ(std::vector<std::string>{kLight}, Lights(map));
+        EXPECT_EQ(modified, map->IsModified());
+        EXPECT_EQ(0, map->GetSelectionCount());
+        if (pOther)
+            pOther->DestroyWindow();
         pFrame->DestroyWindow();
         AfxSeamReset();
     }
