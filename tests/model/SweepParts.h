@@ -18,18 +18,25 @@ inline auto SweepPartNumbers() -> decltype(::testing::Range(0, kSweepParts))
     return ::testing::Range(0, kSweepParts);
 }
 
+// Part number part's share of a table: every kSweepParts-th row, from the part's own number on.
+template <class Row>
+std::vector<Row> SweepShare(const std::vector<Row>& table, int part)
+{
+    std::vector<Row> share;
+    for (size_t i = static_cast<size_t>(part); i < table.size(); i += kSweepParts)
+        share.push_back(table[i]);
+    return share;
+}
+
 template <class Fixture>
 class SweepParts : public Fixture, public ::testing::WithParamInterface<int>
 {
 protected:
-    // This part's share of a table: every kSweepParts-th row, from the part's own number on.
+    // This part's share of a table.
     template <class Row>
     std::vector<Row> Share(const std::vector<Row>& table) const
     {
-        std::vector<Row> share;
-        for (size_t i = static_cast<size_t>(this->GetParam()); i < table.size(); i += kSweepParts)
-            share.push_back(table[i]);
-        return share;
+        return SweepShare(table, this->GetParam());
     }
     // "part 2 of 4", for the test's messages.
     std::string Part() const

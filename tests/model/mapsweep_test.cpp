@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -1302,32 +1303,46 @@ TEST_F(MapSweep, EditedTextsSaveAsQbspReadsThem)
     EXPECT_EQ(Sweep(seeds.first, seeds.second, EditedText), 0u);
 }
 
-// The model of qbsp's reading set against the real qbsp: a fixed sample of the damaged and the edited
-// texts, every layout and every kind of damage or edit and pair of kinds among them where qbsp reads
-// the text and where it refuses it, and every message it refuses with. qbsp refuses where the model does, with the
-// same message; where it reads the text it tells the model's counts of brushes and entities, and
-// where it builds it, the entity lump holds the model's entities and pairs. (A text that qbsp reads
-// with a brush of no face is left out: qbsp's build fails on it with a fault, which under Wine waits
-// on the debugger.) The sample is run through qbsp in parts that the program's shards share. Skipped
-// without the compilers or the WAD.
-class QbspSample : public SweepParts<MapSweep>
+// A text of the sample of the model of qbsp's reading (below), with the kinds of verdict it covers.
+struct QbspSampleText
 {
+    uint32_t seed;
+    std::string layout, text;
+    QbspReading model;
+    std::vector<std::string> kinds;
 };
 
-TEST_P(QbspSample, TheModelOfQbspsReadingIsQbsps)
+// The kinds of verdict that a text covers, the model's reading of it being model: its layout and each
+// kind of damage or edit in it and each pair of them, each with the verdict, and the message that it
+// is refused with.
+std::vector<std::string> VerdictKinds(const Damaging& d, const std::string& layout, const QbspReading& model)
 {
-    const std::string lacking = QbspLacking();
-    if (!lacking.empty())
-        GTEST_SKIP() << lacking;
-    struct Sample
-    {
-        uint32_t seed;
-        std::string layout, text;
-        QbspReading model;
-    };
-    std::vector<Sample> sample;
+    const std::string verdict = model.refused ? "refused" : "read";
+    std::vector<std::string> kinds = {"layout " + layout + ", " + verdict};
+    if (model.refused) {
+        // Messages apart from the line numbers in them.
+        std::string message = model.error;
+        message.erase(std::remove_if(message.begin(), message.end(), [](char c) { return c >= '0' && c <= '9'; }),
+                      message.end());
+        kinds.push_back(message);
+    }
+    for (int kind : d.kinds) {
+        kinds.push_back(std::string(kDamageNames[kind]) + ", " + verdict);
+        for (int other : d.kinds)
+            if (other > kind)
+                kinds.push_back(std::string(kDamageNames[kind]) + " and " + kDamageNames[other] + ", " + verdict);
+    }
+    return kinds;
+}
+
+// The sample, drawn with the model alone: each text of the damaged and the edited texts' fixed seeds,
+// in each layout, that covers a kind of verdict not covered before it. (A text that qbsp reads with a
+// brush of no face is left out: qbsp's build fails on it with a fault, which under Wine waits on the
+// debugger.)
+std::vector<QbspSampleText> DrawQbspSample()
+{
+    std::vector<QbspSampleText> sample;
     std::set<std::string> covered;
-    // Each text of a generator's seeds that covers a verdict not covered before it.
     auto draw = [&](Damaging (*generate)(uint32_t), uint32_t first, uint32_t count) {
         for (uint32_t seed = first; seed - first < count; ++seed) {
             const Damaging d = generate(seed);
@@ -1339,32 +1354,46 @@ TEST_P(QbspSample, TheModelOfQbspsReadingIsQbsps)
                         faceless = faceless || b.faces.empty();
                 if (faceless)
                     continue;
-                const std::string verdict = model.refused ? "refused" : "read";
-                std::vector<std::string> kinds = {"layout " + layout.first + ", " + verdict};
-                if (model.refused) {
-                    // Messages apart from the line numbers in them.
-                    std::string message = model.error;
-                    message.erase(std::remove_if(message.begin(), message.end(),
-                                                 [](char c) { return c >= '0' && c <= '9'; }),
-                                  message.end());
-                    kinds.push_back(message);
-                }
-                for (int kind : d.kinds) {
-                    kinds.push_back(std::string(kDamageNames[kind]) + ", " + verdict);
-                    for (int other : d.kinds)
-                        if (other > kind)
-                            kinds.push_back(std::string(kDamageNames[kind]) + " and " + kDamageNames[other] + ", " +
-                                            verdict);
-                }
+                std::vector<std::string> kinds = VerdictKinds(d, layout.first, model);
                 const size_t before = covered.size();
                 covered.insert(kinds.begin(), kinds.end());
                 if (covered.size() > before)
-                    sample.push_back({seed, layout.first, layout.second, std::move(model)});
+                    sample.push_back({seed, layout.first, layout.second, std::move(model), std::move(kinds)});
             }
         }
     };
     draw(DamagedText, kFirstSeed, kSeeds);
     draw(EditedText, kFirstEditSeed, kEditSeeds);
+    return sample;
+}
+
+// The kinds of verdict that texts of the sample cover between them.
+std::set<std::string> CoveredBy(const std::vector<QbspSampleText>& texts)
+{
+    std::set<std::string> covered;
+    for (const QbspSampleText& t : texts)
+        covered.insert(t.kinds.begin(), t.kinds.end());
+    return covered;
+}
+
+// The model of qbsp's reading set against the real qbsp: a fixed sample of the damaged and the edited
+// texts, every layout and every kind of damage or edit and pair of kinds among them where qbsp reads
+// the text and where it refuses it, and every message it refuses with. qbsp refuses where the model does, with the
+// same message; where it reads the text it tells the model's counts of brushes and entities, and
+// where it builds it, the entity lump holds the model's entities and pairs. The sample is run through
+// qbsp in parts that the program's shards share, each telling the kinds of verdict that its own texts
+// cover; the sample's whole figure is told once, by TheQbspSamplesPartsCoverItTogether. Skipped
+// without the compilers or the WAD.
+class QbspSample : public SweepParts<MapSweep>
+{
+};
+
+TEST_P(QbspSample, TheModelOfQbspsReadingIsQbsps)
+{
+    const std::string lacking = QbspLacking();
+    if (!lacking.empty())
+        GTEST_SKIP() << lacking;
+    std::vector<QbspSampleText> sample = DrawQbspSample();
     const size_t drawn = sample.size();
     sample = Share(sample);
     const CString maps = QbspMapsFolder(dir.Path());
@@ -1379,7 +1408,7 @@ TEST_P(QbspSample, TheModelOfQbspsReadingIsQbsps)
     RunQbspOnEach(maps, names, codes, outputs);
     int refused = 0, lumps = 0;
     for (size_t i = 0; i < sample.size(); ++i) {
-        const Sample& s = sample[i];
+        const QbspSampleText& s = sample[i];
         SCOPED_TRACE("seed " + std::to_string(s.seed) + ", " + s.layout + ": " + Escaped(s.text));
         const int brushes = QbspCount(outputs[i], "brushes");
         if (s.model.refused) {
@@ -1397,10 +1426,50 @@ TEST_P(QbspSample, TheModelOfQbspsReadingIsQbsps)
     }
     std::cout << "  " << sample.size() << " texts (" << Part() << " of " << drawn << ") run through qbsp: " << refused
               << " refused, " << sample.size() - refused << " read, " << lumps
-              << " built and their entity lumps compared; " << covered.size() << " kinds of verdict covered\n";
+              << " built and their entity lumps compared; " << CoveredBy(sample).size()
+              << " kinds of verdict covered by this part\n";
     EXPECT_GT(lumps, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Parts, QbspSample, SweepPartNumbers());
+
+// The sample as a whole, drawn again without running qbsp: its parts between them hold every text
+// once and cover every kind of verdict that the sample covers, the figure that the parts' runs
+// through qbsp add up to. Skipped where the parts are.
+TEST_F(MapSweep, TheQbspSamplesPartsCoverItTogether)
+{
+    const std::string lacking = QbspLacking();
+    if (!lacking.empty())
+        GTEST_SKIP() << lacking;
+    const std::vector<QbspSampleText> sample = DrawQbspSample();
+    const std::set<std::string> covered = CoveredBy(sample);
+    // A text is its seed in its layout.
+    auto textsOf = [](const std::vector<QbspSampleText>& texts, std::vector<std::string>& out) {
+        for (const QbspSampleText& t : texts)
+            out.push_back(std::to_string(t.seed) + ", " + t.layout);
+    };
+    std::vector<std::string> all, inParts;
+    textsOf(sample, all);
+    std::set<std::string> byParts;
+    std::ostringstream parts;
+    for (int part = 0; part < kSweepParts; ++part) {
+        const std::vector<QbspSampleText> share = SweepShare(sample, part);
+        const std::set<std::string> own = CoveredBy(share);
+        EXPECT_FALSE(share.empty()) << "part " << part + 1;
+        textsOf(share, inParts);
+        byParts.insert(own.begin(), own.end());
+        parts << (part ? ", " : "") << own.size();
+    }
+    std::sort(all.begin(), all.end());
+    std::sort(inParts.begin(), inParts.end());
+    EXPECT_EQ(inParts, all);
+    std::vector<std::string> missing;
+    std::set_difference(covered.begin(), covered.end(), byParts.begin(), byParts.end(), std::back_inserter(missing));
+    if (!missing.empty())
+        ADD_FAILURE() << missing.size() << " kinds of verdict covered by no part, among them \"" << missing.front()
+                      << "\"";
+    std::cout << "  " << sample.size() << " texts, run through qbsp in " << kSweepParts << " parts: " << covered.size()
+              << " kinds of verdict covered (by each part: " << parts.str() << ")\n";
+}
 
 } // namespace

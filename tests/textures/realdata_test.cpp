@@ -4,8 +4,10 @@
 #include "SelectWadsDlg.h"
 #include "TextureAdjustDlg.h"
 #include "shareddata.h"
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <utility>
@@ -21,10 +23,13 @@ CString DataRoot()
     return root;
 }
 
-// The mip pixels of every texture of a WAD file, by upper-case name.
-std::map<std::string, std::vector<BYTE>> ReadMipPixels(const CString& path)
+// The mip pixels of textures, by upper-case name.
+using Pixels = std::map<std::string, std::vector<BYTE>>;
+
+// The mip pixels of every texture of a WAD file.
+Pixels ReadMipPixels(const CString& path)
 {
-    std::map<std::string, std::vector<BYTE>> out;
+    Pixels out;
     std::ifstream f(static_cast<LPCSTR>(path), std::ios::binary);
     std::vector<char> d((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     auto i32 = [&](size_t at) {
@@ -86,6 +91,11 @@ protected:
     std::set<Texture*> ScrollThrough(UINT sizeCommand, int& pages)
     {
         browser->SendMessage(WM_COMMAND, sizeCommand);
+        return ScrollFromTop(pages);
+    }
+    // Every texture shown while scrolling line by line from the top to the bottom at the size shown.
+    std::set<Texture*> ScrollFromTop(int& pages)
+    {
         HWND bar = ::GetDlgItem(browser->m_hWnd, IDC_TEXTURE_SCROLL);
         browser->SendMessage(WM_VSCROLL, SB_TOP, (LPARAM)bar);
         std::set<Texture*> seen;
@@ -98,6 +108,64 @@ protected:
             browser->SendMessage(WM_VSCROLL, SB_LINEDOWN, (LPARAM)bar);
         }
         return seen;
+    }
+    // The WAD's textures in the browser, as the shell loads them when the project's WADs change.
+    void LoadWad(const char* wad)
+    {
+        UseWads({wad});
+        browser->SendMessage(WM_TEXTURE_INIT);
+        browser->SendMessage(WM_TEXTURE_UNLOAD);
+        browser->SendMessage(WM_TEXTURE_LOAD);
+    }
+    // Draws what the texture window shows and checks each thumbnail against its texture's pixels
+    // (pixels, by name): at the size of the thumbnail a copy of them, stretched only their colours.
+    // Counts the thumbnails of each kind, and adds each texture drawn to drawn.
+    void CheckShownThumbnails(const Pixels& pixels, int& exact, int& stretched, std::set<Texture*>& drawn)
+    {
+        const int s = browser->GetThumbnailSize();
+        CTextureWnd* wnd = browser->GetTextureWnd();
+        CRect rc;
+        wnd->GetClientRect(&rc);
+        Canvas canvas(rc.Width(), rc.Height());
+        wnd->DrawTextures(canvas.dc);
+        ::GdiFlush();
+        for (POSITION pos = browser->GetVisibleList().GetHeadPosition(); pos;) {
+            Texture* t = static_cast<Texture*>(browser->GetVisibleList().GetNext(pos));
+            drawn.insert(t);
+            const auto found = pixels.find(std::string(TextureKey(t->name)));
+            if (found == pixels.end()) {
+                ADD_FAILURE() << t->name << " is not a texture of the WAD";
+                continue;
+            }
+            const std::vector<BYTE>& mip = found->second;
+            const CRect& r = t->cell;
+            std::set<DWORD> own = ColoursOf(t);
+            bool copy = ThumbnailIsCopy(s, t->width, t->height);
+            int bad = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x) {
+                    DWORD c = canvas.At(x, y);
+                    if (copy)
+                        bad += c != Expected(mip[static_cast<size_t>((y - r.top) * t->width + x - r.left)]);
+                    else
+                        bad += own.count(c) == 0;
+                }
+            EXPECT_EQ(bad, 0) << t->name << " at " << s;
+            (copy ? exact : stretched)++;
+        }
+    }
+    // CheckShownThumbnails at a size, page by page from the top to the bottom.
+    void CheckThumbnailsFromTop(UINT sizeCommand, const Pixels& pixels, int& exact, int& stretched,
+                                std::set<Texture*>& drawn)
+    {
+        browser->SendMessage(WM_COMMAND, sizeCommand);
+        HWND bar = ::GetDlgItem(browser->m_hWnd, IDC_TEXTURE_SCROLL);
+        browser->SendMessage(WM_VSCROLL, SB_TOP, (LPARAM)bar);
+        for (int last = -1; browser->GetScrollPosition() != last;) {
+            last = browser->GetScrollPosition();
+            CheckShownThumbnails(pixels, exact, stretched, drawn);
+            browser->SendMessage(WM_VSCROLL, SB_PAGEDOWN, (LPARAM)bar);
+        }
     }
     CString root;
 };
@@ -139,6 +207,50 @@ INSTANTIATE_TEST_SUITE_P(Sizes, RealDataAtSize,
                          ::testing::Values(ID_TEXTURE_SIZE_32, ID_TEXTURE_SIZE_48, ID_TEXTURE_SIZE_64,
                                            ID_TEXTURE_SIZE_128, ID_TEXTURE_SIZE_256));
 
+// The sizes in turn in one browser, as a user goes through them: each size is chosen on the browser
+// scrolled to the bottom at the size before. A change shows the current texture in a window full of
+// rows: at the change to the second size the first texture, still the current one, at the top; at the
+// changes after it the last texture, clicked at the bottom of the size before, with the last row at
+// the bottom. At each size, as in the cases of each size, scrolling line by line from the top shows
+// every texture, and the last position the last row at the bottom. The browser is a wide and tall
+// panel, whose pages hold more rows than the narrow one's of the cases of each size: the walk scrolls
+// fewer lines, and each line scrolled redraws the scroll bar, the most of a case's time.
+TEST_F(RealData, EachSizeChosenOnAScrolledBrowserShowsTheCurrentTextureAndScrollsWithoutGaps)
+{
+    host.MoveWindow(0, 0, 1000, 1000);
+    CRect rc;
+    host.GetClientRect(&rc);
+    browser->MoveWindow(0, 0, rc.Width(), rc.Height());
+    UseWads({"wads/lq_dev.wad", "wads/lq_liquidsky.wad", "wads/lq_mayan.wad", "wads/lq_utility.wad"});
+    InitAndLoad();
+    ASSERT_EQ(List()->GetCount(), 620);
+    Texture* const last = static_cast<Texture*>(List()->GetItemDataPtr(619));
+    const UINT sizes[] = {ID_TEXTURE_SIZE_32, ID_TEXTURE_SIZE_48, ID_TEXTURE_SIZE_64, ID_TEXTURE_SIZE_128,
+                          ID_TEXTURE_SIZE_256};
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        browser->SendMessage(WM_COMMAND, sizes[i]);
+        const TextureGrid& grid = browser->GetGrid();
+        const CPtrList& shown = browser->GetVisibleList();
+        ASSERT_GE(List()->GetCurSel(), 0);
+        Texture* current = static_cast<Texture*>(List()->GetItemDataPtr(List()->GetCurSel()));
+        ASSERT_GT(grid.columns, 0);
+        EXPECT_NE(shown.Find(current), nullptr) << current->name << " at " << browser->GetThumbnailSize();
+        const int rows = (static_cast<int>(shown.GetCount()) + grid.columns - 1) / grid.columns;
+        EXPECT_EQ(rows, std::min(grid.visibleRows, grid.totalRows)) << "at " << browser->GetThumbnailSize();
+        int steps = 0;
+        std::set<Texture*> seen = ScrollFromTop(steps);
+        EXPECT_EQ(static_cast<int>(seen.size()), 620) << "at " << browser->GetThumbnailSize();
+        ASSERT_FALSE(shown.IsEmpty());
+        EXPECT_EQ(static_cast<Texture*>(shown.GetTail()), last) << "at " << browser->GetThumbnailSize();
+        printf("[  DATA    ] size %d after the size before: %d columns, %d rows, %d in view, %d scroll positions\n",
+               browser->GetThumbnailSize(), grid.columns, grid.totalRows, grid.visibleRows, steps);
+        if (i > 0 && i + 1 < std::size(sizes)) {
+            ClickThumbnail(last->name);
+            EXPECT_EQ(List()->GetCurSel(), 619);
+        }
+    }
+}
+
 TEST_F(RealData, PictureWadAloneListsNothing)
 {
     UseWads({"wads/other/gfx.wad"});
@@ -159,45 +271,14 @@ TEST_P(RealDataWadAtSize, ThumbnailsAreTheTexturesOwnColours)
 {
     const char* wad = GetParam().first;
     const UINT cmd = GetParam().second;
-    UseWads({wad});
-    browser->SendMessage(WM_TEXTURE_INIT);
-    browser->SendMessage(WM_TEXTURE_UNLOAD);
-    browser->SendMessage(WM_TEXTURE_LOAD);
-    auto pixels = ReadMipPixels(root + "\\" + wad);
+    LoadWad(wad);
+    const Pixels pixels = ReadMipPixels(root + "\\" + wad);
     int exact = 0, stretched = 0;
-    browser->SendMessage(WM_COMMAND, cmd);
-    HWND bar = ::GetDlgItem(browser->m_hWnd, IDC_TEXTURE_SCROLL);
-    browser->SendMessage(WM_VSCROLL, SB_TOP, (LPARAM)bar);
-    int s = browser->GetThumbnailSize();
-    CTextureWnd* wnd = browser->GetTextureWnd();
-    for (int last = -1; browser->GetScrollPosition() != last;) {
-        last = browser->GetScrollPosition();
-        CRect rc;
-        wnd->GetClientRect(&rc);
-        Canvas canvas(rc.Width(), rc.Height());
-        wnd->DrawTextures(canvas.dc);
-        ::GdiFlush();
-        for (POSITION pos = browser->GetVisibleList().GetHeadPosition(); pos;) {
-            Texture* t = static_cast<Texture*>(browser->GetVisibleList().GetNext(pos));
-            const CRect& r = t->cell;
-            std::set<DWORD> own = ColoursOf(t);
-            const std::vector<BYTE>& mip = pixels[std::string(TextureKey(t->name))];
-            bool copy = ThumbnailIsCopy(s, t->width, t->height);
-            int bad = 0;
-            for (int y = r.top; y < r.bottom; ++y)
-                for (int x = r.left; x < r.right; ++x) {
-                    DWORD c = canvas.At(x, y);
-                    if (copy)
-                        bad += c != Expected(mip[static_cast<size_t>((y - r.top) * t->width + x - r.left)]);
-                    else
-                        bad += own.count(c) == 0;
-                }
-            EXPECT_EQ(bad, 0) << t->name << " at " << s;
-            (copy ? exact : stretched)++;
-        }
-        browser->SendMessage(WM_VSCROLL, SB_PAGEDOWN, (LPARAM)bar);
-    }
+    std::set<Texture*> drawn;
+    CheckThumbnailsFromTop(cmd, pixels, exact, stretched, drawn);
+    const int s = browser->GetThumbnailSize();
     // Every texture is drawn at this size, pixel for pixel or stretched.
+    EXPECT_EQ(static_cast<int>(drawn.size()), List()->GetCount());
     EXPECT_GT(exact + stretched, 0);
     printf("[  DATA    ] %s at %d: %d thumbnails pixel for pixel, %d stretched with their own colours\n", wad, s,
            exact, stretched);
@@ -208,6 +289,45 @@ INSTANTIATE_TEST_SUITE_P(WadsAndSizes, RealDataWadAtSize,
                                            std::make_pair("wads\\lq_dev.wad", static_cast<UINT>(ID_TEXTURE_SIZE_256)),
                                            std::make_pair("wads\\lq_liquidsky.wad", static_cast<UINT>(ID_TEXTURE_SIZE_64)),
                                            std::make_pair("wads\\lq_liquidsky.wad", static_cast<UINT>(ID_TEXTURE_SIZE_256))));
+
+// Two WADs in turn in one browser, as the project's WADs change: the first one's thumbnails are drawn
+// and checked at 64 from the top to the bottom and at 256 at the bottom, where the browser is left;
+// then the second WAD is loaded into it. The browser lists the second WAD's textures alone, and at
+// each size draws every one of them with its own colours, as the cases of each WAD on its own do.
+TEST_F(RealData, ASecondWadsThumbnailsAreItsTexturesOwnColours)
+{
+    const char* first = "wads\\lq_dev.wad";
+    const char* second = "wads\\lq_liquidsky.wad";
+    HWND bar = ::GetDlgItem(browser->m_hWnd, IDC_TEXTURE_SCROLL);
+    LoadWad(first);
+    {
+        const Pixels pixels = ReadMipPixels(root + "\\" + first);
+        int exact = 0, stretched = 0;
+        std::set<Texture*> drawn;
+        CheckThumbnailsFromTop(ID_TEXTURE_SIZE_64, pixels, exact, stretched, drawn);
+        EXPECT_EQ(static_cast<int>(drawn.size()), List()->GetCount());
+        browser->SendMessage(WM_COMMAND, ID_TEXTURE_SIZE_256);
+        browser->SendMessage(WM_VSCROLL, SB_BOTTOM, (LPARAM)bar);
+        CheckShownThumbnails(pixels, exact, stretched, drawn);
+    }
+    LoadWad(second);
+    const Pixels pixels = ReadMipPixels(root + "\\" + second);
+    ASSERT_EQ(List()->GetCount(), static_cast<int>(pixels.size()));
+    for (int i = 0; i < List()->GetCount(); ++i) {
+        CString name;
+        List()->GetLBText(i, name);
+        EXPECT_EQ(pixels.count(std::string(TextureKey(name))), 1u) << name;
+    }
+    for (UINT cmd : {ID_TEXTURE_SIZE_64, ID_TEXTURE_SIZE_256}) {
+        int exact = 0, stretched = 0;
+        std::set<Texture*> drawn;
+        CheckThumbnailsFromTop(cmd, pixels, exact, stretched, drawn);
+        const int s = browser->GetThumbnailSize();
+        EXPECT_EQ(static_cast<int>(drawn.size()), List()->GetCount()) << "at " << s;
+        printf("[  DATA    ] %s after %s, at %d: %d thumbnails pixel for pixel, %d stretched with their own colours\n",
+               second, first, s, exact, stretched);
+    }
+}
 
 struct MapCount
 {
