@@ -371,6 +371,11 @@ BOOL Map::ApplyPendingEntityEdits()
     return services->ApplyEntityChanges();
 }
 
+BOOL Map::ApplyOwnEntityEdits()
+{
+    return GetEditorServices()->GetEntityEditorMap() != this || ApplyPendingEntityEdits();
+}
+
 void Map::ReportSelectionCount()
 {
     int n = m_selection.GetCount();

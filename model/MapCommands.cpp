@@ -271,14 +271,14 @@ void Map::CycleSelectionDown(BOOL bKeep) { CycleSelection(FALSE, bKeep); }
 // editor refused) keeps the window and the edits.
 BOOL Map::CanCloseFrame(CFrameWnd* pFrame)
 {
-    if (GetEditorServices()->GetEntityEditorMap() == this && !ApplyPendingEntityEdits())
+    if (!ApplyOwnEntityEdits())
         return FALSE;
     return CDocument::CanCloseFrame(pFrame);
 }
 
 BOOL Map::SaveModified()
 {
-    if (GetEditorServices()->GetEntityEditorMap() == this && !ApplyPendingEntityEdits())
+    if (!ApplyOwnEntityEdits())
         return FALSE;
     return CDocument::SaveModified();
 }
@@ -371,6 +371,9 @@ void Map::OnFileSaveAs()
 
 BOOL Map::SaveAsFromDialog()
 {
+    // The edits held for the map are settled before a name is asked for: Cancel asks none.
+    if (!ApplyOwnEntityEdits())
+        return FALSE;
     CString filter;
     if (!filter.LoadString(IDS_MAP_FILE_FILTER))
         filter = "Morvane Map Files|*.map|All Files|*.*|";
