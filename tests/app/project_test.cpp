@@ -3046,3 +3046,77 @@ TEST_F(ProjectFixture, TheAutoSaveNeitherAsksAboutNorAppliesTheHeldEdit)
     map->SetModifiedFlag(FALSE);
     map->OnCloseDocument();
 }
+
+// A map with no changes of its own, whose light the Entity Editor holds a value typed for (still in
+// its cell), can be saved to keep it: Ctrl+S in the cell, File > Save, Save All and the save before a
+// full build (the commands as the menu and the keys give them, which a disabled command ignores) ask
+// about the edit first; OK applies it, and the file holds the value typed.
+TEST_F(ProjectFixture, AMapWithoutChangesIsSavedWithTheValueTypedForIt)
+{
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    ASSERT_TRUE(grid && grid->m_hWnd);
+    const CString path = m_root + "\\typed.map";
+    const struct
+    {
+        const char* what;
+        UINT command;                 // 0: Ctrl+S in the cell
+        std::vector<INT_PTR> before;  // answers before the question: the Build dialog's OK
+        std::vector<INT_PTR> between; // after it: Save All's "Save changes" question
+    } roads[] = {
+        {"Ctrl+S in the cell", 0, {}, {}},
+        {"File > Save", ID_MAP_FILE_SAVE, {}, {}},
+        {"Save All", ID_MAP_FILE_SAVE_ALL, {}, {IDYES}},
+        {"the save before a build", ID_BUILD, {IDOK}, {}},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.what);
+        Map* map = OpenLitCube(m_frame, path, VIEW_XY);
+        ASSERT_NE(nullptr, map);
+        // Saved once, the file names the project's WADs: nothing is left to save but the edit.
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        AfxSeamAnswer(IDYES); // saved without a player start
+        AfxSeamAnswer(IDNO);  // the untextured brushes not selected
+        m_frame->SendMessage(WM_COMMAND, ID_MAP_FILE_SAVE);
+        ASSERT_EQ(0, AfxSeamPendingSteps());
+        ASSERT_FALSE(map->IsModified());
+        ASSERT_FALSE(map->HasStaleWadValue());
+        Entity* light = SelectLight(map);
+        ASSERT_EQ(light, editor->GetEditedEntity());
+        ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 3, 2, "300"));
+        CGXControl* control = grid->GetCurrentCellControl();
+        ASSERT_TRUE(control && control->GetWnd());
+        ASSERT_TRUE(editor->HasUnappliedChanges());
+
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        for (INT_PTR answer : r.before)
+            AfxSeamAnswer(answer);
+        AfxSeamAnswer(IDOK); // the edit applied
+        for (INT_PTR answer : r.between)
+            AfxSeamAnswer(answer);
+        AfxSeamAnswer(IDYES); // saved without a player start
+        AfxSeamAnswer(IDNO);  // the untextured brushes not selected
+        if (r.command == 0)
+            shelltest::PressKey(control->GetWnd()->m_hWnd, 'S', true);
+        else
+            m_frame->SendMessage(WM_COMMAND, r.command);
+        afxtest::PumpMessages();
+
+        EXPECT_EQ(0, AfxSeamPendingSteps());
+        const std::vector<std::string> boxes = BoxesFrom(r.before.size());
+        EXPECT_EQ(kUnappliedQuestion, boxes.empty() ? std::string() : boxes.front());
+        const std::string saved = ReadBytes(path);
+        EXPECT_NE(std::string::npos, saved.find("\"light\" \"300\"")) << saved;
+        EXPECT_FALSE(map->IsModified());
+        EXPECT_FALSE(editor->HasUnappliedChanges());
+
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        map->SetModifiedFlag(FALSE);
+        map->OnCloseDocument();
+        afxtest::PumpMessages();
+    }
+}
