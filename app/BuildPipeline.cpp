@@ -274,7 +274,10 @@ BOOL PrepareBuild(Map& map, const CBuildOptions& options, const std::function<vo
         print("Building partial file: " + mapFile + "\n");
     } else {
         // An untitled map gets its name from the save. A map whose file names other WADs than the
-        // project's is out of date as much as an edited one: qbsp reads the file.
+        // project's is out of date as much as an edited one: qbsp reads the file. So is one whose
+        // edits the Entity Editor holds: once applied, the map is saved with them.
+        if (!map.ApplyOwnEntityEdits())
+            return FALSE;
         if (map.IsModified() || map.GetPathName().IsEmpty() || map.HasStaleWadValue()) {
             if (!map.DoFileSave())
                 return FALSE;

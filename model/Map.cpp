@@ -371,6 +371,17 @@ BOOL Map::ApplyPendingEntityEdits()
     return services->ApplyEntityChanges();
 }
 
+BOOL Map::ApplyOwnEntityEdits()
+{
+    return GetEditorServices()->GetEntityEditorMap() != this || ApplyPendingEntityEdits();
+}
+
+BOOL Map::HoldsOwnEntityEdits() const
+{
+    CEditorServices* services = GetEditorServices();
+    return services->GetEntityEditorMap() == this && services->HasUnappliedEntityChanges();
+}
+
 void Map::ReportSelectionCount()
 {
     int n = m_selection.GetCount();

@@ -129,6 +129,13 @@ public:
     // TRUE when the Entity Editor holds no unapplied changes or the user applied them. The question
     // names the map the changes belong to when it is not the active one.
     BOOL ApplyPendingEntityEdits();
+    // The same question where the Entity Editor's edits belong to this map, before anything writes
+    // or closes the map: TRUE when it holds none of this map's, or they were applied. The edits of
+    // another map are not asked about: they stay held for that map, whose own save or close asks.
+    BOOL ApplyOwnEntityEdits();
+    // The Entity Editor holds unapplied edits of this map: a save of it has something to keep, though
+    // the map itself may be unmodified.
+    BOOL HoldsOwnEntityEdits() const;
     // Deletes the selected objects; with ask, after the unapplied-changes question and
     // with the views told. FALSE when the user cancelled.
     BOOL DeleteSelection(BOOL ask);

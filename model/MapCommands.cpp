@@ -271,14 +271,14 @@ void Map::CycleSelectionDown(BOOL bKeep) { CycleSelection(FALSE, bKeep); }
 // editor refused) keeps the window and the edits.
 BOOL Map::CanCloseFrame(CFrameWnd* pFrame)
 {
-    if (GetEditorServices()->GetEntityEditorMap() == this && !ApplyPendingEntityEdits())
+    if (!ApplyOwnEntityEdits())
         return FALSE;
     return CDocument::CanCloseFrame(pFrame);
 }
 
 BOOL Map::SaveModified()
 {
-    if (GetEditorServices()->GetEntityEditorMap() == this && !ApplyPendingEntityEdits())
+    if (!ApplyOwnEntityEdits())
         return FALSE;
     return CDocument::SaveModified();
 }
@@ -320,8 +320,9 @@ void Map::OnFileSaveAll()
 
 void Map::OnUpdateFileSave(CCmdUI* pCmdUI)
 {
-    // A map whose "wad" no longer names the project's WADs can be saved to bring it up to date.
-    pCmdUI->Enable(IsModified() || HasStaleWadValue());
+    // A map whose "wad" no longer names the project's WADs can be saved to bring it up to date; one
+    // whose edits the Entity Editor holds, to keep them (the save asks about them first).
+    pCmdUI->Enable(IsModified() || HasStaleWadValue() || HoldsOwnEntityEdits());
 }
 
 void Map::OnUpdateFileSaveAll(CCmdUI* pCmdUI)
@@ -330,10 +331,11 @@ void Map::OnUpdateFileSaveAll(CCmdUI* pCmdUI)
     if (CDocTemplate* pTemplate = GetDocTemplate()) {
         for (POSITION pos = pTemplate->GetFirstDocPosition(); pos && !any;) {
             CDocument* pDoc = pTemplate->GetNextDoc(pos);
-            any = pDoc && pDoc->IsKindOf(RUNTIME_CLASS(Map)) && pDoc->IsModified();
+            Map* pMap = pDoc && pDoc->IsKindOf(RUNTIME_CLASS(Map)) ? static_cast<Map*>(pDoc) : nullptr;
+            any = pMap && (pMap->IsModified() || pMap->HoldsOwnEntityEdits());
         }
     } else {
-        any = IsModified();
+        any = IsModified() || HoldsOwnEntityEdits();
     }
     pCmdUI->Enable(any);
 }
@@ -371,6 +373,9 @@ void Map::OnFileSaveAs()
 
 BOOL Map::SaveAsFromDialog()
 {
+    // The edits held for the map are settled before a name is asked for: Cancel asks none.
+    if (!ApplyOwnEntityEdits())
+        return FALSE;
     CString filter;
     if (!filter.LoadString(IDS_MAP_FILE_FILTER))
         filter = "Morvane Map Files|*.map|All Files|*.*|";

@@ -1000,7 +1000,10 @@ BOOL Map::CheckBeforeSave(LPCSTR lpszPathName)
 
 BOOL Map::OnSaveDocument(LPCSTR lpszPathName)
 {
-    if (!CheckBeforeSave(lpszPathName))
+    // What the user typed in the Entity Editor for this map is part of what a save of it is asked to
+    // keep: the question comes before the checks (an edit may give the map its player start), and
+    // Cancel, or an Apply the editor refused, stops the save with nothing written and the edit held.
+    if (!ApplyOwnEntityEdits() || !CheckBeforeSave(lpszPathName))
         return FALSE;
     CWaitCursor wait;
     if (m_pWorld) {

@@ -1344,6 +1344,12 @@ namespace {
 const std::string kUnappliedQuestion = "The current entity had been changed, without being applied.\n\n"
                                        "Press OK to apply the changes and continue.\n"
                                        "Press Cancel to cancel the operation.";
+// The boxes a save of a map of the cube asks in the fixture's project, once the map is to be written.
+const char* const kNoPlayerStart = "The map doesn't have an info_player_start entity defined.\n"
+                                   "Do you still want to save the map?";
+const char* const kUntexturedBrushes = "Some brushes were found in the map that have an undefined texture\n"
+                                       "on at least one face.  Would you like me to select those brushes\n"
+                                       "for you now?";
 // A cube and a light of three rows: classname, origin, light.
 const std::string kLitCubeMap =
     std::string(shelltest::CubeMap()) + "{\n\"classname\" \"light\"\n\"origin\" \"32 32 96\"\n\"light\" \"200\"\n}\n";
@@ -1553,9 +1559,9 @@ TEST_F(ProjectFixture, SwitchingToAnotherMapsWindowAsksAboutTheUnappliedEditAndK
 
 // A map whose light the Entity Editor holds an edit of is closed (its window, File > Close, the
 // editor's exit), or saved with its untextured brushes selected on the way: the question about the
-// edit comes first. Cancel, and an Apply the editor refused, stop the close or the save: the map stays
-// open with the light as it was and the edit held, the file as it was. OK applies the edit before
-// the map's own save question, and the file saved holds it.
+// edit comes first, before the map's own save question and the save's checks. Cancel, and an Apply
+// the editor refused, stop the close or the save: the map stays open with the light as it was and
+// the edit held, the file as it was. OK applies the edit, and the file saved holds it.
 TEST_F(ProjectFixture, ClosingOrSavingAMapAsksAboutTheUnappliedEditFirstAndStopsOnCancel)
 {
     CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
@@ -1571,7 +1577,7 @@ TEST_F(ProjectFixture, ClosingOrSavingAMapAsksAboutTheUnappliedEditFirstAndStops
     } acts[] = {
         {"the window closed", CLOSE_WINDOW, {}, {IDYES, IDYES, IDNO}}, // saved, no player start, no selection
         {"File > Close", FILE_CLOSE, {}, {IDYES, IDYES, IDNO}},
-        {"Save, the untextured brushes selected", SAVE, {IDYES, IDYES}, {}}, // no player start, select them
+        {"Save, the untextured brushes selected", SAVE, {}, {IDYES, IDYES}}, // no player start, select them
         {"the exit", EXIT, {}, {IDYES, IDYES, IDNO}},
     };
     for (const EditAnswer& a : kEditAnswers) {
@@ -2157,7 +2163,8 @@ void DragInView(CWnd* view, CPoint from, CSize by)
 
 // A save names the project's WADs in the world's "wad": the Entity Editor showing the world shows the
 // value saved (its row added where the world had none), as no edit of the user's, and an Apply of
-// another key keeps it, whether that key was typed before the save or after.
+// another key keeps it, whether that key was typed before the save (applied at the save's question)
+// or after.
 TEST_F(ProjectFixture, TheWadASaveNamesShowsInTheEntityEditorAndAnApplyKeepsIt)
 {
     CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
@@ -2170,7 +2177,7 @@ TEST_F(ProjectFixture, TheWadASaveNamesShowsInTheEntityEditorAndAnApplyKeepsIt)
     {
         const char* what;
         const char* pairs; // the world's, after its class
-        bool typedBefore;  // the message typed before the save, held through it
+        bool typedBefore;  // the message typed before the save, applied at its question
     } cases[] = {
         {"a wad of another list", "\"wad\" \"old.wad\"\n\"message\" \"hi\"\n", false},
         {"no wad", "\"message\" \"hi\"\n", false},
@@ -2202,16 +2209,23 @@ TEST_F(ProjectFixture, TheWadASaveNamesShowsInTheEntityEditorAndAnApplyKeepsIt)
 
         AfxSeamReset();
         shelltest::TolerateLoadReports();
+        if (c.typedBefore)
+            AfxSeamAnswer(IDOK); // the typed message applied first
         AfxSeamAnswer(IDYES); // saved without a player start
         AfxSeamAnswer(IDNO);  // the brushes of no WAD's texture not selected
         m_frame->SendMessage(WM_COMMAND, ID_MAP_FILE_SAVE);
         afxtest::PumpMessages();
         EXPECT_EQ(0, AfxSeamPendingSteps());
+        std::vector<std::string> boxes{kNoPlayerStart, kUntexturedBrushes};
+        if (c.typedBefore)
+            boxes.insert(boxes.begin(), kUnappliedQuestion);
+        EXPECT_EQ(boxes, BoxesFrom(0));
         const std::string wad = world->ValueForKey("wad");
         EXPECT_NE(std::string::npos, ReadBytes(path).find("\"wad\" \"" + wad + "\"")) << wad;
+        EXPECT_EQ(c.typedBefore, ReadBytes(path).find("\"message\" \"typed\"") != std::string::npos);
         EXPECT_NE("old.wad", wad);
         EXPECT_EQ(wad, RowValue(grid, "wad"));
-        EXPECT_EQ(c.typedBefore, static_cast<bool>(editor->HasUnappliedChanges()));
+        EXPECT_FALSE(editor->HasUnappliedChanges());
 
         if (!c.typedBefore)
             ASSERT_NO_FATAL_FAILURE(typeMessage());
@@ -2530,8 +2544,8 @@ TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
 // Ctrl+S pressed with the focus in the Entity Editor (its class tree, its grid), in the Texture
 // Adjustment window or in a floating window of the frame (the Output window's pane) saves the active
 // map, as from its window: its boxes, and the untextured brushes selected on the way. While the editor holds an edit of the map's light the question about it comes
-// before anything is written: OK applies the edit and the file holds it; Cancel, and OK to an Apply
-// the editor refuses, save nothing, the map still modified and the edit held.
+// first, before the save's own boxes: OK applies the edit and the file holds it; Cancel, and OK to an
+// Apply the editor refuses, save nothing, the map still modified and the edit held.
 TEST_F(ProjectFixture, CtrlSInTheToolWindowsSavesTheActiveMapAskingAboutTheEditFirst)
 {
     CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
@@ -2560,9 +2574,10 @@ TEST_F(ProjectFixture, CtrlSInTheToolWindowsSavesTheActiveMapAskingAboutTheEditF
                   {"the Entity Editor's grid", editor->m_keyValuePage.GetGrid()->m_hWnd},
                   {"the Texture Adjustment window", adjust->m_hWnd},
                   {"the floating Output window", m_frame->m_wndOutputBar.m_messages.m_hWnd}};
-    // The save's own boxes before the question: no player start (saved all the same), brushes without
-    // a texture (selected).
+    // The save's own boxes once the edit is settled: no player start (saved all the same), brushes
+    // without a texture (selected).
     const std::vector<INT_PTR> saveAnswers = {IDYES, IDYES};
+    const std::vector<std::string> saveBoxes = {kNoPlayerStart, kUntexturedBrushes};
     const EditAnswer none = {"no edit", 0, {}, {}, false};
     std::vector<const EditAnswer*> answers = {&none};
     for (const EditAnswer& a : kEditAnswers)
@@ -2577,15 +2592,19 @@ TEST_F(ProjectFixture, CtrlSInTheToolWindowsSavesTheActiveMapAskingAboutTheEditF
             map->SetModifiedFlag(TRUE);
             AfxSeamReset();
             shelltest::TolerateLoadReports();
-            for (INT_PTR answer : saveAnswers)
-                AfxSeamAnswer(answer);
             for (INT_PTR answer : a->answers)
                 AfxSeamAnswer(answer);
+            if (!a->kept)
+                for (INT_PTR answer : saveAnswers)
+                    AfxSeamAnswer(answer);
 
             shelltest::PressKey(p.hWnd, 'S', true);
 
             EXPECT_EQ(0, AfxSeamPendingSteps());
-            EXPECT_EQ(a->boxes, BoxesFrom(saveAnswers.size()));
+            std::vector<std::string> boxes = a->boxes;
+            if (!a->kept)
+                boxes.insert(boxes.end(), saveBoxes.begin(), saveBoxes.end());
+            EXPECT_EQ(boxes, BoxesFrom(0));
             if (a->kept) {
                 EXPECT_EQ(kLitCubeMap, ReadBytes(path));
                 EXPECT_TRUE(map->IsModified());
@@ -2725,7 +2744,8 @@ TEST_F(ProjectFixture, TheQuestionAboutTheEditsOfAnotherMapNamesThatMap)
         {"Clone", [plan] { shelltest::PressKey(plan->m_hWnd, VK_SPACE); }, {}},
         {"Delete", [plan] { shelltest::PressKey(plan->m_hWnd, VK_DELETE); }, {}},
         {"Escape", [plan] { plan->SendMessage(WM_COMMAND, ID_CANCEL_OPERATION); }, {}},
-        // no player start: saved all the same; the untextured brushes selected
+        // no player start: saved all the same; the untextured brushes selected (a save asks about
+        // the map's own edit before these)
         {"Save", [plan] { shelltest::PressKey(plan->m_hWnd, 'S', true); }, {IDYES, IDYES}},
     };
     const struct
@@ -2744,7 +2764,8 @@ TEST_F(ProjectFixture, TheQuestionAboutTheEditsOfAnotherMapNamesThatMap)
             d.maps[0]->SetModifiedFlag(TRUE);
             AfxSeamReset();
             shelltest::TolerateLoadReports();
-            for (INT_PTR answer : r.before)
+            const std::vector<INT_PTR> before = e.map == d.maps[0] ? std::vector<INT_PTR>{} : r.before;
+            for (INT_PTR answer : before)
                 AfxSeamAnswer(answer);
             AfxSeamAnswer(IDCANCEL);
 
@@ -2753,7 +2774,7 @@ TEST_F(ProjectFixture, TheQuestionAboutTheEditsOfAnotherMapNamesThatMap)
 
             EXPECT_EQ(0, AfxSeamPendingSteps());
             const std::vector<std::string> boxes = BoxesFrom(0);
-            ASSERT_EQ(r.before.size() + 1, boxes.size());
+            ASSERT_EQ(before.size() + 1, boxes.size());
             EXPECT_EQ(e.question, boxes.back());
             EXPECT_TRUE(editor->HasUnappliedChanges());
             EXPECT_EQ(2, d.maps[0]->GetEntities().GetCount());
@@ -2768,5 +2789,334 @@ TEST_F(ProjectFixture, TheQuestionAboutTheEditsOfAnotherMapNamesThatMap)
     for (Map* m : d.maps) {
         m->SetModifiedFlag(FALSE);
         m->OnCloseDocument();
+    }
+}
+
+namespace {
+
+// What a cell of the Entity Editor's grid shows: the text in its edit while it is typed in, else its
+// value.
+std::string CellShows(CEntityGrid* grid, ROWCOL row, ROWCOL col)
+{
+    ROWCOL r = 0, c = 0;
+    CGXControl* control = grid->GetCurrentCellPos(r, c) ? grid->GetCurrentCellControl() : nullptr;
+    CString text;
+    if (control && r == row && c == col && control->IsActive() && control->GetCurrentText(text))
+        return std::string(text);
+    return std::string(grid->GetCellValue(row, col));
+}
+
+} // namespace
+
+// A save of a map whose light the Entity Editor holds a typed value of asks about the edit first, the
+// value still being typed in its cell or taken with Enter, whichever way the save is given: Ctrl+S in
+// the cell, in the grid or in the map's window, File > Save, File > Save As, Yes to the save that a
+// close offers. OK applies the edit, and the file saved holds the value typed. Cancel, and OK to an
+// Apply the editor refuses (the class's value deleted as well), stop the save: nothing is written,
+// the map stays modified and open, and the editor holds the edit with what was typed, though the box
+// took the focus from the cell.
+TEST_F(ProjectFixture, ASaveAsksAboutTheValueTypedInTheEntityEditorFirst)
+{
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    ASSERT_TRUE(grid && grid->m_hWnd);
+    const CString path = m_root + "\\typed.map", renamed = m_root + "\\renamed.map";
+    const std::string row1Invalid = "The Key/Value pair on row 1 is invalid, it will be ignored.";
+    const std::string noClass = "A correct entity is not selected.\nSelect one with a red box.";
+    enum Road { IN_CELL, IN_GRID, IN_WINDOW, FILE_SAVE, FILE_SAVE_AS, CLOSE };
+    const struct
+    {
+        const char* what;
+        Road road;
+        bool enter; // Enter given in the cell; else it is still being typed in
+    } roads[] = {
+        {"Ctrl+S in the cell being typed in", IN_CELL, false},
+        {"Ctrl+S in the grid after Enter", IN_GRID, true},
+        {"Ctrl+S in the map's window, the cell left while typed in", IN_WINDOW, false},
+        {"File > Save, the cell being typed in", FILE_SAVE, false},
+        {"File > Save As after Enter", FILE_SAVE_AS, true},
+        {"Yes to the close's save, the cell being typed in", CLOSE, false},
+    };
+    const struct
+    {
+        const char* what;
+        bool refused;                   // the class's value deleted too: the Apply is refused
+        INT_PTR answer;                 // to the question
+        std::vector<std::string> boxes; // the question, and the Apply's boxes
+    } answers[] = {
+        {"OK", false, IDOK, {kUnappliedQuestion}},
+        {"Cancel", false, IDCANCEL, {kUnappliedQuestion}},
+        {"OK, the Apply refused", true, IDOK, {kUnappliedQuestion, row1Invalid, noClass}},
+    };
+    for (const auto& a : answers) {
+        for (const auto& r : roads) {
+            SCOPED_TRACE(std::string(r.what) + ", " + a.what);
+            Map* map = OpenLitCube(m_frame, path, VIEW_XY);
+            ASSERT_NE(nullptr, map);
+            CMapFrame* window = dynamic_cast<CMapFrame*>(m_frame->MDIGetActive());
+            ASSERT_TRUE(window && window->GetXYView());
+            Entity* light = SelectLight(map);
+            ASSERT_EQ(light, editor->GetEditedEntity());
+            map->SetModifiedFlag(TRUE); // the map has changes of its own
+            if (a.refused) {
+                ASSERT_TRUE(grid->PlaceCurrentCell(1, 2));
+                shelltest::PressKey(grid->m_hWnd, VK_DELETE);
+            }
+            ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 3, 2, "300"));
+            CGXControl* control = grid->GetCurrentCellControl();
+            ASSERT_TRUE(control && control->GetWnd());
+            if (r.enter)
+                shelltest::PressKey(control->GetWnd()->m_hWnd, VK_RETURN);
+            ASSERT_TRUE(editor->HasUnappliedChanges());
+            ASSERT_EQ(kLitLight, PairsText(light));
+
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            const bool applied = a.answer == IDOK && !a.refused;
+            // The question takes the focus from the cell, as its box does.
+            AfxSeamScript([&](AfxModalCall&) {
+                ::SetFocus(m_frame->m_hWnd);
+                return a.answer;
+            });
+            if (a.refused)
+                for (int i = 0; i < 2; ++i)
+                    AfxSeamAnswer(IDOK);
+            if (applied && r.road == CLOSE)
+                AfxSeamAnswer(IDYES); // the save offered once the edit is applied
+            if (applied && r.road == FILE_SAVE_AS)
+                AfxSeamScript([&](AfxModalCall& call) {
+                    EXPECT_EQ(AFX_MODAL_COMMONDIALOG, call.kind);
+                    call.text = renamed;
+                    return (INT_PTR)IDOK;
+                });
+            if (applied) {
+                AfxSeamAnswer(IDYES); // saved without a player start
+                AfxSeamAnswer(IDNO);  // the untextured brushes not selected
+            }
+
+            switch (r.road) {
+            case IN_CELL: shelltest::PressKey(control->GetWnd()->m_hWnd, 'S', true); break;
+            case IN_GRID: shelltest::PressKey(grid->m_hWnd, 'S', true); break;
+            case IN_WINDOW: shelltest::PressKey(window->GetXYView()->m_hWnd, 'S', true); break;
+            case FILE_SAVE: m_frame->SendMessage(WM_COMMAND, ID_MAP_FILE_SAVE); break;
+            case FILE_SAVE_AS: m_frame->SendMessage(WM_COMMAND, ID_MAP_FILE_SAVE_AS); break;
+            case CLOSE: window->SendMessage(WM_CLOSE); break;
+            }
+            afxtest::PumpMessages();
+
+            EXPECT_EQ(0, AfxSeamPendingSteps());
+            std::vector<std::string> boxes;
+            for (const AfxModalCall& call : shelltest::Calls())
+                if (call.kind == AFX_MODAL_MESSAGEBOX)
+                    boxes.push_back(std::string(call.text));
+            // Once the edit is applied, the close offers its save, and the save asks its own.
+            std::vector<std::string> expected = a.boxes;
+            if (applied && r.road == CLOSE)
+                expected.push_back("Save changes to typed.map?");
+            if (applied)
+                expected.insert(expected.end(), {kNoPlayerStart, kUntexturedBrushes});
+            EXPECT_EQ(expected, boxes);
+            const CString written = r.road == FILE_SAVE_AS ? renamed : path;
+            if (applied) {
+                const std::string saved = ReadBytes(written);
+                EXPECT_NE(std::string::npos, saved.find("\"light\" \"300\"")) << saved;
+                EXPECT_EQ(std::string::npos, saved.find("\"light\" \"200\"")) << saved;
+                EXPECT_FALSE(editor->HasUnappliedChanges());
+                if (r.road == CLOSE) {
+                    EXPECT_EQ(0, m_app.GetOpenDocumentCount());
+                } else {
+                    EXPECT_FALSE(map->IsModified());
+                    EXPECT_EQ("classname=light;origin=32 32 96;light=300;", PairsText(light));
+                    EXPECT_STREQ(written, map->GetPathName());
+                }
+            } else {
+                EXPECT_EQ(kLitCubeMap, ReadBytes(path));
+                EXPECT_FALSE(Exists(renamed));
+                ASSERT_EQ(1, m_app.GetOpenDocumentCount());
+                EXPECT_TRUE(map->IsModified());
+                EXPECT_STREQ(path, map->GetPathName());
+                EXPECT_EQ(kLitLight, PairsText(light));
+                EXPECT_EQ(light, editor->GetEditedEntity());
+                EXPECT_TRUE(editor->HasUnappliedChanges());
+                EXPECT_TRUE(editor->m_apply.IsWindowEnabled());
+                EXPECT_EQ("300", CellShows(grid, 3, 2));
+                EXPECT_EQ(a.refused ? "" : "light", CellShows(grid, 1, 2));
+                editor->SendMessage(WM_COMMAND, IDCANCEL);
+            }
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            if (m_app.GetOpenDocumentCount() != 0) {
+                map->SetModifiedFlag(FALSE);
+                map->OnCloseDocument();
+            }
+            afxtest::PumpMessages();
+            ::DeleteFileA(renamed);
+        }
+    }
+}
+
+// The Entity Editor holds a value typed for the copy of a light dropped into another map, the source
+// map's window still active: a save of the source map neither asks about that edit nor stops for it.
+// The edit is the other map's own, which a save of the source would not hold: it stays held for that
+// map, untouched, whose own save asks about it.
+TEST_F(ProjectFixture, ASaveOfAMapLeavesTheEditOfAnotherMapHeldForThatMap)
+{
+    afxtest::ClipboardTurn turn; // the drop leaves its copy on the clipboard
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    ASSERT_TRUE(grid && grid->m_hWnd);
+    DroppedCopy d;
+    ASSERT_NO_FATAL_FAILURE(DropACopyOfTheLight(m_frame, m_root, editor, d));
+    const std::string copyPairs = PairsText(d.copy);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 3, 2, "300"));
+    ASSERT_TRUE(editor->HasUnappliedChanges());
+    d.maps[0]->SetModifiedFlag(TRUE);
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    AfxSeamAnswer(IDYES); // saved without a player start
+    AfxSeamAnswer(IDNO);  // the untextured brushes not selected
+
+    shelltest::PressKey(d.plans[0]->GetXYView()->m_hWnd, 'S', true);
+    afxtest::PumpMessages();
+
+    EXPECT_EQ(0, AfxSeamPendingSteps());
+    EXPECT_EQ((std::vector<std::string>{kNoPlayerStart, kUntexturedBrushes}), BoxesFrom(0));
+    const std::string saved = ReadBytes(m_root + "\\source.map");
+    EXPECT_NE(kLitCubeMap, saved);
+    EXPECT_NE(std::string::npos, saved.find("\"light\" \"200\"")) << saved;
+    EXPECT_FALSE(d.maps[0]->IsModified());
+    EXPECT_EQ(kLitLight, PairsText(d.light));
+    EXPECT_EQ(d.copy, editor->GetEditedEntity());
+    EXPECT_TRUE(editor->HasUnappliedChanges());
+    EXPECT_EQ("300", CellShows(grid, 3, 2));
+    EXPECT_EQ(copyPairs, PairsText(d.copy));
+    EXPECT_FALSE(d.maps[1]->IsModified());
+    EXPECT_EQ(kLitCubeMap, ReadBytes(m_root + "\\target.map"));
+
+    editor->SendMessage(WM_COMMAND, IDCANCEL);
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    for (Map* m : d.maps) {
+        m->SetModifiedFlag(FALSE);
+        m->OnCloseDocument();
+    }
+}
+
+// The auto save writes a modified map into its own file without a word while the Entity Editor holds
+// a value typed for the map's light, still in its cell: the file holds the map as it is, and the map,
+// its modified mark and the edit are as they were.
+TEST_F(ProjectFixture, TheAutoSaveNeitherAsksAboutNorAppliesTheHeldEdit)
+{
+    m_app.WriteProfileInt("Options", "Auto Save", 1);
+    m_app.WriteProfileInt("Options", "Auto Save Interval", 0);
+    m_app.WriteProfileString("Options", "Auto Save Path", m_root + "\\autosave");
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    ASSERT_TRUE(grid && grid->m_hWnd);
+    const CString path = m_root + "\\typed.map";
+    Map* map = OpenLitCube(m_frame, path, VIEW_XY);
+    ASSERT_NE(nullptr, map);
+    Entity* light = SelectLight(map);
+    ASSERT_EQ(light, editor->GetEditedEntity());
+    map->SetModifiedFlag(TRUE);
+    ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 3, 2, "300"));
+    ASSERT_TRUE(editor->HasUnappliedChanges());
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+
+    m_frame->SendMessage(WM_TIMER, AUTOSAVE_TIMER_ID);
+    afxtest::PumpMessages();
+
+    EXPECT_TRUE(shelltest::Calls().empty());
+    const std::string autosaved = ReadBytes(m_root + "\\autosave\\typed.map");
+    EXPECT_NE(std::string::npos, autosaved.find("\"light\" \"200\"")) << autosaved;
+    EXPECT_EQ(std::string::npos, autosaved.find("\"light\" \"300\"")) << autosaved;
+    EXPECT_EQ(kLitCubeMap, ReadBytes(path));
+    EXPECT_TRUE(map->IsModified());
+    EXPECT_EQ(kLitLight, PairsText(light));
+    EXPECT_TRUE(editor->HasUnappliedChanges());
+    EXPECT_EQ("300", CellShows(grid, 3, 2));
+
+    editor->SendMessage(WM_COMMAND, IDCANCEL);
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    map->SetModifiedFlag(FALSE);
+    map->OnCloseDocument();
+}
+
+// A map with no changes of its own, whose light the Entity Editor holds a value typed for (still in
+// its cell), can be saved to keep it: Ctrl+S in the cell, File > Save, Save All and the save before a
+// full build (the commands as the menu and the keys give them, which a disabled command ignores) ask
+// about the edit first; OK applies it, and the file holds the value typed.
+TEST_F(ProjectFixture, AMapWithoutChangesIsSavedWithTheValueTypedForIt)
+{
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    ASSERT_TRUE(grid && grid->m_hWnd);
+    const CString path = m_root + "\\typed.map";
+    const struct
+    {
+        const char* what;
+        UINT command;                 // 0: Ctrl+S in the cell
+        std::vector<INT_PTR> before;  // answers before the question: the Build dialog's OK
+        std::vector<INT_PTR> between; // after it: Save All's "Save changes" question
+    } roads[] = {
+        {"Ctrl+S in the cell", 0, {}, {}},
+        {"File > Save", ID_MAP_FILE_SAVE, {}, {}},
+        {"Save All", ID_MAP_FILE_SAVE_ALL, {}, {IDYES}},
+        {"the save before a build", ID_BUILD, {IDOK}, {}},
+    };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.what);
+        Map* map = OpenLitCube(m_frame, path, VIEW_XY);
+        ASSERT_NE(nullptr, map);
+        // Saved once, the file names the project's WADs: nothing is left to save but the edit.
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        AfxSeamAnswer(IDYES); // saved without a player start
+        AfxSeamAnswer(IDNO);  // the untextured brushes not selected
+        m_frame->SendMessage(WM_COMMAND, ID_MAP_FILE_SAVE);
+        ASSERT_EQ(0, AfxSeamPendingSteps());
+        ASSERT_FALSE(map->IsModified());
+        ASSERT_FALSE(map->HasStaleWadValue());
+        Entity* light = SelectLight(map);
+        ASSERT_EQ(light, editor->GetEditedEntity());
+        ASSERT_NO_FATAL_FAILURE(TypeIntoCell(grid, 3, 2, "300"));
+        CGXControl* control = grid->GetCurrentCellControl();
+        ASSERT_TRUE(control && control->GetWnd());
+        ASSERT_TRUE(editor->HasUnappliedChanges());
+
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        for (INT_PTR answer : r.before)
+            AfxSeamAnswer(answer);
+        AfxSeamAnswer(IDOK); // the edit applied
+        for (INT_PTR answer : r.between)
+            AfxSeamAnswer(answer);
+        AfxSeamAnswer(IDYES); // saved without a player start
+        AfxSeamAnswer(IDNO);  // the untextured brushes not selected
+        if (r.command == 0)
+            shelltest::PressKey(control->GetWnd()->m_hWnd, 'S', true);
+        else
+            m_frame->SendMessage(WM_COMMAND, r.command);
+        afxtest::PumpMessages();
+
+        EXPECT_EQ(0, AfxSeamPendingSteps());
+        const std::vector<std::string> boxes = BoxesFrom(r.before.size());
+        EXPECT_EQ(kUnappliedQuestion, boxes.empty() ? std::string() : boxes.front());
+        const std::string saved = ReadBytes(path);
+        EXPECT_NE(std::string::npos, saved.find("\"light\" \"300\"")) << saved;
+        EXPECT_FALSE(map->IsModified());
+        EXPECT_FALSE(editor->HasUnappliedChanges());
+
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        map->SetModifiedFlag(FALSE);
+        map->OnCloseDocument();
+        afxtest::PumpMessages();
     }
 }
