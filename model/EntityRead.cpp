@@ -743,6 +743,20 @@ void Entity::EndBrushText(BlockRead& read, CBrushBatch::Entry& text)
     // brush, as this one is.
     if (read.leftBefore && read.leftBefore >= text.text && read.leftBefore < end)
         read.whole.NoteQuoteWrittenAfter(read.leftBefore);
+    read.whole.NoteWatchedHeldBy(text.text, end);
+    // A double quote stuck to its "{" that its reader closed at a word of its ("{"x ... "x"): the
+    // double quote after it that closes that word's quote, as the compilers read the text, is
+    // watched (see CMapTextRead::WatchQuote).
+    if (text.brace && text.length > 1 && text.text[1] == '"') {
+        CTokenizer asRead = read.tok;
+        asRead.FrameLeftQuote(read.leftBefore);
+        const char* const left = asRead.BraceQuoteLeft(text.text);
+        const char* const close = left && left < end ? asRead.CompilersClose(left) : nullptr;
+        if (close)
+            read.tok.CountLook(static_cast<size_t>(close - text.text));
+        if (close && close >= end)
+            read.whole.WatchQuote(text.text, close);
+    }
     // Bytes stuck to the brush's "}" are a word read after it.
     if (end > text.text && end[-1] == '}' && !CTokenizer::IsSeparator(*end))
         read.gluedWord = end;
@@ -817,6 +831,7 @@ void Entity::EndBlock(BlockRead& read)
     const char* const left = read.leftAtStart;
     if (left && left >= read.start && left < read.tok.GetPosition() && left != read.leftPassedOver)
         read.whole.NoteQuoteWrittenAfter(left);
+    read.whole.NoteWatchedHeldBy(read.start, read.tok.GetPosition());
     if (!read.pBatch)
         SizeFromClass(read.offset);
 }

@@ -121,6 +121,22 @@ public:
     // CTokenizer::KeptText).
     void NoteQuoteWrittenAfter(const char* quote) { m_quotesWrittenAfter.insert(quote); }
     bool QuoteWrittenAfter(const char* quote) const { return m_quotesWrittenAfter.count(quote) > 0; }
+    // A double quote after a brush (its text begins at brush) that closes, as the compilers read the
+    // text, the quote of a word of the brush that its reader took for the end of a quote stuck to its
+    // "{" (see CTokenizer::BraceQuoteLeft; the brush's kept text closes that word's quote unless the
+    // save writes this double quote after the brush): watched until the whole text is read, and
+    // noted so where a later brush or entity holds it (see NoteWatchedHeldBy).
+    void WatchQuote(const char* brush, const char* quote) { m_watched.emplace(quote, brush); }
+    // Notes as written after their brushes the quotes watched for brushes before from that stand
+    // from from up to to: a brush's text, or an entity block's as far as it was read.
+    void NoteWatchedHeldBy(const char* from, const char* to)
+    {
+        if (m_watched.empty())
+            return;
+        for (auto it = m_watched.lower_bound(from); it != m_watched.end() && it->first < to; ++it)
+            if (it->second < from)
+                m_quotesWrittenAfter.insert(it->first);
+    }
     // A kept brush's text with the quote of a word of its left open, where a double quote after the
     // brush closes it (see CTokenizer::KeptText's leaveOpen), remembered by where the brush stands in
     // the text until the whole text is read.
@@ -141,6 +157,7 @@ public:
 private:
     CCompilersReading m_compilers;
     std::set<const char*> m_quotesWrittenAfter;
+    std::multimap<const char*, const char*> m_watched; // the quote, the brush that it is watched for
     std::map<const char*, LeftOpenText> m_leftOpen;
 };
 
