@@ -152,13 +152,39 @@ public:
         const auto it = m_leftOpen.find(brush);
         return it == m_leftOpen.end() ? nullptr : &it->second;
     }
-    bool RemembersLeftOpen() const { return !m_leftOpen.empty(); }
+    bool RemembersLeftOpen() const { return !m_leftOpen.empty() || !m_asOpened.empty(); }
+    // A kept brush's text whose "{" has stuck to it a double quote left by a word of a brush before
+    // it (see CTokenizer::TakeWordOfQuote), framed as where that double quote begins a quote (see
+    // CTokenizer::BraceQuoteLeft): as the save's reader frames it where the save does not write the
+    // double quote that it closes, the one that that word's quote began, which only a brush kept as
+    // its text writes (see NoteClosedAfterByKept). With the quote of a word of its left open too, as
+    // above (closedAfter null: it closes none). Remembered by where the brush stands in the text until
+    // the whole text is read.
+    struct AsOpenedText
+    {
+        const char* leftQuote = nullptr; // the double quote stuck to its "{"
+        CString text;
+        bool mended = false, linesEnded = false;
+        LeftOpenText open;
+    };
+    void RememberAsOpened(const char* brush, AsOpenedText text) { m_asOpened[brush] = std::move(text); }
+    const AsOpenedText* AsOpenedOf(const char* brush) const
+    {
+        const auto it = m_asOpened.find(brush);
+        return it == m_asOpened.end() ? nullptr : &it->second;
+    }
+    // The double quote after a kept brush that closes the quote of a word of its (see
+    // CTokenizer::KeptText's closedAfter): the brush's text holds the double quote that began it.
+    void NoteClosedAfterByKept(const char* quote) { m_closedAfterByKept.insert(quote); }
+    bool ClosedAfterByKept(const char* quote) const { return m_closedAfterByKept.count(quote) > 0; }
 
 private:
     CCompilersReading m_compilers;
     std::set<const char*> m_quotesWrittenAfter;
     std::multimap<const char*, const char*> m_watched; // the quote, the brush that it is watched for
     std::map<const char*, LeftOpenText> m_leftOpen;
+    std::map<const char*, AsOpenedText> m_asOpened;
+    std::set<const char*> m_closedAfterByKept;
 };
 
 // What the read of a brush block tells once the brush is built: the lines not read (they are not

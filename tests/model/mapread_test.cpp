@@ -3056,8 +3056,10 @@ TEST_F(MapReadBytes, AFaceReadPastACommentSavesOnceForAllInEveryLayout)
 // which reads the "{" and the double quote stuck to it as one word: where the double quote that
 // closes it stands in a pair of the brush's own entity (its "}" lost: the world's or a door's, a point
 // entity or a door after it with a double quote stuck to its "{"), which the save writes before the
-// brush, the face's quote is closed after its word. Every save saved again is the same, in every
-// layout.
+// brush, the face's quote is closed after its word. And where a built brush before left the double
+// quote stuck to the "{", the brush is kept as the save's reader frames it, that double quote
+// beginning a quote: a quote of a brace alone that closes it ("}) stays as the file has it. Every
+// save saved again is the same, in every layout.
 TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
 {
     const std::string world = "{\n\"classname\" \"worldspawn\"\n";
@@ -3094,17 +3096,23 @@ TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
         // So in a face's name, a door with its brush after the world whose "}" is lost.
         world + "{\" ( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) \"w 0 0 0 1 1\n}\n{\"classname\" \"func_door\"\n" +
             BoxText(64, 128, "flat_01_a") + "}\n",
+        // A double quote stuck to a brush's "{" that a built brush before it left, closed by a quote of
+        // a brace alone where the brush's "}" stands: the save does not write the built brush's double
+        // quote, and its reader takes the one stuck to the "{" for a quote's, which that "} closes.
+        world + ReplacedLast(BoxText(0, 64, "flat_01_a"), "}", "\" }") + "{\"\n" +
+            "( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) w 0 0 0 1 1\n\"}\n}\n{\"origin\" \"0 0 0\"\n}\n",
     };
     for (const std::string& text : texts)
         ExpectEveryLayoutSavedOnceForAll(map, services, text);
     // The first two keep the brush with its quote closed after its word, the third as the file has it;
     // so does the one whose quote a double quote alone in a later entity closes, and qbsp reads its save;
-    // so does the face's word of the first whose pair the save writes before the brush.
+    // so does the face's word of the first whose pair the save writes before the brush; the last keeps
+    // its quote of a brace alone as the file has it.
     const struct
     {
         size_t text;
         const char* kept;
-    } closed[] = {{0, "( \"\" }"}, {1, "( \"0\" }"}, {6, "( \"-16\" 0 0 )"}, {9, "1 \"x\" 1\n}"}};
+    } closed[] = {{0, "( \"\" }"}, {1, "( \"0\" }"}, {6, "( \"-16\" 0 0 )"}, {9, "1 \"x\" 1\n}"}, {12, "1 1\n\"}\n}"}};
     for (const auto& c : closed) {
         SCOPED_TRACE(texts[c.text]);
         ASSERT_TRUE(Open("in.map", texts[c.text]));
