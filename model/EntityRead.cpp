@@ -99,6 +99,28 @@ Entity::KeptBrush Entity::MakeKeptBrush(const CTokenizer& tok, CMapTextRead& tex
             asRead.KeptText(read.text, end, &open.mended, true, &open.linesEnded, nullptr, true, loneCrEndsLines);
         addBraces(open.text);
         text.RememberLeftOpen(read.text, std::move(open));
+        text.NoteClosedAfterByKept(closedAfter);
+        kept.readFrom = read.text;
+    }
+    // A double quote stuck to its "{" that a word of a brush before it left, which its reader took for
+    // that word's: where that brush is built, the save does not write the double quote that that word
+    // began, and the save's reader takes the one stuck to the "{" for the beginning of a quote (see
+    // CTokenizer::BraceQuoteLeft). Its text framed so is remembered with the text as read, for the
+    // read to choose once every brush before it is built or kept (ResolveQuotesClosedAfter).
+    if (read.brace && read.leftQuote && read.leftQuote == read.text + 1 && *read.text == '{') {
+        CTokenizer asOpened = tok;
+        asOpened.FrameLeftQuote(nullptr);
+        CMapTextRead::AsOpenedText opened;
+        opened.leftQuote = read.leftQuote;
+        opened.text = asOpened.KeptText(read.text, end, &opened.mended, true, &opened.linesEnded,
+                                        &opened.open.closedAfter, false, loneCrEndsLines);
+        addBraces(opened.text);
+        if (opened.open.closedAfter) {
+            opened.open.text = asOpened.KeptText(read.text, end, &opened.open.mended, true, &opened.open.linesEnded,
+                                                 nullptr, true, loneCrEndsLines);
+            addBraces(opened.open.text);
+        }
+        text.RememberAsOpened(read.text, std::move(opened));
         kept.readFrom = read.text;
     }
     return kept;
@@ -111,8 +133,15 @@ void Entity::ResolveQuotesClosedAfter(const CMapTextRead& read)
     for (KeptBrush& k : m_kept) {
         if (!k.readFrom)
             continue;
+        const CMapTextRead::AsOpenedText* opened = read.AsOpenedOf(k.readFrom);
         const CMapTextRead::LeftOpenText* open = read.LeftOpenOf(k.readFrom);
-        if (open && read.QuoteWrittenAfter(open->closedAfter)) {
+        if (opened && !read.ClosedAfterByKept(opened->leftQuote)) {
+            // The brush whose word left the double quote stuck to its "{" is built (see MakeKeptBrush).
+            const bool leftOpen = opened->open.closedAfter && read.QuoteWrittenAfter(opened->open.closedAfter);
+            k.text = leftOpen ? opened->open.text : opened->text;
+            k.mended = leftOpen ? opened->open.mended : opened->mended;
+            k.linesEnded = leftOpen ? opened->open.linesEnded : opened->linesEnded;
+        } else if (open && read.QuoteWrittenAfter(open->closedAfter)) {
             k.text = open->text;
             k.mended = open->mended;
             k.linesEnded = open->linesEnded;
@@ -743,6 +772,28 @@ void Entity::EndBrushText(BlockRead& read, CBrushBatch::Entry& text)
     // brush, as this one is.
     if (read.leftBefore && read.leftBefore >= text.text && read.leftBefore < end)
         read.whole.NoteQuoteWrittenAfter(read.leftBefore);
+    read.whole.NoteWatchedHeldBy(text.text, end);
+    // A double quote stuck to its "{" that its reader closed at a word of its ("{"x ... "x"): the
+    // double quote after it that closes that word's quote, as the compilers read the text, is
+    // watched (see CMapTextRead::WatchQuote). Where a brush before it left the double quote stuck to
+    // its "{", so is the double quote after it that its text framed as the save's reader may frame
+    // it closes a quote of (see MakeKeptBrush): its reader's words taken alone left none there.
+    if (text.brace && text.length > 1 && text.text[1] == '"') {
+        CTokenizer asRead = read.tok;
+        const char* close = nullptr;
+        if (read.leftBefore == text.text + 1) {
+            asRead.FrameLeftQuote(nullptr);
+            asRead.KeptText(text.text, end, nullptr, true, nullptr, &close);
+        } else {
+            asRead.FrameLeftQuote(read.leftBefore);
+            const char* const left = asRead.BraceQuoteLeft(text.text);
+            close = left && left < end ? asRead.CompilersClose(left) : nullptr;
+            if (close)
+                read.tok.CountLook(static_cast<size_t>(close - text.text));
+        }
+        if (close && close >= end)
+            read.whole.WatchQuote(text.text, close);
+    }
     // Bytes stuck to the brush's "}" are a word read after it.
     if (end > text.text && end[-1] == '}' && !CTokenizer::IsSeparator(*end))
         read.gluedWord = end;
@@ -817,6 +868,7 @@ void Entity::EndBlock(BlockRead& read)
     const char* const left = read.leftAtStart;
     if (left && left >= read.start && left < read.tok.GetPosition() && left != read.leftPassedOver)
         read.whole.NoteQuoteWrittenAfter(left);
+    read.whole.NoteWatchedHeldBy(read.start, read.tok.GetPosition());
     if (!read.pBatch)
         SizeFromClass(read.offset);
 }

@@ -121,6 +121,22 @@ public:
     // CTokenizer::KeptText).
     void NoteQuoteWrittenAfter(const char* quote) { m_quotesWrittenAfter.insert(quote); }
     bool QuoteWrittenAfter(const char* quote) const { return m_quotesWrittenAfter.count(quote) > 0; }
+    // A double quote after a brush (its text begins at brush) that closes, as the compilers read the
+    // text, the quote of a word of the brush that its reader took for the end of a quote stuck to its
+    // "{" (see CTokenizer::BraceQuoteLeft; the brush's kept text closes that word's quote unless the
+    // save writes this double quote after the brush): watched until the whole text is read, and
+    // noted so where a later brush or entity holds it (see NoteWatchedHeldBy).
+    void WatchQuote(const char* brush, const char* quote) { m_watched.emplace(quote, brush); }
+    // Notes as written after their brushes the quotes watched for brushes before from that stand
+    // from from up to to: a brush's text, or an entity block's as far as it was read.
+    void NoteWatchedHeldBy(const char* from, const char* to)
+    {
+        if (m_watched.empty())
+            return;
+        for (auto it = m_watched.lower_bound(from); it != m_watched.end() && it->first < to; ++it)
+            if (it->second < from)
+                m_quotesWrittenAfter.insert(it->first);
+    }
     // A kept brush's text with the quote of a word of its left open, where a double quote after the
     // brush closes it (see CTokenizer::KeptText's leaveOpen), remembered by where the brush stands in
     // the text until the whole text is read.
@@ -136,12 +152,39 @@ public:
         const auto it = m_leftOpen.find(brush);
         return it == m_leftOpen.end() ? nullptr : &it->second;
     }
-    bool RemembersLeftOpen() const { return !m_leftOpen.empty(); }
+    bool RemembersLeftOpen() const { return !m_leftOpen.empty() || !m_asOpened.empty(); }
+    // A kept brush's text whose "{" has stuck to it a double quote left by a word of a brush before
+    // it (see CTokenizer::TakeWordOfQuote), framed as where that double quote begins a quote (see
+    // CTokenizer::BraceQuoteLeft): as the save's reader frames it where the save does not write the
+    // double quote that it closes, the one that that word's quote began, which only a brush kept as
+    // its text writes (see NoteClosedAfterByKept). With the quote of a word of its left open too, as
+    // above (closedAfter null: it closes none). Remembered by where the brush stands in the text until
+    // the whole text is read.
+    struct AsOpenedText
+    {
+        const char* leftQuote = nullptr; // the double quote stuck to its "{"
+        CString text;
+        bool mended = false, linesEnded = false;
+        LeftOpenText open;
+    };
+    void RememberAsOpened(const char* brush, AsOpenedText text) { m_asOpened[brush] = std::move(text); }
+    const AsOpenedText* AsOpenedOf(const char* brush) const
+    {
+        const auto it = m_asOpened.find(brush);
+        return it == m_asOpened.end() ? nullptr : &it->second;
+    }
+    // The double quote after a kept brush that closes the quote of a word of its (see
+    // CTokenizer::KeptText's closedAfter): the brush's text holds the double quote that began it.
+    void NoteClosedAfterByKept(const char* quote) { m_closedAfterByKept.insert(quote); }
+    bool ClosedAfterByKept(const char* quote) const { return m_closedAfterByKept.count(quote) > 0; }
 
 private:
     CCompilersReading m_compilers;
     std::set<const char*> m_quotesWrittenAfter;
+    std::multimap<const char*, const char*> m_watched; // the quote, the brush that it is watched for
     std::map<const char*, LeftOpenText> m_leftOpen;
+    std::map<const char*, AsOpenedText> m_asOpened;
+    std::set<const char*> m_closedAfterByKept;
 };
 
 // What the read of a brush block tells once the brush is built: the lines not read (they are not

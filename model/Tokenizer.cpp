@@ -416,6 +416,25 @@ bool CTokenizer::HoldsOnlyWhiteSpaceAndComments() const
     return true;
 }
 
+const char* CTokenizer::BraceQuoteLeft(const char* start) const
+{
+    MapToken quoted, word;
+    if (*start != '{' || !Scan(reinterpret_cast<const BYTE*>(start) + 1, 0, quoted, true, nullptr, nullptr) ||
+        quoted.start != start + 1 || !quoted.closed || !WordOfQuote(quoted, word))
+        return nullptr;
+    return quoted.end - 1;
+}
+
+const char* CTokenizer::CompilersClose(const char* quote) const
+{
+    int lines = 0;
+    const BYTE* const from = reinterpret_cast<const BYTE*>(quote) + 1;
+    const BYTE* const close = ClosingQuote(from, m_end, lines);
+    if (!close || std::memchr(from, 0, static_cast<size_t>(close - from)))
+        return nullptr;
+    return reinterpret_cast<const char*>(close);
+}
+
 static bool EndLinesAtLoneCr(CString& text);
 
 bool CTokenizer::HoldsLoneCr(const char* start, const char* end)
@@ -461,14 +480,32 @@ CString CTokenizer::KeptText(const char* start, const char* end, bool* mended, b
             // Its reader took the brace alone and read on from the byte after it, where a double quote
             // stuck to it (one that no brush before it left) begins a quoted token: one that holds a
             // separator it took with its word alone, and left the double quote that closes it (see
-            // TakeWordOfQuote). Where a word of a face holds that quote ("x), the quote begins the word,
-            // as it was read, not a quote of its own that a double quote after the brush would close.
-            MapToken quoted, word;
-            if (Scan(reinterpret_cast<const BYTE*>(start) + 1, 0, quoted, true, nullptr, nullptr) &&
-                quoted.start == start + 1 && quoted.closed && WordOfQuote(quoted, word)) {
+            // BraceQuoteLeft). Where a word of a face holds that quote ("x), the quote begins the word,
+            // as it was read (see below).
+            if (const char* left = BraceQuoteLeft(start)) {
                 framed = *this;
-                framed.FrameLeftQuote(quoted.end - 1);
+                framed.FrameLeftQuote(left);
                 framing = &framed;
+            }
+        } else if (wordsAlone && framing == &framed && t.start == framed.LeftQuote() && !t.quoted) {
+            // To the compilers, who read the "{" and the double quote stuck to it as one word, that
+            // word's double quote begins a quote: where a double quote after the block closes it, the
+            // word is closed as a quote of the brush whose quote a double quote after the block closes
+            // (see below), unless the caller leaves it open, where the save writes that double quote
+            // after the brush. Written as it stands where the save writes it before the brush (among
+            // the entity's pairs) or not at all, it would be closed by another double quote of the
+            // save or by none, and the save's reader would read the brush otherwise.
+            // (Not a word of a brace or a parenthesis alone: closed right after it, it would be that
+            // mark in quotes, which the save's reader takes for the mark, and closed after a blank,
+            // the double quote would begin a quote to that reader.)
+            const bool mark = t.end == t.start + 2 && std::strchr("{}()", t.start[1]);
+            const char* const close = mark ? nullptr : CompilersClose(t.start);
+            if (close && close >= end) {
+                CountLook(static_cast<size_t>(close - end));
+                if (closedAfter)
+                    *closedAfter = close;
+                if (!leaveOpen)
+                    mends.push_back({reinterpret_cast<const BYTE*>(t.end), '"'});
             }
         }
         // (A token that its line's end does not end stops before a block or a face, see UnclosedEnd.)

@@ -222,6 +222,17 @@ public:
     // Frames the tokens as where quote (null: none) was the double quote left by the last word taken
     // so: for a look at a block as its reader framed it, whatever words were taken alone since.
     void FrameLeftQuote(const char* quote) { m_leftQuote = reinterpret_cast<const BYTE*>(quote); }
+    // Where a brush's text begins at start with a "{" that a double quote is stuck to ("{"x), the
+    // double quote that its reader closed that quote with: the reader takes such a "{" alone and
+    // reads on from the double quote, which begins a quoted token (where no brush before it left it,
+    // see FrameLeftQuote); where that token holds a separator, the reader took its word alone and
+    // left the double quote that closes it (see TakeWordOfQuote), which begins a word of the brush
+    // ("x). Null where there is none. The compilers read the "{" and the double quote stuck to it as
+    // one word: to them the double quote returned begins a quote of its own (see CompilersClose).
+    const char* BraceQuoteLeft(const char* start) const;
+    // The double quote that closes, as the compilers read the text, the quote that begins at quote:
+    // the next double quote, before any NUL byte (where they stop reading); null where there is none.
+    const char* CompilersClose(const char* quote) const;
     // The word that a quoted token's double quote begins, up to the next separator, when the quoted
     // token holds one (a blank, a line end): the compilers' quoted token runs on to the next double
     // quote, over line ends and the words between, where a reader that gives up on damage takes the
@@ -320,8 +331,11 @@ public:
     // leaveOpen, as where the save writes that double quote after the brush (see
     // CMapTextRead::NoteQuoteWrittenAfter): written as it stands where the save writes it before the
     // brush, or not at all, the quote would take the save's text after the brush up to another double
-    // quote. closedAfter (when given) gets that double quote, or null. Only texts that the compilers
-    // refuse hold any of these. mended (when given) tells whether anything was.
+    // quote. So is a word of the brush that the double quote begins that its reader closed a quote
+    // stuck to the brush's "{" with (see BraceQuoteLeft), a quote of its own to the compilers, where a
+    // double quote after the block closes it (not a brace or a parenthesis alone, which closed would
+    // be read back otherwise). closedAfter (when given) gets that double quote, or null. Only texts
+    // that the compilers refuse hold any of these. mended (when given) tells whether anything was.
     // In a brush of a text that the compilers refuse as it stands (loneCrEndsLines: read as on lines
     // of its own, see HoldsLoneCr), a CR alone between tokens ends a line: it gets an LF, and
     // linesEnded (when given) tells so.

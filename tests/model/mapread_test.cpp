@@ -3052,7 +3052,14 @@ TEST_F(MapReadBytes, AFaceReadPastACommentSavesOnceForAllInEveryLayout)
 // never closes: closed right after the brace, it would be the brace. A face's quote written as it
 // stands stays so where the save's reader finds it closing a double quote stuck to its brush's "{"
 // (left there by a built brush before it, whose line of that quote the save does not write), which
-// that reader took with its word alone. Every save saved again is the same, in every layout.
+// that reader took with its word alone. Such a face's quote ("{"x ... "x 1") begins a quote to qbsp,
+// which reads the "{" and the double quote stuck to it as one word: where the double quote that
+// closes it stands in a pair of the brush's own entity (its "}" lost: the world's or a door's, a point
+// entity or a door after it with a double quote stuck to its "{"), which the save writes before the
+// brush, the face's quote is closed after its word. And where a built brush before left the double
+// quote stuck to the "{", the brush is kept as the save's reader frames it, that double quote
+// beginning a quote: a quote of a brace alone that closes it ("}) stays as the file has it. Every
+// save saved again is the same, in every layout.
 TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
 {
     const std::string world = "{\n\"classname\" \"worldspawn\"\n";
@@ -3079,16 +3086,33 @@ TEST_F(MapReadBytes, AQuoteThatADoubleQuoteAfterAKeptBrushClosesSavesOnceForAll)
         // the face's again.
         world + ReplacedLast(BoxText(0, 64, "flat_01_a"), "}", "\" }") + "{\"\n" +
             "( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) w 0 0 0 1 \"x 1\n}\n}\n{\n\"origin\" \"0 0 0\"\n}\n",
+        // A face's quote that a double quote stuck to its brush's "{" closes ("{"x ... "x 1"), and that
+        // the double quote of a pair after the brush closes to qbsp: the world's "}" lost, a point
+        // entity's "{" with its key stuck to it after the brush.
+        world + "{\"x\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) w 0 0 0 1 \"x 1\n}\n{\"origin\" \"0 0 0\"\n}\n",
+        // So in a door whose "}" is lost, a light after it, the quote a number's before the last.
+        world + "}\n{\n\"classname\" \"func_door\"\n{\"x\n( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) w 0 0 0 \"x 1 1\n}\n" +
+            "{\"classname\" \"light\"\n\"origin\" \"0 0 0\"\n}\n",
+        // So in a face's name, a door with its brush after the world whose "}" is lost.
+        world + "{\" ( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) \"w 0 0 0 1 1\n}\n{\"classname\" \"func_door\"\n" +
+            BoxText(64, 128, "flat_01_a") + "}\n",
+        // A double quote stuck to a brush's "{" that a built brush before it left, closed by a quote of
+        // a brace alone where the brush's "}" stands: the save does not write the built brush's double
+        // quote, and its reader takes the one stuck to the "{" for a quote's, which that "} closes.
+        world + ReplacedLast(BoxText(0, 64, "flat_01_a"), "}", "\" }") + "{\"\n" +
+            "( 0 0 0 ) ( 0 1 0 ) ( 1 0 0 ) w 0 0 0 1 1\n\"}\n}\n{\"origin\" \"0 0 0\"\n}\n",
     };
     for (const std::string& text : texts)
         ExpectEveryLayoutSavedOnceForAll(map, services, text);
     // The first two keep the brush with its quote closed after its word, the third as the file has it;
-    // so does the one whose quote a double quote alone in a later entity closes, and qbsp reads its save.
+    // so does the one whose quote a double quote alone in a later entity closes, and qbsp reads its save;
+    // so does the face's word of the first whose pair the save writes before the brush; the last keeps
+    // its quote of a brace alone as the file has it.
     const struct
     {
         size_t text;
         const char* kept;
-    } closed[] = {{0, "( \"\" }"}, {1, "( \"0\" }"}, {6, "( \"-16\" 0 0 )"}};
+    } closed[] = {{0, "( \"\" }"}, {1, "( \"0\" }"}, {6, "( \"-16\" 0 0 )"}, {9, "1 \"x\" 1\n}"}, {12, "1 1\n\"}\n}"}};
     for (const auto& c : closed) {
         SCOPED_TRACE(texts[c.text]);
         ASSERT_TRUE(Open("in.map", texts[c.text]));
