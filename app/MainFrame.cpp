@@ -1180,6 +1180,30 @@ BOOL IsOneOf(const UINT (&keys)[N], UINT vk)
 const UINT s_textCtrlKeys[] = {'A',     'C',      'V',   'X',      'Y',     'Z',     VK_INSERT, VK_DELETE,
                                VK_BACK, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END};
 
+// The keys that belong to the map, whichever window they are pressed in (see MapKeyOf), with the
+// modifiers held as an accelerator names them.
+struct MapKeyEntry
+{
+    UINT vk;
+    BYTE mods; // FSHIFT, FCONTROL, FALT
+    CMainFrame::MapKey kind;
+};
+const MapKeyEntry s_mapKeys[] = {
+    // Delete, Cut and Copy of the map's selection.
+    {VK_DELETE, 0, CMainFrame::MapKey::objects},
+    {VK_DELETE, FSHIFT, CMainFrame::MapKey::objects},
+    {'X', FCONTROL, CMainFrame::MapKey::objects},
+    {'C', FCONTROL, CMainFrame::MapKey::objects},
+    {VK_INSERT, FCONTROL, CMainFrame::MapKey::objects},
+    // The map windows': close the active one; go to the next, or with Shift the one before.
+    {VK_F4, FCONTROL, CMainFrame::MapKey::windows},
+    {VK_F4, FCONTROL | FSHIFT, CMainFrame::MapKey::windows},
+    {VK_F6, FCONTROL, CMainFrame::MapKey::windows},
+    {VK_F6, FCONTROL | FSHIFT, CMainFrame::MapKey::windows},
+    {VK_TAB, FCONTROL, CMainFrame::MapKey::windows},
+    {VK_TAB, FCONTROL | FSHIFT, CMainFrame::MapKey::windows},
+};
+
 // A key pressed where the focus is: its virtual key and the modifiers held. No focus for another
 // message, or with the focus nowhere.
 struct KeyPress
@@ -1218,10 +1242,52 @@ BOOL IsInGrid(HWND hWnd)
 
 } // namespace
 
+CMainFrame::MapKey CMainFrame::MapKeyOf(const MSG* pMsg)
+{
+    if (!pMsg || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN))
+        return MapKey::none;
+    BYTE mods = 0;
+    if (::GetKeyState(VK_SHIFT) < 0)
+        mods |= FSHIFT;
+    if (::GetKeyState(VK_CONTROL) < 0)
+        mods |= FCONTROL;
+    if (::GetKeyState(VK_MENU) < 0)
+        mods |= FALT;
+    for (const MapKeyEntry& k : s_mapKeys)
+        if (k.vk == pMsg->wParam && k.mods == mods)
+            return k.kind;
+    return MapKey::none;
+}
+
+BOOL CMainFrame::IsMapWindow(HWND hWnd)
+{
+    for (; hWnd; hWnd = (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hWnd) : nullptr) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (auto* pView = dynamic_cast<CView*>(pWnd))
+            return dynamic_cast<Map*>(pView->GetDocument()) != nullptr;
+        // A map's window itself; a bar floating in the main window has no document.
+        if (auto* pChild = dynamic_cast<CMDIChildWnd*>(pWnd))
+            return dynamic_cast<Map*>(pChild->GetActiveDocument()) != nullptr;
+    }
+    return FALSE;
+}
+
 BOOL CMainFrame::IsKeyForFocusedControl(const MSG* pMsg)
 {
     if (IsSpaceForEditControl(pMsg))
         return TRUE;
+    switch (MapKeyOf(pMsg)) {
+    case MapKey::windows:
+        return FALSE;
+    case MapKey::objects:
+        // Anywhere but in the map's windows the control has its own use for the key (an edit's or
+        // the grid's clipboard, the grid's Delete) or none, as in a dialog; never the map's.
+        if (!IsMapWindow(pMsg->hwnd))
+            return TRUE;
+        break;
+    case MapKey::none:
+        break;
+    }
     const KeyPress key(pMsg);
     if (!key.focus)
         return FALSE;
@@ -1240,10 +1306,6 @@ BOOL CMainFrame::IsKeyForFocusedControl(const MSG* pMsg)
             return TRUE;
         return key.ctrl && !key.alt && IsOneOf(s_textCtrlKeys, vk);
     }
-    // Delete deletes the map's selection from the map windows; a control that reads the keys
-    // itself (a grid, a list, a hot-key field) has its own use for it, or none, but never that.
-    if (vk == VK_DELETE && !key.ctrl && !key.alt)
-        return key.FocusReadsKeys();
     // F4 drops a combo box's list down.
     HWND parent = ::GetParent(key.focus);
     char parentCls[32] = "";
@@ -1256,14 +1318,17 @@ BOOL CMainFrame::IsKeyForToolWindow(const MSG* pMsg)
 {
     if (IsKeyForFocusedControl(pMsg))
         return TRUE;
+    // The map windows' own keys are the frame's here too (Tab with Ctrl in the grid as well).
+    if (MapKeyOf(pMsg) == MapKey::windows)
+        return FALSE;
     const KeyPress key(pMsg);
     if (!key.focus || key.IsFunctionKey())
         return FALSE;
     const UINT vk = key.vk;
     if (IsInGrid(key.focus)) {
         // Typing and the moves, Enter, Escape, Tab and Delete; with Ctrl the keys that edit text,
-        // redo, and the moves by page and by cell; with Alt undo and a cell's list.
-        static const UINT s_gridCtrlKeys[] = {'R', VK_TAB, VK_PRIOR, VK_NEXT};
+        // redo, and the moves by page; with Alt undo and a cell's list.
+        static const UINT s_gridCtrlKeys[] = {'R', VK_PRIOR, VK_NEXT};
         if (!key.ctrl && !key.alt)
             return TRUE;
         if (!key.alt)
