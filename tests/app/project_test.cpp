@@ -2773,23 +2773,39 @@ TEST_F(ProjectFixture, TheQuestionAboutTheEditsOfAnotherMapNamesThatMap)
 
 namespace {
 
+// What a key does to the map's objects from the map's own windows.
+enum KeyEffect
+{
+    DELETES,
+    CUTS,
+    COPIES,
+    PASTES,
+    CLONES
+};
+
 // A key with the modifiers held.
 struct KeyChord
 {
     const char* name;
     UINT vk;
     bool ctrl, shift;
+    KeyEffect effect = DELETES;
 };
 
-// The keys that remove or copy map objects.
-const KeyChord kMapObjectKeys[] = {{"Delete", VK_DELETE, false, false},
-                                   {"Shift+Del", VK_DELETE, false, true},
-                                   {"Ctrl+X", 'X', true, false},
-                                   {"Ctrl+C", 'C', true, false},
-                                   {"Ctrl+Ins", VK_INSERT, true, false}};
+// The keys of the map's objects: those that delete, cut, copy and paste where the focus is, and a
+// key that the Keyboard page bound to Delete.
+const KeyChord kMapObjectKeys[] = {{"Delete", VK_DELETE, false, false, DELETES},
+                                   {"Shift+Del", VK_DELETE, false, true, CUTS},
+                                   {"Ctrl+X", 'X', true, false, CUTS},
+                                   {"Ctrl+C", 'C', true, false, COPIES},
+                                   {"Ctrl+Ins", VK_INSERT, true, false, COPIES},
+                                   {"Ctrl+V", 'V', true, false, PASTES},
+                                   {"Shift+Ins", VK_INSERT, false, true, PASTES},
+                                   {"Ctrl+Shift+D, bound to Delete", 'D', true, true, DELETES}};
 
-// The frame's shortcuts with Shift+Del for Cut and Ctrl+Ins for Copy, as the Keyboard page may set
-// them (the built-in table has neither), while the object lives.
+// The frame's shortcuts with Shift+Del for Cut, Ctrl+Ins for Copy, Shift+Ins for Paste and
+// Ctrl+Shift+D for Delete, as the Keyboard page may set them (the built-in table has none of them),
+// while the object lives.
 class ClipboardKeysBound
 {
 public:
@@ -2799,6 +2815,8 @@ public:
         ::CopyAcceleratorTableA(m_builtIn, table.data(), static_cast<int>(table.size()));
         table.push_back(ACCEL{FVIRTKEY | FSHIFT, VK_DELETE, ID_EDIT_CUT});
         table.push_back(ACCEL{FVIRTKEY | FCONTROL, VK_INSERT, ID_EDIT_COPY});
+        table.push_back(ACCEL{FVIRTKEY | FSHIFT, VK_INSERT, ID_EDIT_PASTE});
+        table.push_back(ACCEL{FVIRTKEY | FCONTROL | FSHIFT, 'D', ID_MAP_DELETE});
         m_frame->m_hAccelTable = ::CreateAcceleratorTableA(table.data(), static_cast<int>(table.size()));
     }
     ~ClipboardKeysBound()
@@ -2907,6 +2925,14 @@ std::vector<ToolControl> ToolControls(CMainFrame* frame, CEntityEditorDlg* edito
     };
 }
 
+// The map's selection copied as from its window (Edit > Copy): the clipboard holds its objects.
+bool CopyInMapWindow(CMainFrame* frame, Map* map)
+{
+    frame->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+    afxtest::PumpMessages();
+    return map->GetSelectionCount() > 0 && ::IsClipboardFormatAvailable(GetMapDataFormat());
+}
+
 // The control shown and its window, an edit field's caret at its end.
 HWND ShowControl(const ToolControl& c)
 {
@@ -2922,13 +2948,14 @@ HWND ShowControl(const ToolControl& c)
 
 } // namespace
 
-// Delete, Shift+Del, Ctrl+X, Ctrl+C and Ctrl+Ins (the last two bound to Cut and Copy here, as the
-// Keyboard page may bind them) remove or copy map objects from the map's own windows alone. With the
-// focus in any control of a tool window (the Entity Editor, the Texture Adjustment window, the
-// Resource and Output windows) the key is the control's, as in a dialog: the map's objects and its
-// selection stay, no question about the editor's edit comes, and the clipboard keeps what it held
-// but where the control copies its own text (the grid). In the map's plan and depth views the keys
-// delete, cut and copy the selection, and Delete deletes it from the camera window.
+// Delete, Shift+Del, Ctrl+X, Ctrl+C, Ctrl+Ins, Ctrl+V and Shift+Ins (Shift+Del, Ctrl+Ins and
+// Shift+Ins bound to Cut, Copy and Paste here, as the Keyboard page may bind them), a key of the
+// user's own bound to Delete, and Space (Clone) act on the map's objects from the map's own windows
+// alone. With the focus in any control of a tool window (the Entity Editor, the Texture Adjustment
+// window, the Resource and Output windows) the key is the control's, as in a dialog: the map's
+// objects and its selection stay, no question about the editor's edit comes, and the clipboard keeps
+// what it held but where the control copies its own text (the grid). In the map's plan and depth
+// views the keys delete, cut, copy, paste and clone, and Delete deletes from the camera window.
 TEST_F(ProjectFixture, TheKeysThatRemoveOrCopyMapObjectsActOnTheMapFromItsOwnWindowsAlone)
 {
     afxtest::ClipboardTurn turn; // what the clipboard holds is judged
@@ -2947,8 +2974,14 @@ TEST_F(ProjectFixture, TheKeysThatRemoveOrCopyMapObjectsActOnTheMapFromItsOwnWin
     for (const ToolControl& c : ToolControls(m_frame, editor, adjust, [&map] { return map; })) {
         for (const KeyChord& k : kMapObjectKeys) {
             SCOPED_TRACE(std::string(k.name) + " in " + c.what);
+            // A paste finds the light on the clipboard, copied in the map's window before any edit.
+            if (k.effect == PASTES) {
+                SelectLight(map);
+                ASSERT_TRUE(CopyInMapWindow(m_frame, map));
+            } else {
+                afxtest::PutTextOnClipboard(held.c_str());
+            }
             Entity* light = c.edit == ToolControl::editMadeFirst ? HoldLightEdit(map, editor, 3) : SelectLight(map);
-            afxtest::PutTextOnClipboard(held.c_str());
             AfxSeamReset();
             shelltest::TolerateLoadReports();
             const HWND target = ShowControl(c);
@@ -2957,9 +2990,11 @@ TEST_F(ProjectFixture, TheKeysThatRemoveOrCopyMapObjectsActOnTheMapFromItsOwnWin
             shelltest::PressKey(target, k.vk, k.ctrl, k.shift);
 
             EXPECT_TRUE(shelltest::Calls().empty());
-            EXPECT_FALSE(::IsClipboardFormatAvailable(GetMapDataFormat()));
-            if (!c.copiesItself) {
-                EXPECT_EQ(held, std::string(afxtest::ClipboardText()));
+            if (k.effect != PASTES) {
+                EXPECT_FALSE(::IsClipboardFormatAvailable(GetMapDataFormat()));
+                if (!c.copiesItself) {
+                    EXPECT_EQ(held, std::string(afxtest::ClipboardText()));
+                }
             }
             if (c.edit != ToolControl::noEdit) {
                 EXPECT_TRUE(editor->HasUnappliedChanges());
@@ -2988,22 +3023,48 @@ TEST_F(ProjectFixture, TheKeysThatRemoveOrCopyMapObjectsActOnTheMapFromItsOwnWin
     map->OnCloseDocument();
     afxtest::PumpMessages();
 
+    // Space, Clone's key, where a button does not press with it: nothing is cloned.
+    for (const ToolControl& c : ToolControls(m_frame, editor, adjust, [&map] { return map; })) {
+        SCOPED_TRACE(std::string("Space in ") + c.what);
+        map = OpenLitCube(m_frame, path, VIEW_XY);
+        ASSERT_NE(nullptr, map);
+        SelectLight(map);
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        const HWND target = ShowControl(c);
+        ASSERT_NE(nullptr, target);
+        const bool button = (::SendMessageA(target, WM_GETDLGCODE, VK_SPACE, 0) &
+                             (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)) != 0;
+        if (!button) {
+            shelltest::PressKey(target, VK_SPACE);
+
+            EXPECT_TRUE(shelltest::Calls().empty());
+            EXPECT_EQ(2, map->GetEntities().GetCount());
+            EXPECT_EQ(1, map->GetWorldEntity()->GetBrushCount());
+        }
+        if (editor->HasUnappliedChanges())
+            editor->SendMessage(WM_COMMAND, IDCANCEL);
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        map->SetModifiedFlag(FALSE);
+        map->OnCloseDocument();
+        afxtest::PumpMessages();
+    }
+
     // In the map's own windows.
-    enum Effect { DELETES, CUTS, COPIES };
-    const struct
-    {
-        const KeyChord& key;
-        Effect effect;
-    } acts[] = {{kMapObjectKeys[0], DELETES}, {kMapObjectKeys[1], CUTS}, {kMapObjectKeys[2], CUTS},
-                {kMapObjectKeys[3], COPIES},  {kMapObjectKeys[4], COPIES}};
+    KeyChord space = {"Space", VK_SPACE, false, false, CLONES};
+    std::vector<const KeyChord*> acts = {&space};
+    for (const KeyChord& k : kMapObjectKeys)
+        acts.push_back(&k);
     enum View { PLAN, DEPTH, CAMERA };
     for (View view : {PLAN, DEPTH, CAMERA}) {
-        for (const auto& a : acts) {
+        for (const KeyChord* key : acts) {
+            const KeyChord& a = *key;
             if (view == CAMERA && a.effect != DELETES)
                 continue; // the camera window has no clipboard commands
-            SCOPED_TRACE(std::string(a.key.name) + (view == PLAN    ? " in the plan view"
-                                                    : view == DEPTH ? " in the depth view"
-                                                                    : " in the camera view"));
+            SCOPED_TRACE(std::string(a.name) + (view == PLAN    ? " in the plan view"
+                                                : view == DEPTH ? " in the depth view"
+                                                                : " in the camera view"));
             map = OpenLitCube(m_frame, path, VIEW_ALL_FOUR);
             ASSERT_NE(nullptr, map);
             auto* plan = dynamic_cast<CMapFrame*>(WindowOf(m_frame, map, "XY (Top)"));
@@ -3013,17 +3074,23 @@ TEST_F(ProjectFixture, TheKeysThatRemoveOrCopyMapObjectsActOnTheMapFromItsOwnWin
             m_frame->MDIActivate(child);
             afxtest::PumpMessages();
             Entity* light = SelectLight(map);
-            afxtest::PutTextOnClipboard(held.c_str());
+            if (a.effect == PASTES)
+                ASSERT_TRUE(CopyInMapWindow(m_frame, map));
+            else
+                afxtest::PutTextOnClipboard(held.c_str());
             AfxSeamReset();
             shelltest::TolerateLoadReports();
             const HWND target = view == PLAN    ? plan->GetXYView()->m_hWnd
                                 : view == DEPTH ? plan->GetZView()->m_hWnd
                                                 : camera->GetActiveView()->m_hWnd;
 
-            shelltest::PressKey(target, a.key.vk, a.key.ctrl, a.key.shift);
+            shelltest::PressKey(target, a.vk, a.ctrl, a.shift);
 
             EXPECT_TRUE(shelltest::Calls().empty());
-            if (a.effect == COPIES) {
+            if (a.effect == PASTES || a.effect == CLONES) {
+                EXPECT_EQ(3, map->GetEntities().GetCount());
+                EXPECT_TRUE(map->IsModified());
+            } else if (a.effect == COPIES) {
                 EXPECT_EQ(2, map->GetEntities().GetCount());
                 EXPECT_TRUE(light->IsSelected());
                 EXPECT_FALSE(map->IsModified());
@@ -3032,7 +3099,8 @@ TEST_F(ProjectFixture, TheKeysThatRemoveOrCopyMapObjectsActOnTheMapFromItsOwnWin
                 EXPECT_EQ(0, map->GetSelectionCount());
                 EXPECT_TRUE(map->IsModified());
             }
-            EXPECT_EQ(a.effect != DELETES, ::IsClipboardFormatAvailable(GetMapDataFormat()) != FALSE);
+            if (a.effect != CLONES)
+                EXPECT_EQ(a.effect != DELETES, ::IsClipboardFormatAvailable(GetMapDataFormat()) != FALSE);
             AfxSeamReset();
             shelltest::TolerateLoadReports();
             map->SetModifiedFlag(FALSE);
