@@ -21,8 +21,11 @@
 #include "SECData.h"
 #include "SECListEditor.h"
 #include "gxwnd.h"
+#include "MapCommands.h"
+#include "ViewsRes.h"
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CMainFrame, SECMDIFrameWnd)
 
@@ -1180,6 +1183,60 @@ BOOL IsOneOf(const UINT (&keys)[N], UINT vk)
 const UINT s_textCtrlKeys[] = {'A',     'C',      'V',   'X',      'Y',     'Z',     VK_INSERT, VK_DELETE,
                                VK_BACK, VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END};
 
+// ---- Which keys belong to the map rather than to the window they are pressed in (see MapKeyOf).
+
+// A key with the modifiers held as an accelerator names them (FSHIFT, FCONTROL, FALT).
+struct MapKeyEntry
+{
+    UINT vk;
+    BYTE mods;
+};
+// The map windows' own: close the active one; go to the next, or with Shift the one before.
+const MapKeyEntry s_mapWindowKeys[] = {{VK_F4, FCONTROL}, {VK_F4, FCONTROL | FSHIFT}, {VK_F6, FCONTROL},
+                                       {VK_F6, FCONTROL | FSHIFT}, {VK_TAB, FCONTROL}, {VK_TAB, FCONTROL | FSHIFT}};
+// The commands on the map's objects whose keys a control has a use of its own for, or none (Delete,
+// the clipboard's keys, Space): pressed in a tool window or a docked one they would change the map,
+// which has no undo, or the clipboard, behind the window that has the focus.
+const UINT s_mapObjectCommands[] = {ID_MAP_DELETE, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE, ID_EDIT_CLONE};
+// The keys that delete, cut, copy and paste where the focus is, whatever command the shortcut tables
+// give them: Delete, Shift+Del, Ctrl+X, Ctrl+C, Ctrl+Ins, Ctrl+V, Shift+Ins.
+const MapKeyEntry s_mapObjectKeys[] = {{VK_DELETE, 0},        {VK_DELETE, FSHIFT}, {'X', FCONTROL},
+                                       {'C', FCONTROL},       {VK_INSERT, FCONTROL}, {'V', FCONTROL},
+                                       {VK_INSERT, FSHIFT}};
+
+template <size_t N>
+bool IsListed(const MapKeyEntry (&keys)[N], UINT vk, BYTE mods)
+{
+    return std::any_of(std::begin(keys), std::end(keys), [=](const MapKeyEntry& k) { return k.vk == vk && k.mods == mods; });
+}
+
+// The modifiers held now, as an accelerator names them.
+BYTE ModifiersHeld()
+{
+    BYTE mods = 0;
+    if (::GetKeyState(VK_SHIFT) < 0)
+        mods |= FSHIFT;
+    if (::GetKeyState(VK_CONTROL) < 0)
+        mods |= FCONTROL;
+    if (::GetKeyState(VK_MENU) < 0)
+        mods |= FALT;
+    return mods;
+}
+
+// The command that a table gives the key with the modifiers, 0 where it has none.
+UINT AcceleratorCommandOf(HACCEL hAccel, UINT vk, BYTE mods)
+{
+    const int n = hAccel ? ::CopyAcceleratorTableA(hAccel, nullptr, 0) : 0;
+    if (n <= 0)
+        return 0;
+    std::vector<ACCEL> table(static_cast<size_t>(n));
+    ::CopyAcceleratorTableA(hAccel, table.data(), n);
+    for (const ACCEL& a : table)
+        if ((a.fVirt & FVIRTKEY) && a.key == vk && (a.fVirt & (FSHIFT | FCONTROL | FALT)) == mods)
+            return a.cmd;
+    return 0;
+}
+
 // A key pressed where the focus is: its virtual key and the modifiers held. No focus for another
 // message, or with the focus nowhere.
 struct KeyPress
@@ -1218,10 +1275,54 @@ BOOL IsInGrid(HWND hWnd)
 
 } // namespace
 
+CMainFrame::MapKey CMainFrame::MapKeyOf(const MSG* pMsg)
+{
+    if (!pMsg || (pMsg->message != WM_KEYDOWN && pMsg->message != WM_SYSKEYDOWN))
+        return MapKey::none;
+    const UINT vk = static_cast<UINT>(pMsg->wParam);
+    const BYTE mods = ModifiersHeld();
+    if (IsListed(s_mapWindowKeys, vk, mods))
+        return MapKey::windows;
+    if (IsListed(s_mapObjectKeys, vk, mods))
+        return MapKey::objects;
+    // The user's own shortcut for one of those commands, on any key: the tables the frame translates
+    // with, the active map window's, then its own.
+    CMDIChildWnd* pChild = MDIGetActive();
+    UINT command = AcceleratorCommandOf(pChild ? pChild->GetDefaultAccelerator() : nullptr, vk, mods);
+    if (!command)
+        command = AcceleratorCommandOf(m_hAccelTable, vk, mods);
+    return command && IsOneOf(s_mapObjectCommands, command) ? MapKey::objects : MapKey::none;
+}
+
+BOOL CMainFrame::IsMapWindow(HWND hWnd)
+{
+    for (; hWnd; hWnd = (::GetWindowLongA(hWnd, GWL_STYLE) & WS_CHILD) ? ::GetParent(hWnd) : nullptr) {
+        CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+        if (auto* pView = dynamic_cast<CView*>(pWnd))
+            return dynamic_cast<Map*>(pView->GetDocument()) != nullptr;
+        // A map's window itself; a bar floating in the main window has no document.
+        if (auto* pChild = dynamic_cast<CMDIChildWnd*>(pWnd))
+            return dynamic_cast<Map*>(pChild->GetActiveDocument()) != nullptr;
+    }
+    return FALSE;
+}
+
 BOOL CMainFrame::IsKeyForFocusedControl(const MSG* pMsg)
 {
     if (IsSpaceForEditControl(pMsg))
         return TRUE;
+    switch (MapKeyOf(pMsg)) {
+    case MapKey::windows:
+        return FALSE;
+    case MapKey::objects:
+        // Anywhere but in the map's windows the control has its own use for the key (an edit's or
+        // the grid's clipboard, the grid's Delete) or none, as in a dialog; never the map's.
+        if (!IsMapWindow(pMsg->hwnd))
+            return TRUE;
+        break;
+    case MapKey::none:
+        break;
+    }
     const KeyPress key(pMsg);
     if (!key.focus)
         return FALSE;
@@ -1240,10 +1341,6 @@ BOOL CMainFrame::IsKeyForFocusedControl(const MSG* pMsg)
             return TRUE;
         return key.ctrl && !key.alt && IsOneOf(s_textCtrlKeys, vk);
     }
-    // Delete deletes the map's selection from the map windows; a control that reads the keys
-    // itself (a grid, a list, a hot-key field) has its own use for it, or none, but never that.
-    if (vk == VK_DELETE && !key.ctrl && !key.alt)
-        return key.FocusReadsKeys();
     // F4 drops a combo box's list down.
     HWND parent = ::GetParent(key.focus);
     char parentCls[32] = "";
@@ -1256,14 +1353,17 @@ BOOL CMainFrame::IsKeyForToolWindow(const MSG* pMsg)
 {
     if (IsKeyForFocusedControl(pMsg))
         return TRUE;
+    // The map windows' own keys are the frame's here too (Tab with Ctrl in the grid as well).
+    if (MapKeyOf(pMsg) == MapKey::windows)
+        return FALSE;
     const KeyPress key(pMsg);
     if (!key.focus || key.IsFunctionKey())
         return FALSE;
     const UINT vk = key.vk;
     if (IsInGrid(key.focus)) {
         // Typing and the moves, Enter, Escape, Tab and Delete; with Ctrl the keys that edit text,
-        // redo, and the moves by page and by cell; with Alt undo and a cell's list.
-        static const UINT s_gridCtrlKeys[] = {'R', VK_TAB, VK_PRIOR, VK_NEXT};
+        // redo, and the moves by page; with Alt undo and a cell's list.
+        static const UINT s_gridCtrlKeys[] = {'R', VK_PRIOR, VK_NEXT};
         if (!key.ctrl && !key.alt)
             return TRUE;
         if (!key.alt)

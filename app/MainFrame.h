@@ -28,11 +28,29 @@ public:
     // The caption is the editor's own business: no automatic document titles.
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     // The frame's shortcuts work wherever the focus is (a docked window's list or panel too),
-    // except for the keys the focused control uses itself.
+    // except for the keys the focused control uses itself (IsKeyForFocusedControl).
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // Typing, Space, Delete and the clipboard keys in an edit field, F4 in a combo box, F2 in a
-    // list editor.
-    static BOOL IsKeyForFocusedControl(const MSG* pMsg);
+    // The keys that belong to the map rather than to the window they are pressed in, all named in
+    // one place (beside MapKeyOf's own code): those of its objects' commands that a control has its
+    // own use for, or none (Delete, Cut, Copy, Paste, Clone: Delete, Shift+Del, Ctrl+X, Ctrl+C,
+    // Ctrl+Ins, Ctrl+V, Shift+Ins, and any key the shortcut tables give those commands, Space among
+    // them) act on the map from its own windows alone, and anywhere else (a tool window, a docked
+    // window) are the focused control's, as in a dialog; those of the map windows themselves
+    // (Ctrl+F4, Ctrl+F6, Ctrl+Tab, with Shift or not) reach them from every window alike. None for
+    // any other key or message.
+    enum class MapKey
+    {
+        none,
+        objects,
+        windows
+    };
+    MapKey MapKeyOf(const MSG* pMsg);
+    // The window is one of the map's own: a 2D or camera view of a map, a window on one, or the
+    // map's window itself.
+    static BOOL IsMapWindow(HWND hWnd);
+    // Typing, Space and the clipboard keys in an edit field, F4 in a combo box, F2 in a list editor;
+    // the map's keys of its objects anywhere but in the map's own windows.
+    BOOL IsKeyForFocusedControl(const MSG* pMsg);
     // The frame's own status bar, without a search through all its windows (a load may show
     // thousands of status lines).
     CWnd* GetMessageBar() override;
@@ -131,13 +149,15 @@ public:
     void OnMove(int x, int y);
     // A key pressed in the Texture Adjustment window or the Entity Editor that the window keeps
     // (IsKeyForToolWindow) goes its way; one that the frame's shortcuts know runs its command on the
-    // active map as from its window, before the window's key handling sees it (TRUE).
+    // active map, and one of the map windows' own acts on them, as from the active map's window,
+    // before the window's key handling sees it (TRUE).
     BOOL TranslateToolWindowKey(MSG* pMsg);
     // The keys a tool window keeps from the frame's shortcuts: those of the focused control as in a
-    // docked window; in the grid its own (typing and moves, Enter, Escape, Tab, Delete, its clipboard,
-    // undo and redo); elsewhere the window's navigation (Tab, Enter, Escape, arrows), typing in a
-    // list or a tree, Space on a button.
-    static BOOL IsKeyForToolWindow(const MSG* pMsg);
+    // docked window (the map's keys of its objects among them); in the grid its own
+    // (typing and moves, Enter, Escape, Tab, Delete, its clipboard, undo and redo); elsewhere the
+    // window's navigation (Tab, Enter, Escape, arrows), typing in a list or a tree, Space on a
+    // button. Never the map windows' own keys.
+    BOOL IsKeyForToolWindow(const MSG* pMsg);
     // The docked bars' first widths fit their content: an 80-character line in the Output
     // window, a column of 64-pixel thumbnails in the Resource window.
     void FitBarsToContent();

@@ -956,18 +956,18 @@ BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
     if (CWnd::PreTranslateMessage(pMsg))
         return TRUE;
     // While a print preview is shown, keys are the preview's (the children are hidden).
-    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && !m_bPreviewMode) {
-        if (MDIGetActive() != nullptr && ::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
-            return TRUE;
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST && !m_bPreviewMode)
         return TranslateFrameAccelerators(pMsg);
-    }
     return FALSE;
 }
 
 BOOL CMDIFrameWnd::TranslateFrameAccelerators(MSG* pMsg)
 {
-    // The active child's table first; what it does not know the frame's own table may.
+    // The children's own keys (Ctrl+F4 closes the active one, Ctrl+F6 and Ctrl+Tab go to the next),
+    // then the active child's table; what it does not know the frame's own table may.
     if (CMDIChildWnd* pActiveChild = MDIGetActive()) {
+        if (::TranslateMDISysAccel(m_hWndMDIClient, pMsg))
+            return TRUE;
         HACCEL hChildAccel = pActiveChild->GetDefaultAccelerator();
         if (hChildAccel != nullptr && hChildAccel != m_hAccelTable && ::TranslateAcceleratorA(m_hWnd, hChildAccel, pMsg))
             return TRUE;

@@ -203,8 +203,9 @@ public:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
-    // A key's shortcut in the active child's table or else in the frame's own, sent to the frame as
-    // its command; FALSE when neither table has the key.
+    // A key of the MDI children (Ctrl+F4, Ctrl+F6, Ctrl+Tab) acts on the active child; another key's
+    // shortcut in the active child's table or else in the frame's own is sent to the frame as its
+    // command. FALSE when none of them knows the key.
     BOOL TranslateFrameAccelerators(MSG* pMsg);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     // The active child (its view and document) first, then this frame and the application.

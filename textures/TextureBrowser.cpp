@@ -772,7 +772,7 @@ BOOL CTextureBrowser::PreTranslateMessage(MSG* pMsg)
         pMsg->message == WM_SYSKEYUP) {
         const UINT vk = static_cast<UINT>(pMsg->wParam);
         const BOOL functionKey = vk >= VK_F1 && vk <= VK_F24;
-        const BOOL ctrlShortcut = ::GetKeyState(VK_CONTROL) < 0 && vk != VK_TAB && vk != VK_CONTROL;
+        const BOOL ctrlShortcut = ::GetKeyState(VK_CONTROL) < 0 && vk != VK_CONTROL;
         if (functionKey || ctrlShortcut)
             return CWnd::PreTranslateMessage(pMsg);
     }

@@ -3120,3 +3120,452 @@ TEST_F(ProjectFixture, AMapWithoutChangesIsSavedWithTheValueTypedForIt)
         afxtest::PumpMessages();
     }
 }
+
+namespace {
+
+// What a key does to the map's objects from the map's own windows.
+enum KeyEffect
+{
+    DELETES,
+    CUTS,
+    COPIES,
+    PASTES,
+    CLONES
+};
+
+// A key with the modifiers held.
+struct KeyChord
+{
+    const char* name;
+    UINT vk;
+    bool ctrl, shift;
+    KeyEffect effect = DELETES;
+};
+
+// The keys of the map's objects: those that delete, cut, copy and paste where the focus is, and a
+// key that the Keyboard page bound to Delete.
+const KeyChord kMapObjectKeys[] = {{"Delete", VK_DELETE, false, false, DELETES},
+                                   {"Shift+Del", VK_DELETE, false, true, CUTS},
+                                   {"Ctrl+X", 'X', true, false, CUTS},
+                                   {"Ctrl+C", 'C', true, false, COPIES},
+                                   {"Ctrl+Ins", VK_INSERT, true, false, COPIES},
+                                   {"Ctrl+V", 'V', true, false, PASTES},
+                                   {"Shift+Ins", VK_INSERT, false, true, PASTES},
+                                   {"Ctrl+Shift+D, bound to Delete", 'D', true, true, DELETES}};
+
+// The frame's shortcuts with Shift+Del for Cut, Ctrl+Ins for Copy, Shift+Ins for Paste and
+// Ctrl+Shift+D for Delete, as the Keyboard page may set them (the built-in table has none of them),
+// while the object lives.
+class ClipboardKeysBound
+{
+public:
+    explicit ClipboardKeysBound(CMainFrame* frame) : m_frame(frame), m_builtIn(frame->m_hAccelTable)
+    {
+        std::vector<ACCEL> table(static_cast<size_t>(::CopyAcceleratorTableA(m_builtIn, nullptr, 0)));
+        ::CopyAcceleratorTableA(m_builtIn, table.data(), static_cast<int>(table.size()));
+        table.push_back(ACCEL{FVIRTKEY | FSHIFT, VK_DELETE, ID_EDIT_CUT});
+        table.push_back(ACCEL{FVIRTKEY | FCONTROL, VK_INSERT, ID_EDIT_COPY});
+        table.push_back(ACCEL{FVIRTKEY | FSHIFT, VK_INSERT, ID_EDIT_PASTE});
+        table.push_back(ACCEL{FVIRTKEY | FCONTROL | FSHIFT, 'D', ID_MAP_DELETE});
+        m_frame->m_hAccelTable = ::CreateAcceleratorTableA(table.data(), static_cast<int>(table.size()));
+    }
+    ~ClipboardKeysBound()
+    {
+        ::DestroyAcceleratorTable(m_frame->m_hAccelTable);
+        m_frame->m_hAccelTable = m_builtIn;
+    }
+    ClipboardKeysBound(const ClipboardKeysBound&) = delete;
+    ClipboardKeysBound& operator=(const ClipboardKeysBound&) = delete;
+
+private:
+    CMainFrame* m_frame;
+    HACCEL m_builtIn;
+};
+
+// A control of a tool window. show() brings it before the user (its window's tab in front, a face
+// picked for the Texture Adjustment window's fields) and answers the window the key is pressed in,
+// which the key gives the focus; an edit field's caret stands at its end, nothing selected.
+struct ToolControl
+{
+    const char* what;
+    std::function<HWND()> show;
+    bool copiesItself = false; // the grid and its typed cell copy and cut their own text
+    // The Entity Editor holds an edit of the light when the key comes: Apply and Undo take the focus
+    // only then (the case makes the edit first), and what is typed in a cell is one.
+    enum Edit
+    {
+        noEdit,
+        editMadeFirst,
+        editTyped
+    } edit = noEdit;
+};
+
+std::vector<ToolControl> ToolControls(CMainFrame* frame, CEntityEditorDlg* editor, CTextureAdjustDlg* adjust,
+                                      const std::function<Map*()>& map)
+{
+    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
+    auto onPage = [editor](int tab, std::function<HWND()> hWnd) {
+        return [=] {
+            editor->m_tabs.ActivateTab(tab);
+            afxtest::PumpMessages();
+            return hWnd();
+        };
+    };
+    auto item = [](CWnd* parent, UINT id) { return [=] { return ::GetDlgItem(parent->m_hWnd, id); }; };
+    auto window = [](CWnd* wnd) { return [=] { return wnd->m_hWnd; }; };
+    auto field = [adjust, map](UINT id) {
+        return [=] {
+            Brush* cube = static_cast<Brush*>(map()->GetWorldEntity()->GetBrushes().GetHead());
+            map()->SetPickedFace(&cube->GetFace(0));
+            GetEditorServices()->UpdateTextureAdjustment(&cube->GetFace(0));
+            return ::GetDlgItem(adjust->m_hWnd, id);
+        };
+    };
+    CProjectBar& resources = frame->m_wndResourceBar;
+    auto onResourceTab = [&resources](int tab, std::function<HWND()> hWnd) {
+        return [=, &resources] {
+            resources.m_tabWnd.ActivateTab(tab);
+            afxtest::PumpMessages();
+            return hWnd();
+        };
+    };
+    CTextureBrowser& browser = resources.m_textureBrowser;
+    return {
+        {"the Entity Editor's class tree", window(&editor->m_tree)},
+        {"the Entity Editor's Apply button", window(&editor->m_apply), false, ToolControl::editMadeFirst},
+        {"the Entity Editor's Undo button", window(&editor->m_undo), false, ToolControl::editMadeFirst},
+        {"the Entity Editor's tabs", window(&editor->m_tabs)},
+        {"the Entity Editor's grid", onPage(0,
+                                            [grid] {
+                                                EXPECT_TRUE(grid->PlaceCurrentCell(3, 2));
+                                                return grid->m_hWnd;
+                                            }),
+         true},
+        {"the Entity Editor's typed cell", onPage(0,
+                                                  [grid] {
+                                                      TypeIntoCell(grid, 3, 2, "300");
+                                                      CGXControl* control = grid->GetCurrentCellControl();
+                                                      return control && control->GetWnd() ? control->GetWnd()->m_hWnd
+                                                                                           : nullptr;
+                                                  }),
+         true, ToolControl::editTyped},
+        {"the Entity Editor's Visible page", onPage(1, window(&editor->m_visiblePage))},
+        {"the Visible page's check box", onPage(1, item(&editor->m_visiblePage, IDC_ENTITY_VISIBLE))},
+        {"the Visible page's Visible button", onPage(1, item(&editor->m_visiblePage, IDC_ENTITY_ALL_VISIBLE))},
+        {"the Visible page's Not Visible button", onPage(1, item(&editor->m_visiblePage, IDC_ENTITY_NONE_VISIBLE))},
+        {"the Entity Editor's Color page", onPage(2, window(&editor->m_colorPage))},
+        {"the Color page's colour well", onPage(2, window(&editor->m_colorPage.m_well))},
+        {"the Color page's Revert button", onPage(2, item(&editor->m_colorPage, IDC_ENTITY_REVERT_COLORS))},
+        {"the Entity Editor's help", onPage(3, window(&editor->m_help))},
+        {"the Texture Adjustment window", window(adjust)},
+        {"the Texture Adjustment's X Offset", field(IDC_X_OFFSET)},
+        {"the Texture Adjustment's Y Offset", field(IDC_Y_OFFSET)},
+        {"the Texture Adjustment's Rotate", field(IDC_ROTATE)},
+        {"the Texture Adjustment's X Scale", field(IDC_X_SCALE)},
+        {"the Texture Adjustment's Y Scale", field(IDC_Y_SCALE)},
+        {"the Resource window's tabs", onResourceTab(0, window(&resources.m_tabWnd))},
+        {"the Resource window's map list", onResourceTab(0, window(&resources.m_mapList))},
+        {"the Resource window's object list", onResourceTab(1, window(&resources.m_objectList))},
+        {"the texture browser", onResourceTab(2, window(&browser))},
+        {"the texture browser's recent textures", onResourceTab(2, item(&browser, IDC_RECENT_TEXTURES))},
+        {"the texture browser's texture list", onResourceTab(2, item(&browser, IDC_TEXTURE_LIST))},
+        {"the texture browser's textures", onResourceTab(2, window(browser.GetTextureWnd()))},
+        {"the Output window's tabs", window(&frame->m_wndOutputBar.m_tabWnd)},
+        {"the Output window's Messages pane", window(&frame->m_wndOutputBar.m_messages)},
+    };
+}
+
+// The map's selection copied as from its window (Edit > Copy): the clipboard holds its objects.
+bool CopyInMapWindow(CMainFrame* frame, Map* map)
+{
+    frame->SendMessage(WM_COMMAND, ID_EDIT_COPY);
+    afxtest::PumpMessages();
+    return map->GetSelectionCount() > 0 && ::IsClipboardFormatAvailable(GetMapDataFormat());
+}
+
+// The control shown and its window, an edit field's caret at its end.
+HWND ShowControl(const ToolControl& c)
+{
+    const HWND hWnd = c.show();
+    char cls[16] = "";
+    ::GetClassNameA(hWnd, cls, sizeof cls);
+    if (lstrcmpiA(cls, "Edit") == 0) {
+        const int end = ::GetWindowTextLengthA(hWnd);
+        ::SendMessageA(hWnd, EM_SETSEL, end, end);
+    }
+    return hWnd;
+}
+
+} // namespace
+
+// Delete, Shift+Del, Ctrl+X, Ctrl+C, Ctrl+Ins, Ctrl+V and Shift+Ins (Shift+Del, Ctrl+Ins and
+// Shift+Ins bound to Cut, Copy and Paste here, as the Keyboard page may bind them), a key of the
+// user's own bound to Delete, and Space (Clone) act on the map's objects from the map's own windows
+// alone. With the focus in any control of a tool window (the Entity Editor, the Texture Adjustment
+// window, the Resource and Output windows) the key is the control's, as in a dialog: the map's
+// objects and its selection stay, no question about the editor's edit comes, and the clipboard keeps
+// what it held but where the control copies its own text (the grid). In the map's plan and depth
+// views the keys delete, cut, copy, paste and clone, and Delete deletes from the camera window.
+TEST_F(ProjectFixture, TheKeysThatRemoveOrCopyMapObjectsActOnTheMapFromItsOwnWindowsAlone)
+{
+    afxtest::ClipboardTurn turn; // what the clipboard holds is judged
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CTextureAdjustDlg* adjust = m_frame->GetTextureAdjust();
+    ASSERT_NE(nullptr, adjust);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_TEXTURE_ADJUST);
+    ASSERT_TRUE(adjust->IsWindowVisible());
+    ClipboardKeysBound bound(m_frame);
+    const CString path = m_root + "\\keys.map";
+    Map* map = OpenLitCube(m_frame, path, VIEW_XY);
+    ASSERT_NE(nullptr, map);
+    const std::string held = "held";
+
+    for (const ToolControl& c : ToolControls(m_frame, editor, adjust, [&map] { return map; })) {
+        for (const KeyChord& k : kMapObjectKeys) {
+            SCOPED_TRACE(std::string(k.name) + " in " + c.what);
+            // A paste finds the light on the clipboard, copied in the map's window before any edit.
+            if (k.effect == PASTES) {
+                SelectLight(map);
+                ASSERT_TRUE(CopyInMapWindow(m_frame, map));
+            } else {
+                afxtest::PutTextOnClipboard(held.c_str());
+            }
+            Entity* light = c.edit == ToolControl::editMadeFirst ? HoldLightEdit(map, editor, 3) : SelectLight(map);
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            const HWND target = ShowControl(c);
+            ASSERT_NE(nullptr, target);
+
+            shelltest::PressKey(target, k.vk, k.ctrl, k.shift);
+
+            EXPECT_TRUE(shelltest::Calls().empty());
+            if (k.effect != PASTES) {
+                EXPECT_FALSE(::IsClipboardFormatAvailable(GetMapDataFormat()));
+                if (!c.copiesItself) {
+                    EXPECT_EQ(held, std::string(afxtest::ClipboardText()));
+                }
+            }
+            if (c.edit != ToolControl::noEdit) {
+                EXPECT_TRUE(editor->HasUnappliedChanges());
+            }
+            if (editor->HasUnappliedChanges())
+                editor->SendMessage(WM_COMMAND, IDCANCEL);
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            const bool same = map->GetEntities().GetCount() == 2 && map->GetWorldEntity()->GetBrushCount() == 1 &&
+                              !map->IsModified();
+            EXPECT_TRUE(same) << map->GetEntities().GetCount() << " entities";
+            if (!same) {
+                // The key reached the map: a fresh one for the next case.
+                map->SetModifiedFlag(FALSE);
+                map->OnCloseDocument();
+                afxtest::PumpMessages();
+                map = OpenLitCube(m_frame, path, VIEW_XY);
+                ASSERT_NE(nullptr, map);
+                continue;
+            }
+            EXPECT_EQ(1, map->GetSelectionCount());
+            EXPECT_TRUE(light->IsSelected());
+            EXPECT_EQ(kLitLight, PairsText(light));
+        }
+    }
+    map->OnCloseDocument();
+    afxtest::PumpMessages();
+
+    // Space, Clone's key, where a button does not press with it: nothing is cloned.
+    for (const ToolControl& c : ToolControls(m_frame, editor, adjust, [&map] { return map; })) {
+        SCOPED_TRACE(std::string("Space in ") + c.what);
+        map = OpenLitCube(m_frame, path, VIEW_XY);
+        ASSERT_NE(nullptr, map);
+        SelectLight(map);
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        const HWND target = ShowControl(c);
+        ASSERT_NE(nullptr, target);
+        const bool button = (::SendMessageA(target, WM_GETDLGCODE, VK_SPACE, 0) &
+                             (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)) != 0;
+        if (!button) {
+            shelltest::PressKey(target, VK_SPACE);
+
+            EXPECT_TRUE(shelltest::Calls().empty());
+            EXPECT_EQ(2, map->GetEntities().GetCount());
+            EXPECT_EQ(1, map->GetWorldEntity()->GetBrushCount());
+        }
+        if (editor->HasUnappliedChanges())
+            editor->SendMessage(WM_COMMAND, IDCANCEL);
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        map->SetModifiedFlag(FALSE);
+        map->OnCloseDocument();
+        afxtest::PumpMessages();
+    }
+
+    // In the map's own windows.
+    KeyChord space = {"Space", VK_SPACE, false, false, CLONES};
+    std::vector<const KeyChord*> acts = {&space};
+    for (const KeyChord& k : kMapObjectKeys)
+        acts.push_back(&k);
+    enum View { PLAN, DEPTH, CAMERA };
+    for (View view : {PLAN, DEPTH, CAMERA}) {
+        for (const KeyChord* key : acts) {
+            const KeyChord& a = *key;
+            if (view == CAMERA && a.effect != DELETES)
+                continue; // the camera window has no clipboard commands
+            SCOPED_TRACE(std::string(a.name) + (view == PLAN    ? " in the plan view"
+                                                : view == DEPTH ? " in the depth view"
+                                                                : " in the camera view"));
+            map = OpenLitCube(m_frame, path, VIEW_ALL_FOUR);
+            ASSERT_NE(nullptr, map);
+            auto* plan = dynamic_cast<CMapFrame*>(WindowOf(m_frame, map, "XY (Top)"));
+            CMDIChildWnd* camera = WindowOf(m_frame, map, nullptr);
+            ASSERT_TRUE(plan && camera && camera->GetActiveView());
+            CMDIChildWnd* child = view == CAMERA ? camera : plan;
+            m_frame->MDIActivate(child);
+            afxtest::PumpMessages();
+            Entity* light = SelectLight(map);
+            if (a.effect == PASTES)
+                ASSERT_TRUE(CopyInMapWindow(m_frame, map));
+            else
+                afxtest::PutTextOnClipboard(held.c_str());
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            const HWND target = view == PLAN    ? plan->GetXYView()->m_hWnd
+                                : view == DEPTH ? plan->GetZView()->m_hWnd
+                                                : camera->GetActiveView()->m_hWnd;
+
+            shelltest::PressKey(target, a.vk, a.ctrl, a.shift);
+
+            EXPECT_TRUE(shelltest::Calls().empty());
+            if (a.effect == PASTES || a.effect == CLONES) {
+                EXPECT_EQ(3, map->GetEntities().GetCount());
+                EXPECT_TRUE(map->IsModified());
+            } else if (a.effect == COPIES) {
+                EXPECT_EQ(2, map->GetEntities().GetCount());
+                EXPECT_TRUE(light->IsSelected());
+                EXPECT_FALSE(map->IsModified());
+            } else {
+                EXPECT_EQ(1, map->GetEntities().GetCount());
+                EXPECT_EQ(0, map->GetSelectionCount());
+                EXPECT_TRUE(map->IsModified());
+            }
+            if (a.effect != CLONES)
+                EXPECT_EQ(a.effect != DELETES, ::IsClipboardFormatAvailable(GetMapDataFormat()) != FALSE);
+            AfxSeamReset();
+            shelltest::TolerateLoadReports();
+            map->SetModifiedFlag(FALSE);
+            map->OnCloseDocument();
+            afxtest::PumpMessages();
+        }
+    }
+}
+
+// Ctrl+F6 and Ctrl+Tab (with Shift or not) go to another map window from every control of the tool
+// windows as from the active map window itself, and Ctrl+F4 (with Shift or not) closes the active
+// map window from there as well: from the Entity Editor, the Texture Adjustment window, the Resource
+// and the Output windows alike. Where the Entity Editor holds an edit of the active map's light (Apply
+// and Undo are enabled only then; a cell typed in holds one) the key asks about it first, as from the
+// map's window, and Cancel keeps the window.
+TEST_F(ProjectFixture, TheMapWindowsOwnKeysReachThemFromEveryToolWindow)
+{
+    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
+    ASSERT_NE(nullptr, editor);
+    CTextureAdjustDlg* adjust = m_frame->GetTextureAdjust();
+    ASSERT_NE(nullptr, adjust);
+    m_frame->SendMessage(WM_COMMAND, ID_VIEW_TEXTURE_ADJUST);
+    ASSERT_TRUE(adjust->IsWindowVisible());
+    // Three maps in a plan window each, their lights selected.
+    Map* maps[3] = {};
+    CMapFrame* windows[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        maps[i] = OpenLitCube(m_frame, m_root + (i == 0 ? "\\a.map" : i == 1 ? "\\b.map" : "\\c.map"), VIEW_XY);
+        ASSERT_NE(nullptr, maps[i]);
+        windows[i] = dynamic_cast<CMapFrame*>(m_frame->MDIGetActive());
+        ASSERT_NE(nullptr, windows[i]);
+        SelectLight(maps[i]);
+    }
+    const KeyChord moves[] = {{"Ctrl+F6", VK_F6, true, false},
+                              {"Ctrl+Shift+F6", VK_F6, true, true},
+                              {"Ctrl+Tab", VK_TAB, true, false},
+                              {"Ctrl+Shift+Tab", VK_TAB, true, true}};
+    // The windows in one order, the first map's active: which window is the next and which the one
+    // before depends on the order that the earlier activations left.
+    auto inOrder = [this, &windows] {
+        for (int i = 2; i >= 0; --i)
+            m_frame->MDIActivate(windows[i]);
+        afxtest::PumpMessages();
+    };
+    // Where each key goes from the first map's window, pressed there.
+    CMDIChildWnd* expected[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        inOrder();
+        shelltest::PressKey(windows[0]->GetXYView()->m_hWnd, moves[k].vk, moves[k].ctrl, moves[k].shift);
+        expected[k] = m_frame->MDIGetActive();
+        ASSERT_NE(windows[0], expected[k]) << moves[k].name;
+    }
+    // With Shift, the one before: another than the next.
+    EXPECT_NE(expected[0], expected[1]);
+    EXPECT_NE(expected[2], expected[3]);
+    // The edit of the active map's light, if the control asks for one, and the answer to the question
+    // about it; the question asked then, and nothing else.
+    auto prepare = [editor](const ToolControl& c, Map* active) {
+        if (c.edit == ToolControl::editMadeFirst)
+            HoldLightEdit(active, editor, 3);
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+        if (c.edit != ToolControl::noEdit)
+            AfxSeamAnswer(IDCANCEL);
+    };
+    auto settle = [editor](const ToolControl& c) {
+        EXPECT_EQ(0, AfxSeamPendingSteps());
+        const std::vector<std::string> question = {kUnappliedQuestion};
+        EXPECT_EQ(c.edit != ToolControl::noEdit ? question : std::vector<std::string>{}, BoxesFrom(0));
+        if (editor->HasUnappliedChanges())
+            editor->SendMessage(WM_COMMAND, IDCANCEL);
+        AfxSeamReset();
+        shelltest::TolerateLoadReports();
+    };
+    Map* map = maps[0];
+    for (const ToolControl& c : ToolControls(m_frame, editor, adjust, [&map] { return map; })) {
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(std::string(moves[k].name) + " in " + c.what);
+            inOrder();
+            map = maps[0];
+            prepare(c, map);
+            const HWND target = ShowControl(c);
+            ASSERT_NE(nullptr, target);
+
+            shelltest::PressKey(target, moves[k].vk, moves[k].ctrl, moves[k].shift);
+
+            EXPECT_EQ(c.edit != ToolControl::noEdit ? windows[0] : expected[k], m_frame->MDIGetActive());
+            settle(c);
+        }
+        for (bool shift : {false, true}) {
+            SCOPED_TRACE(std::string(shift ? "Ctrl+Shift+F4" : "Ctrl+F4") + " in " + c.what);
+            // A map of its own in the window to close, active, its light selected.
+            map = OpenLitCube(m_frame, m_root + "\\closed.map", VIEW_XY);
+            ASSERT_NE(nullptr, map);
+            SelectLight(map);
+            const HWND hClosed = m_frame->MDIGetActive()->m_hWnd;
+            prepare(c, map);
+            const HWND target = ShowControl(c);
+            ASSERT_NE(nullptr, target);
+
+            shelltest::PressKey(target, VK_F4, true, shift);
+
+            EXPECT_EQ(c.edit == ToolControl::noEdit, !::IsWindow(hClosed));
+            settle(c);
+            if (::IsWindow(hClosed)) {
+                map->SetModifiedFlag(FALSE);
+                map->OnCloseDocument();
+                afxtest::PumpMessages();
+            }
+            EXPECT_EQ(3, m_app.GetOpenDocumentCount());
+        }
+    }
+    for (Map* m : maps) {
+        m->SetModifiedFlag(FALSE);
+        m->OnCloseDocument();
+    }
+    afxtest::PumpMessages();
+}

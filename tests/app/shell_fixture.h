@@ -116,8 +116,8 @@ namespace shelltest {
 
 // A key pressed and let go while the focus is in target: posted to it and handled as the
 // application's loop handles it (the pre-translation walk and the accelerator tables included),
-// with Ctrl held when asked and no other modifier.
-inline void PressKey(HWND target, UINT vk, bool ctrl = false)
+// with Ctrl and Shift held when asked and no other modifier.
+inline void PressKey(HWND target, UINT vk, bool ctrl = false, bool shift = false)
 {
     ::SetFocus(target);
     BYTE saved[256], keys[256];
@@ -126,6 +126,7 @@ inline void PressKey(HWND target, UINT vk, bool ctrl = false)
     for (int k : {VK_CONTROL, VK_LCONTROL, VK_RCONTROL, VK_SHIFT, VK_LSHIFT, VK_RSHIFT, VK_MENU, VK_LMENU, VK_RMENU})
         keys[k] = 0;
     keys[VK_CONTROL] = keys[VK_LCONTROL] = ctrl ? 0x80 : 0;
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = shift ? 0x80 : 0;
     ::SetKeyboardState(keys);
     ::PostMessageA(target, WM_KEYDOWN, vk, 1);
     afxtest::PumpMessages();
