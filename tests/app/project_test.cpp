@@ -137,6 +137,16 @@ protected:
             m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
         return editor;
     }
+    // The Texture Adjustment window shown beside it, as the tests of the tool windows' keys begin;
+    // none where it does not show.
+    CTextureAdjustDlg* ShowTextureAdjustment()
+    {
+        CTextureAdjustDlg* adjust = m_frame->GetTextureAdjust();
+        if (!adjust)
+            return nullptr;
+        m_frame->SendMessage(WM_COMMAND, ID_VIEW_TEXTURE_ADJUST);
+        return adjust->IsWindowVisible() ? adjust : nullptr;
+    }
     CString Messages() const
     {
         CString text;
@@ -1398,6 +1408,16 @@ Map* OpenLitCube(CMainFrame* frame, const CString& path, int views)
     return frame->OpenMap(path, views) ? ActiveMap(frame) : nullptr;
 }
 
+// A map of a case closed without its save, the boxes of the case forgotten.
+void CloseWithoutSaving(Map* map)
+{
+    AfxSeamReset();
+    shelltest::TolerateLoadReports();
+    map->SetModifiedFlag(FALSE);
+    map->OnCloseDocument();
+    afxtest::PumpMessages();
+}
+
 // The texts of the boxes shown, from the index on.
 std::vector<std::string> BoxesFrom(size_t first)
 {
@@ -2550,10 +2570,8 @@ TEST_F(ProjectFixture, CtrlSInTheToolWindowsSavesTheActiveMapAskingAboutTheEditF
 {
     CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
     ASSERT_NE(nullptr, editor);
-    CWnd* adjust = m_frame->GetTextureAdjust();
+    CTextureAdjustDlg* adjust = ShowTextureAdjustment();
     ASSERT_NE(nullptr, adjust);
-    m_frame->SendMessage(WM_COMMAND, ID_VIEW_TEXTURE_ADJUST);
-    ASSERT_TRUE(adjust->IsWindowVisible());
     m_frame->FloatControlBar(&m_frame->m_wndOutputBar, CPoint(200, 200));
     afxtest::PumpMessages();
     // Docked again at the end: the next start finds the window where it was.
@@ -2619,11 +2637,7 @@ TEST_F(ProjectFixture, CtrlSInTheToolWindowsSavesTheActiveMapAskingAboutTheEditF
                 EXPECT_NE(std::string::npos, saved.find("\"classname\" \"light\"")) << saved;
                 EXPECT_EQ(a->row == 0, saved.find("\"light\" \"200\"") != std::string::npos) << saved;
             }
-            AfxSeamReset();
-            shelltest::TolerateLoadReports();
-            map->SetModifiedFlag(FALSE);
-            map->OnCloseDocument();
-            afxtest::PumpMessages();
+            CloseWithoutSaving(map);
         }
     }
 }
@@ -3113,11 +3127,7 @@ TEST_F(ProjectFixture, AMapWithoutChangesIsSavedWithTheValueTypedForIt)
         EXPECT_FALSE(map->IsModified());
         EXPECT_FALSE(editor->HasUnappliedChanges());
 
-        AfxSeamReset();
-        shelltest::TolerateLoadReports();
-        map->SetModifiedFlag(FALSE);
-        map->OnCloseDocument();
-        afxtest::PumpMessages();
+        CloseWithoutSaving(map);
     }
 }
 
@@ -3311,10 +3321,8 @@ TEST_F(ProjectFixture, TheKeysThatRemoveOrCopyMapObjectsActOnTheMapFromItsOwnWin
     afxtest::ClipboardTurn turn; // what the clipboard holds is judged
     CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
     ASSERT_NE(nullptr, editor);
-    CTextureAdjustDlg* adjust = m_frame->GetTextureAdjust();
+    CTextureAdjustDlg* adjust = ShowTextureAdjustment();
     ASSERT_NE(nullptr, adjust);
-    m_frame->SendMessage(WM_COMMAND, ID_VIEW_TEXTURE_ADJUST);
-    ASSERT_TRUE(adjust->IsWindowVisible());
     ClipboardKeysBound bound(m_frame);
     const CString path = m_root + "\\keys.map";
     Map* map = OpenLitCube(m_frame, path, VIEW_XY);
@@ -3394,11 +3402,7 @@ TEST_F(ProjectFixture, TheKeysThatRemoveOrCopyMapObjectsActOnTheMapFromItsOwnWin
         }
         if (editor->HasUnappliedChanges())
             editor->SendMessage(WM_COMMAND, IDCANCEL);
-        AfxSeamReset();
-        shelltest::TolerateLoadReports();
-        map->SetModifiedFlag(FALSE);
-        map->OnCloseDocument();
-        afxtest::PumpMessages();
+        CloseWithoutSaving(map);
     }
 
     // In the map's own windows.
@@ -3451,11 +3455,7 @@ TEST_F(ProjectFixture, TheKeysThatRemoveOrCopyMapObjectsActOnTheMapFromItsOwnWin
             }
             if (a.effect != CLONES)
                 EXPECT_EQ(a.effect != DELETES, ::IsClipboardFormatAvailable(GetMapDataFormat()) != FALSE);
-            AfxSeamReset();
-            shelltest::TolerateLoadReports();
-            map->SetModifiedFlag(FALSE);
-            map->OnCloseDocument();
-            afxtest::PumpMessages();
+            CloseWithoutSaving(map);
         }
     }
 }
@@ -3470,10 +3470,8 @@ TEST_F(ProjectFixture, TheMapWindowsOwnKeysReachThemFromEveryToolWindow)
 {
     CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
     ASSERT_NE(nullptr, editor);
-    CTextureAdjustDlg* adjust = m_frame->GetTextureAdjust();
+    CTextureAdjustDlg* adjust = ShowTextureAdjustment();
     ASSERT_NE(nullptr, adjust);
-    m_frame->SendMessage(WM_COMMAND, ID_VIEW_TEXTURE_ADJUST);
-    ASSERT_TRUE(adjust->IsWindowVisible());
     // Three maps in a plan window each, their lights selected.
     Map* maps[3] = {};
     CMapFrame* windows[3] = {};
