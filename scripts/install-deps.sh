@@ -11,11 +11,15 @@ set -euo pipefail
 packages=(cmake make g++-mingw-w64-x86-64-posix mingw-w64 mingw-w64-tools binutils-mingw-w64-x86-64
           wine wine64 wine64-preloader fonts-wine xvfb xauth googletest python3)
 
+# One query for all of them: a process each is slow to start on a busy machine. dpkg-query names the
+# packages it knows, installed or not, and fails for those it doesn't; either way they are missing.
+installed=$'\n'"$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)"$'\n'
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  case "$installed" in
+    *$'\n'"$p install ok installed"$'\n'*) ;;
+    *) missing+=("$p") ;;
+  esac
 done
 
 if [ ${#missing[@]} -eq 0 ]; then

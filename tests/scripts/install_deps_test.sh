@@ -13,9 +13,21 @@ failures=0
 mkdir -p "$work/bin"
 cat >"$work/bin/dpkg-query" <<'STUB'
 #!/usr/bin/env bash
-# Every package is installed but those named in $STUB_MISSING.
-for p in $STUB_MISSING; do [ "${!#}" = "$p" ] && exit 1; done
-printf 'install ok installed'
+# Every package is installed but those named in $STUB_MISSING, which it knows nothing of, as
+# dpkg-query -W answers for packages never installed, and those in $STUB_REMOVED, removed with their
+# configuration files kept.
+status=0
+for arg in "$@"; do
+  case "$arg" in -*) continue ;; esac
+  case " $STUB_MISSING " in
+    *" $arg "*) echo "dpkg-query: no packages found matching $arg" >&2; status=1 ;;
+    *) case " ${STUB_REMOVED:-} " in
+         *" $arg "*) echo "$arg deinstall ok config-files"; continue ;;
+       esac
+       echo "$arg install ok installed" ;;
+  esac
+done
+exit $status
 STUB
 cat >"$work/bin/apt-get" <<'STUB'
 #!/usr/bin/env bash
@@ -92,6 +104,16 @@ run_case a_failed_index_is_not_waited_for "xvfb" "fail" ok 300 0 1 \
   "reported errors; trying the install anyway" "$wait_line"
 run_case free_at_once "cmake" "ok" ok 300 0 1 "Installing: cmake" "$wait_line|reported errors"
 run_case nothing_missing "" "" ok 300 0 0 "" "Installing"
+
+# A package removed but for its configuration files is known to dpkg-query yet not installed.
+: >"$work/removed.log"
+removed_out=$(PATH="$work/bin:$PATH" STUB_LOG="$work/removed.log" STUB_MISSING="" STUB_REMOVED="xvfb" \
+  STUB_UPDATES="ok" MORVANE_APT_LOCK_TIMEOUT=300 bash "$script" 2>&1)
+if grep -qx "Installing: xvfb" <<<"$removed_out" && grep -q '^apt-get .* install .* xvfb$' "$work/removed.log"; then
+  echo "ok a_removed_package_is_installed"
+else
+  echo "FAILED a_removed_package_is_installed:"; sed 's/^/    /' <<<"$removed_out"; failures=$((failures + 1))
+fi
 
 # The waits are counted, not timed: two tries wait twice.
 sleeps=$(grep -c '^sleep' "$work/lock_released_after_two_tries.log")
