@@ -26,7 +26,6 @@
 #   - a listing of the tests (--gtest_list_tests) passes when it is complete, as a report does;
 #   - a program that neither reported nor began a run of tests is not a googletest program: its
 #     exit status judges it.
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/morvane-test.XXXXXX")" || exit 1
 trap 'rm -rf "$work"' EXIT
 out="$work/output"
@@ -38,6 +37,10 @@ export GTEST_OUTPUT="xml:Z:${report//\//\\}"
 { "$@" >"$out" 2>&1 </dev/null; } 2>/dev/null
 rc=$?
 cat "$out"
+# The judgement reads the output and the report without their CRs, each stripped once: on a busy
+# machine every process the judgement starts is slow to start.
+lines="$work/output.lf"
+tr -d '\r' <"$out" >"$lines"
 
 # How the program ended, in words.
 ending() {
@@ -52,10 +55,10 @@ ending() {
 
 # The test that began and did not end, from the program's output (its lines may end with CR).
 running_test() {
-  tr -d '\r' <"$out" | awk '
+  awk '
     /^\[ RUN      \] / { name = substr($0, 14); running = 1; next }
     /^\[       OK \] |^\[  FAILED  \] |^\[  SKIPPED \] / { running = 0 }
-    END { if (running) print name }'
+    END { if (running) print name }' "$lines"
 }
 
 fail() {
@@ -66,7 +69,7 @@ fail() {
 
 if [ ! -s "$report" ]; then
   # No report: a googletest program prints the start of its run before its first test.
-  if tr -d '\r' <"$out" | grep -q '^\[==========\] Running \|^\[ RUN      \] '; then
+  if grep -q '^\[==========\] Running \|^\[ RUN      \] ' "$lines"; then
     test="$(running_test)"
     fail "the program $(ending) before it reported its tests${test:+, in the middle of $test}"
   fi
@@ -75,12 +78,19 @@ if [ ! -s "$report" ]; then
 fi
 
 # The report's root element and what it counts; a report cut short lacks its closing tag.
-root="$(tr -d '\r' <"$report" | grep -m1 -o '<testsuites [^>]*>')"
-attr() { printf '%s\n' "$root" | grep -o " $1=\"[0-9]*\"" | grep -o '[0-9]\+'; }
-tests="$(attr tests)"
-failures="$(attr failures)"
-disabled="$(attr disabled)"
-if [ -z "$root" ] || [ -z "$tests" ] || ! tr -d '\r' <"$report" | grep -q '^</testsuites>$'; then
+report_lines="$work/report.lf"
+tr -d '\r' <"$report" >"$report_lines"
+root="$(grep -m1 -o '<testsuites [^>]*>' "$report_lines")"
+# An attribute's number; empty when the root has no such attribute or no digits in it.
+attr() {
+  local pattern=" $1=\"([0-9]*)\""
+  [[ $root =~ $pattern ]] && printf -v "$1" '%s' "${BASH_REMATCH[1]}"
+}
+tests="" failures="" disabled=""
+attr tests
+attr failures
+attr disabled
+if [ -z "$root" ] || [ -z "$tests" ] || ! grep -q '^</testsuites>$' "$report_lines"; then
   test="$(running_test)"
   fail "the program $(ending) leaving an incomplete report${test:+, in the middle of $test}"
 fi
@@ -89,11 +99,11 @@ if [ -z "$failures" ]; then
   what="a complete listing of $tests test(s)"
   [ "$tests" -gt 0 ] || fail "the program listed no test"
 else
-  nfailed="$(tr -d '\r' <"$report" | grep -c '<failure ')"
+  nfailed="$(grep -c '<failure ' "$report_lines")"
   if [ "$failures" -gt 0 ] || [ "$nfailed" -gt 0 ]; then
     fail "the program reported $failures failed test(s) and $nfailed failure(s) in all"
   fi
-  ran="$(tr -d '\r' <"$out" | sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from [0-9]* test suites\{0,1\} ran\..*/\1/p' | tail -1)"
+  ran="$(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from [0-9]* test suites\{0,1\} ran\..*/\1/p' "$lines" | tail -1)"
   if [ "$ran" != "$((tests - ${disabled:-0}))" ]; then
     test="$(running_test)"
     fail "the program $(ending) before the end of its run${test:+, in the middle of $test} (the report found, of $((tests - ${disabled:-0})) test(s) run, is not of its run)"
@@ -101,13 +111,13 @@ else
   [ "$ran" -gt 0 ] || fail "the program ran no test (its report counts $tests, ${disabled:-0} disabled)"
   # A program run in rounds (--gtest_repeat) rewrites its report as each round ends: the report is
   # of one round, and the output tells of the others.
-  nearlier="$(tr -d '\r' <"$out" | sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below:$/\1/p' | awk '{ n += $1 } END { print n + 0 }')"
+  nearlier="$(awk '/^\[  FAILED  \] [0-9]+ tests?, listed below:$/ { n += $4 } END { print n + 0 }' "$lines")"
   [ "$nearlier" -eq 0 ] || fail "the program printed $nearlier failed test(s) in a round of its tests that its report is not of"
   test="$(running_test)"
-  if [ -n "$test" ] || tr -d '\r' <"$out" | awk '
+  if [ -n "$test" ] || awk '
       /^\[==========\] [0-9]+ tests? from [0-9]+ test suites? ran\./ { begun = 0; next }
       /^Repeating all tests |^\[==========\] Running / { begun = 1 }
-      END { exit !begun }'; then
+      END { exit !begun }' "$lines"; then
     fail "the program $(ending) in a round of its tests begun after the one its report is of${test:+, in the middle of $test}"
   fi
   what="a complete report of $tests test(s) passed"

@@ -38,14 +38,18 @@ for c in "${cases[@]}"; do
   got=$?
   problem=""
   [ "$got" -eq "$want" ] || problem="exit status $got, not $want"
-  if [ -n "$line" ] && ! grep -qF "wine-test.sh: $line" <<<"$output"; then
+  # (Matched by the shell itself: a process for each check is slow to start on a busy machine.)
+  if [ -n "$line" ] && [[ $output != *"wine-test.sh: $line"* ]]; then
     problem="${problem:+$problem; }no line \"wine-test.sh: $line\""
   fi
-  if [ -z "$line" ] && grep -q '^wine-test.sh: ' <<<"$output"; then
+  if [ -z "$line" ] && [[ $'\n'$output == *$'\n''wine-test.sh: '* ]]; then
     problem="${problem:+$problem; }a line of the wrapper's where none was due"
   fi
   # The program's own output is shown, whatever the judgement.
-  grep -q 'Suite\.\|all well\|something went wrong\|PASSED  \] 0 tests' <<<"$output" || problem="${problem:+$problem; }the program's output is not shown"
+  case "$output" in
+    *Suite.* | *"all well"* | *"something went wrong"* | *"PASSED  ] 0 tests"*) ;;
+    *) problem="${problem:+$problem; }the program's output is not shown" ;;
+  esac
   if [ -n "$problem" ]; then
     echo "FAILED: $name: $problem"
     printf '%s\n' "$output" | sed 's/^/    /'
