@@ -137,6 +137,14 @@ protected:
             m_frame->SendMessage(WM_COMMAND, ID_VIEW_ENTITY_EDITOR);
         return editor;
     }
+    // The opened project's Entity Editor shown and its grid of key/value pairs, made; none where any
+    // of them is not.
+    CEntityGrid* OpenProjectShowingTheEntityEditorsGrid(CEntityEditorDlg*& editor)
+    {
+        editor = OpenProjectShowingTheEntityEditor();
+        CEntityGrid* grid = editor ? editor->m_keyValuePage.GetGrid() : nullptr;
+        return grid && grid->m_hWnd ? grid : nullptr;
+    }
     // The Texture Adjustment window shown beside it, as the tests of the tool windows' keys begin;
     // none where it does not show.
     CTextureAdjustDlg* ShowTextureAdjustment()
@@ -1120,8 +1128,9 @@ TEST_F(ProjectFixture, PathsThatDoNotExistAreNamedInOneWarningAndMayBeKept)
         EXPECT_NE(nullptr, pSheet);
         if (!pSheet)
             return (INT_PTR)IDCANCEL;
-        if (++sheets == 2) // the sheet again: what was typed is still there
+        if (++sheets == 2) { // the sheet again: what was typed is still there
             EXPECT_STREQ("maps;gone", pSheet->m_pPathsPage->m_values[CPathsPage::MAPS]);
+        }
         pSheet->m_pQuakePage->m_quakePath = root;
         pSheet->m_pQuakePage->m_quakeExe = "quake.exe";
         const char* values[CPathsPage::COUNT] = {"", "qc", "maps;gone", "", "", nullptr};
@@ -1917,10 +1926,9 @@ TEST_F(ProjectFixture, ClosingOneOfAMapsWindowsAsksAboutTheUnappliedEditFirst)
 // stays held without a question. The project closed leaves the editor showing nothing.
 TEST_F(ProjectFixture, AClosedMapLeavesTheEntityEditorToTheMapWhoseWindowIsActiveThen)
 {
-    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
-    ASSERT_NE(nullptr, editor);
-    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
-    ASSERT_TRUE(grid && grid->m_hWnd);
+    CEntityEditorDlg* editor = nullptr;
+    CEntityGrid* grid = OpenProjectShowingTheEntityEditorsGrid(editor);
+    ASSERT_NE(nullptr, grid);
     // The editor stands aside: the presses fall on the views.
     editor->SetWindowPos(nullptr, ::GetSystemMetrics(SM_CXSCREEN) - 40, ::GetSystemMetrics(SM_CYSCREEN) - 40, 0, 0,
                          SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -2187,10 +2195,9 @@ void DragInView(CWnd* view, CPoint from, CSize by)
 // or after.
 TEST_F(ProjectFixture, TheWadASaveNamesShowsInTheEntityEditorAndAnApplyKeepsIt)
 {
-    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
-    ASSERT_NE(nullptr, editor);
-    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
-    ASSERT_TRUE(grid && grid->m_hWnd);
+    CEntityEditorDlg* editor = nullptr;
+    CEntityGrid* grid = OpenProjectShowingTheEntityEditorsGrid(editor);
+    ASSERT_NE(nullptr, grid);
     const std::string cube = shelltest::CubeMap();
     const std::string head = "{\n\"classname\" \"worldspawn\"\n";
     const struct
@@ -2224,8 +2231,9 @@ TEST_F(ProjectFixture, TheWadASaveNamesShowsInTheEntityEditorAndAnApplyKeepsIt)
                     TypeIntoCell(grid, r, 2, "typed");
             ASSERT_TRUE(editor->HasUnappliedChanges());
         };
-        if (c.typedBefore)
+        if (c.typedBefore) {
             ASSERT_NO_FATAL_FAILURE(typeMessage());
+        }
 
         AfxSeamReset();
         shelltest::TolerateLoadReports();
@@ -2247,8 +2255,9 @@ TEST_F(ProjectFixture, TheWadASaveNamesShowsInTheEntityEditorAndAnApplyKeepsIt)
         EXPECT_EQ(wad, RowValue(grid, "wad"));
         EXPECT_FALSE(editor->HasUnappliedChanges());
 
-        if (!c.typedBefore)
+        if (!c.typedBefore) {
             ASSERT_NO_FATAL_FAILURE(typeMessage());
+        }
         AfxSeamReset();
         shelltest::TolerateLoadReports();
         editor->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(editor->m_apply.m_hWnd));
@@ -2274,10 +2283,9 @@ TEST_F(ProjectFixture, AMovedEntityKeepsItsPlaceThroughTheNextApply)
 {
     afxtest::ClipboardTurn turn; // the paste goes through the clipboard
     WriteFile(m_root + "\\qc\\door.qc", "/*QUAKED func_door (0 .5 .8) ? START_OPEN\n*/\n");
-    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
-    ASSERT_NE(nullptr, editor);
-    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
-    ASSERT_TRUE(grid && grid->m_hWnd);
+    CEntityEditorDlg* editor = nullptr;
+    CEntityGrid* grid = OpenProjectShowingTheEntityEditorsGrid(editor);
+    ASSERT_NE(nullptr, grid);
     Map* maps[2] = {};
     CMapFrame* plans[2] = {};
     for (int i = 0; i < 2; ++i) {
@@ -2447,10 +2455,9 @@ TEST_F(ProjectFixture, AMovedEntityKeepsItsPlaceThroughTheNextApply)
 TEST_F(ProjectFixture, ApplyWritesTheEditIntoItsOwnMapOrSaysWhyNot)
 {
     afxtest::ClipboardTurn turn; // the paste finds the light the copy put there
-    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
-    ASSERT_NE(nullptr, editor);
-    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
-    ASSERT_TRUE(grid && grid->m_hWnd);
+    CEntityEditorDlg* editor = nullptr;
+    CEntityGrid* grid = OpenProjectShowingTheEntityEditorsGrid(editor);
+    ASSERT_NE(nullptr, grid);
     DroppedCopy d;
     ASSERT_NO_FATAL_FAILURE(DropACopyOfTheLight(m_frame, m_root, editor, d));
     Map* const(&maps)[2] = d.maps;
@@ -2649,10 +2656,9 @@ TEST_F(ProjectFixture, CtrlSInTheToolWindowsSavesTheActiveMapAskingAboutTheEditF
 TEST_F(ProjectFixture, TheEntityEditorsGridKeepsItsOwnKeysFromTheFramesShortcuts)
 {
     afxtest::ClipboardTurn turn; // the copy and the paste are judged by what the clipboard holds
-    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
-    ASSERT_NE(nullptr, editor);
-    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
-    ASSERT_TRUE(grid && grid->m_hWnd);
+    CEntityEditorDlg* editor = nullptr;
+    CEntityGrid* grid = OpenProjectShowingTheEntityEditorsGrid(editor);
+    ASSERT_NE(nullptr, grid);
     CWnd* adjust = m_frame->GetTextureAdjust();
     ASSERT_NE(nullptr, adjust);
     Map* map = OpenLitCube(m_frame, m_root + "\\grid.map", VIEW_XY);
@@ -2831,10 +2837,9 @@ std::string CellShows(CEntityGrid* grid, ROWCOL row, ROWCOL col)
 // took the focus from the cell.
 TEST_F(ProjectFixture, ASaveAsksAboutTheValueTypedInTheEntityEditorFirst)
 {
-    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
-    ASSERT_NE(nullptr, editor);
-    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
-    ASSERT_TRUE(grid && grid->m_hWnd);
+    CEntityEditorDlg* editor = nullptr;
+    CEntityGrid* grid = OpenProjectShowingTheEntityEditorsGrid(editor);
+    ASSERT_NE(nullptr, grid);
     const CString path = m_root + "\\typed.map", renamed = m_root + "\\renamed.map";
     const std::string row1Invalid = "The Key/Value pair on row 1 is invalid, it will be ignored.";
     const std::string noClass = "A correct entity is not selected.\nSelect one with a red box.";
@@ -2977,10 +2982,9 @@ TEST_F(ProjectFixture, ASaveAsksAboutTheValueTypedInTheEntityEditorFirst)
 TEST_F(ProjectFixture, ASaveOfAMapLeavesTheEditOfAnotherMapHeldForThatMap)
 {
     afxtest::ClipboardTurn turn; // the drop leaves its copy on the clipboard
-    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
-    ASSERT_NE(nullptr, editor);
-    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
-    ASSERT_TRUE(grid && grid->m_hWnd);
+    CEntityEditorDlg* editor = nullptr;
+    CEntityGrid* grid = OpenProjectShowingTheEntityEditorsGrid(editor);
+    ASSERT_NE(nullptr, grid);
     DroppedCopy d;
     ASSERT_NO_FATAL_FAILURE(DropACopyOfTheLight(m_frame, m_root, editor, d));
     const std::string copyPairs = PairsText(d.copy);
@@ -3026,10 +3030,9 @@ TEST_F(ProjectFixture, TheAutoSaveNeitherAsksAboutNorAppliesTheHeldEdit)
     m_app.WriteProfileInt("Options", "Auto Save", 1);
     m_app.WriteProfileInt("Options", "Auto Save Interval", 0);
     m_app.WriteProfileString("Options", "Auto Save Path", m_root + "\\autosave");
-    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
-    ASSERT_NE(nullptr, editor);
-    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
-    ASSERT_TRUE(grid && grid->m_hWnd);
+    CEntityEditorDlg* editor = nullptr;
+    CEntityGrid* grid = OpenProjectShowingTheEntityEditorsGrid(editor);
+    ASSERT_NE(nullptr, grid);
     const CString path = m_root + "\\typed.map";
     Map* map = OpenLitCube(m_frame, path, VIEW_XY);
     ASSERT_NE(nullptr, map);
@@ -3067,10 +3070,9 @@ TEST_F(ProjectFixture, TheAutoSaveNeitherAsksAboutNorAppliesTheHeldEdit)
 // about the edit first; OK applies it, and the file holds the value typed.
 TEST_F(ProjectFixture, AMapWithoutChangesIsSavedWithTheValueTypedForIt)
 {
-    CEntityEditorDlg* editor = OpenProjectShowingTheEntityEditor();
-    ASSERT_NE(nullptr, editor);
-    CEntityGrid* grid = editor->m_keyValuePage.GetGrid();
-    ASSERT_TRUE(grid && grid->m_hWnd);
+    CEntityEditorDlg* editor = nullptr;
+    CEntityGrid* grid = OpenProjectShowingTheEntityEditorsGrid(editor);
+    ASSERT_NE(nullptr, grid);
     const CString path = m_root + "\\typed.map";
     const struct
     {
@@ -3453,8 +3455,9 @@ TEST_F(ProjectFixture, TheKeysThatRemoveOrCopyMapObjectsActOnTheMapFromItsOwnWin
                 EXPECT_EQ(0, map->GetSelectionCount());
                 EXPECT_TRUE(map->IsModified());
             }
-            if (a.effect != CLONES)
+            if (a.effect != CLONES) {
                 EXPECT_EQ(a.effect != DELETES, ::IsClipboardFormatAvailable(GetMapDataFormat()) != FALSE);
+            }
             CloseWithoutSaving(map);
         }
     }
